@@ -1,0 +1,16 @@
+# Project-wide compile settings, applied per target so that third-party code keeps its own.
+add_library(quorlin_options INTERFACE)
+target_compile_options(quorlin_options INTERFACE -Wall -Wextra -fno-omit-frame-pointer)
+if(QUORLIN_SANITIZE)
+  target_compile_options(quorlin_options INTERFACE
+    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(quorlin_options INTERFACE -fsanitize=address,undefined)
+  target_compile_definitions(quorlin_options INTERFACE QUORLIN_ASAN=1)
+endif()
+
+# quorlin_library(name SOURCES ... ) : a static library of ours with the project's options.
+function(quorlin_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_link_libraries(${name} PUBLIC quorlin_options)
+endfunction()

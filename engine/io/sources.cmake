@@ -1,0 +1,3 @@
+# Sources of this area, appended to TARKO_ENGINE_SOURCES.
+list(APPEND TARKO_ENGINE_SOURCES
+)

@@ -1,0 +1,3 @@
+# Sources of this area, appended to TARKO_FRAMEWORK_SOURCES.
+list(APPEND TARKO_FRAMEWORK_SOURCES
+)

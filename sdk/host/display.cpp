@@ -1,0 +1,61 @@
+// Presentation: each shown frame goes to the window (when there is one) and, when asked, to a
+// numbered PNG file. Also the host's reasons to end the program.
+#include <signal.h>
+#include <stdio.h>
+
+#include "host_internal.h"
+#include "png_writer.h"
+#include "sdk/host.h"
+#include "window.h"
+
+namespace {
+
+long s_presented = 0;
+volatile sig_atomic_t s_quitSignal = 0;
+bool s_quitRequested = false;
+bool s_signalsInstalled = false;
+
+void onTerminate(int) { s_quitSignal = 1; }
+
+void installSignals() {
+    if (s_signalsInstalled) return;
+    s_signalsInstalled = true;
+    struct sigaction sa = {};
+    sa.sa_handler = onTerminate;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGTERM, &sa, nullptr);
+}
+
+} // namespace
+
+namespace sdkhost {
+
+long presentedFrames() { return s_presented; }
+
+void requestQuit() { s_quitRequested = true; }
+
+bool pumpEvents() {
+    installSignals();
+    if (internal::windowPoll()) s_quitRequested = true;
+    long budget = config().frameBudget;
+    if (budget > 0 && s_presented >= budget) s_quitRequested = true;
+    return s_quitRequested || s_quitSignal;
+}
+
+void shutdown() { internal::windowClose(); }
+
+namespace internal {
+
+void present(const u8* rgba, int width, int height) {
+    ++s_presented;
+    const Config& c = config();
+    if (c.dumpFramesDir[0]) {
+        char path[1200];
+        snprintf(path, sizeof path, "%s/frame_%06ld.png", c.dumpFramesDir, s_presented);
+        writePng(path, rgba, width, height);
+    }
+    if (!headless()) windowShow(rgba, width, height);
+}
+
+} // namespace internal
+} // namespace sdkhost

@@ -1,0 +1,64 @@
+// The host side of the console services: one configuration, filled from the program's command
+// line (or, for tests, the environment), and the few controls the host adds (quit requests,
+// report and panic hooks, frame dumps).
+//
+// Everything here is plain data or C-style code that never calls operator new: the platform
+// can start inside the program's first allocation, before main.
+#pragma once
+#include "sdk/types.h"
+
+namespace sdkhost {
+
+enum class Clock { Default, Virtual, Real };
+
+struct Config {
+    char discDir[1024];         // the disc folder ("" : none)
+    char storageDir[1024];      // internal storage folder ("" : the default)
+    char dumpFramesDir[1024];   // each presented frame written there as a PNG ("" : none)
+    char inputScript[1024];     // scripted pointer input ("" : none)
+    char audioDumpFile[1024];   // audio written to a WAV file ("" : none)
+    char discFaultScript[1024]; // injected drive status sequence ("" : none)
+    bool headless;              // never open a window
+    Clock clock;                // Default: virtual when headless, real with a window
+    long frameBudget;           // frames to present before the host asks to quit (0: no limit)
+    u32 tvFormat;               // VI_NTSC, VI_PAL, VI_MPAL or VI_EURGB60
+    u8 language;                // SC_LANG_*
+    u8 aspectRatio;             // SC_ASPECT_RATIO_*
+    u8 soundMode;               // SC_SOUND_MODE_*
+    u32 mem1Bytes;              // arena sizes
+    u32 mem2Bytes;
+};
+
+// The one configuration. On first use it takes its defaults and then the QUORLIN_* variables
+// of the environment (QUORLIN_DISC, QUORLIN_HEADLESS, QUORLIN_MEM1_MIB, QUORLIN_MEM2_MIB,
+// QUORLIN_TV_FORMAT, QUORLIN_DUMP_FRAMES, QUORLIN_FRAMES). Change it before the platform
+// starts; the arena sizes are fixed once the arenas exist.
+Config& config();
+
+// True when the program runs without a window: asked for, or no display is available.
+bool headless();
+
+// True once the clock in use is the virtual one (advanced only by VIWaitForRetrace).
+bool virtualClock();
+
+// Frames presented so far (frames shown while the display was blanked are not counted).
+long presentedFrames();
+
+// Polls the window's events. Answers true when the host wants the program to end: the window
+// was closed, SIGTERM arrived or the frame budget is spent.
+bool pumpEvents();
+void requestQuit();
+
+// Where OSReport's text goes: stderr by default; tests capture it.
+typedef void (*ReportSink)(const char* text);
+void setReportSink(ReportSink sink);
+
+// Called by OSPanic after it has printed its message. The default aborts the program; a
+// handler that returns is followed by abort as well.
+typedef void (*PanicHandler)(const char* file, int line, const char* message);
+void setPanicHandler(PanicHandler handler);
+
+// Releases the window and the audio device; called at exit.
+void shutdown();
+
+} // namespace sdkhost

@@ -1,0 +1,45 @@
+// Operating-system services: debug output, panic, time, arenas, interrupt lock.
+#pragma once
+#include "sdk/types.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+void OSReport(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+[[noreturn]] void OSPanic(const char* file, int line, const char* fmt, ...)
+    __attribute__((format(printf, 3, 4)));
+
+typedef s64 OSTime;
+typedef u32 OSTick;
+
+// The bus clock is fixed on the host; the time base runs at a quarter of it.
+#define OS_BUS_CLOCK 240000000u
+#define OS_TIMER_CLOCK (OS_BUS_CLOCK / 4)
+
+OSTime OSGetTime(void);
+OSTick OSGetTick(void);
+
+// Arenas. Addresses are host pointers into the one reserved block; OSCachedToPhysical and
+// OSPhysicalToCached convert to and from the u32 offsets that stand for physical addresses.
+void* OSGetMEM1ArenaLo(void);
+void* OSGetMEM1ArenaHi(void);
+void* OSGetMEM2ArenaLo(void);
+void* OSGetMEM2ArenaHi(void);
+void OSSetMEM1ArenaLo(void* addr);
+void OSSetMEM1ArenaHi(void* addr);
+void OSSetMEM2ArenaLo(void* addr);
+void OSSetMEM2ArenaHi(void* addr);
+u32 OSCachedToPhysical(const void* addr);
+void* OSPhysicalToCached(u32 paddr);
+
+// Interrupt lock: one recursive lock shared by the main thread and every host "interrupt"
+// context (audio, retrace and storage callbacks).
+BOOL OSDisableInterrupts(void);
+BOOL OSRestoreInterrupts(BOOL level);
+
+void OSYieldThread(void);
+
+#ifdef __cplusplus
+}
+#endif

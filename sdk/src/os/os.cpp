@@ -1,0 +1,101 @@
+// OS services on the host: debug output, panic, the time base and the interrupt lock.
+#include "sdk/os.h"
+
+#include <pthread.h>
+#include <sched.h>
+#include <stdarg.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <time.h>
+
+#include "host_internal.h"
+#include "sdk/host.h"
+
+namespace {
+
+sdkhost::ReportSink s_reportSink = nullptr;
+sdkhost::PanicHandler s_panicHandler = nullptr;
+
+// Recursive and statically initialised: usable from the first allocation before main.
+pthread_mutex_t s_interruptLock = PTHREAD_RECURSIVE_MUTEX_INITIALIZER_NP;
+thread_local int s_interruptDepth = 0;
+
+// The virtual clock only moves in VIWaitForRetrace; the real one starts at the first reading.
+OSTime s_virtualTime = 0;
+struct timespec s_realBase;
+bool s_realBaseSet = false;
+
+} // namespace
+
+namespace sdkhost {
+void setReportSink(ReportSink sink) { s_reportSink = sink; }
+void setPanicHandler(PanicHandler handler) { s_panicHandler = handler; }
+} // namespace sdkhost
+
+namespace sdkhost::internal {
+void advanceVirtualClock(OSTime ticks) { s_virtualTime += ticks; }
+} // namespace sdkhost::internal
+
+extern "C" {
+
+void OSReport(const char* fmt, ...) {
+    char buf[4096];
+    va_list ap;
+    va_start(ap, fmt);
+    vsnprintf(buf, sizeof buf, fmt, ap);
+    va_end(ap);
+    if (s_reportSink) {
+        s_reportSink(buf);
+    } else {
+        fputs(buf, stderr);
+    }
+}
+
+void OSPanic(const char* file, int line, const char* fmt, ...) {
+    char buf[8192];
+    va_list ap;
+    va_start(ap, fmt);
+    vsnprintf(buf, sizeof buf, fmt, ap);
+    va_end(ap);
+    OSReport("%s", buf);
+    OSReport(" in \"%s\" on line %d.\n", file ? file : "NULL", line);
+    if (s_panicHandler) s_panicHandler(file, line, buf);
+    fflush(stderr);
+    abort();
+}
+
+OSTime OSGetTime(void) {
+    if (sdkhost::virtualClock()) return s_virtualTime;
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    if (!s_realBaseSet) {
+        // Start a little above zero so that a time of 0 never stands for "now".
+        s_realBase = now;
+        s_realBase.tv_sec -= 1;
+        s_realBaseSet = true;
+    }
+    s64 ns = (s64)(now.tv_sec - s_realBase.tv_sec) * 1000000000 + (now.tv_nsec - s_realBase.tv_nsec);
+    return (OSTime)((__int128)ns * OS_TIMER_CLOCK / 1000000000);
+}
+
+OSTick OSGetTick(void) { return (OSTick)OSGetTime(); }
+
+BOOL OSDisableInterrupts(void) {
+    pthread_mutex_lock(&s_interruptLock);
+    return s_interruptDepth++ == 0 ? TRUE : FALSE;
+}
+
+// Every disable is paired with a restore, so a restore gives back one level of the lock.
+BOOL OSRestoreInterrupts(BOOL level) {
+    (void)level;
+    BOOL wasEnabled = s_interruptDepth == 0;
+    if (s_interruptDepth > 0) {
+        --s_interruptDepth;
+        pthread_mutex_unlock(&s_interruptLock);
+    }
+    return wasEnabled;
+}
+
+void OSYieldThread(void) { sched_yield(); }
+
+} // extern "C"

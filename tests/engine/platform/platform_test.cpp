@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include "sdk/host.h"
+#include "sdk/os.h"
+#include "sdk/vi.h"
+#include "tarko/platform/lplatform.h"
+#include "tarko/platform/lwiisupport.h"
+
+namespace {
+
+TEST(Platform, SecondInitChangesNothing) {
+    lPlatform_Init();
+    ASSERT_TRUE(s_bDEMOInit);
+    GXRenderModeObj mode = *Rmode;
+    void* fb1 = MyDemoFrameBuffer1;
+    void* fb2 = MyDemoFrameBuffer2;
+    void* current = MyDemoCurrentBuffer;
+    MEMHeapHandle heap1 = MyDemoHeap1;
+    void* arenaLo = OSGetMEM1ArenaLo();
+    long presented = sdkhost::presentedFrames();
+
+    lPlatform_Init();
+
+    EXPECT_EQ(memcmp(&mode, Rmode, sizeof mode), 0);
+    EXPECT_EQ(fb1, MyDemoFrameBuffer1);
+    EXPECT_EQ(fb2, MyDemoFrameBuffer2);
+    EXPECT_EQ(current, MyDemoCurrentBuffer);
+    EXPECT_EQ(heap1, MyDemoHeap1);
+    EXPECT_EQ(arenaLo, OSGetMEM1ArenaLo());
+    EXPECT_EQ(presented, sdkhost::presentedFrames());
+}
+
+TEST(Platform, MemoryIsLaidOutAsFifoThenTwoFrameBuffersThenHeaps) {
+    lPlatform_Init();
+    EXPECT_EQ((uintptr_t)MyDemoFifoBuffer % 32, 0u);
+    EXPECT_EQ((u8*)MyDemoFrameBuffer1, (u8*)MyDemoFifoBuffer + 0x40000);
+    EXPECT_EQ(allocatedFrameBufferSize, 640u * Rmode->xfbHeight * 2);
+    EXPECT_GE((u8*)MyDemoFrameBuffer2, (u8*)MyDemoFrameBuffer1 + allocatedFrameBufferSize);
+    EXPECT_EQ((uintptr_t)MyDemoFrameBuffer2 % 32, 0u);
+    // The heaps own the rest of both arenas.
+    EXPECT_EQ(OSGetMEM1ArenaLo(), OSGetMEM1ArenaHi());
+    EXPECT_EQ(OSGetMEM2ArenaLo(), OSGetMEM2ArenaHi());
+    void* a = MEMAllocFromAllocator(&MyDemoAllocator2, 100);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ((uintptr_t)a % 32, 0u);
+    MEMFreeToAllocator(&MyDemoAllocator2, a);
+}
+
+TEST(Platform, EveryTvFormatGivesThe640x480Surface) {
+    struct Case {
+        u32 format;
+        u16 xfbHeight, viYOrigin, viHeight;
+    };
+    // NTSC keeps its table with only the overscan trim; the PAL family gets the 526-line display.
+    const Case cases[] = {
+        {VI_NTSC, 480, 8, 464},
+        {VI_PAL, 526, 24, 526},
+        {VI_MPAL, 526, 24, 526},
+        {VI_EURGB60, 526, 24, 526},
+    };
+    lPlatform_Init();
+    u32 saved = sdkhost::config().tvFormat;
+    for (const Case& c : cases) {
+        sdkhost::config().tvFormat = c.format;
+        MyDemoSetRenderMode(nullptr);
+        EXPECT_EQ(Rmode, &Rmodeobj);
+        EXPECT_EQ(s_curMode, Rmode);
+        EXPECT_EQ(MyDemoGetWidth(), 640u) << c.format;
+        EXPECT_EQ(MyDemoGetHeight(), 480u) << c.format;
+        EXPECT_EQ(Rmode->xfbHeight, c.xfbHeight) << c.format;
+        EXPECT_EQ(Rmode->viYOrigin, c.viYOrigin) << c.format;
+        EXPECT_EQ(Rmode->viHeight, c.viHeight) << c.format;
+        EXPECT_EQ(MyDemoGetFormat(), 0);
+    }
+    sdkhost::config().tvFormat = saved;
+    MyDemoSetRenderMode(nullptr);
+}
+
+TEST(Platform, FormatIsTwoExactlyForAntiAliasedModes) {
+    lPlatform_Init();
+    GXRenderModeObj saved = *Rmode;
+    GXRenderModeObj aa = saved;
+    aa.aa = 1;
+    MyDemoSetRenderMode(&aa);
+    EXPECT_EQ(MyDemoGetFormat(), 2);
+    MyDemoSetRenderMode(&saved);
+    EXPECT_EQ(MyDemoGetFormat(), 0);
+}
+
+TEST(PlatformDeathTest, UnknownTvFormatHalts) {
+    lPlatform_Init();
+    EXPECT_DEATH(
+        {
+            sdkhost::config().tvFormat = 3;
+            MyDemoSetRenderMode(nullptr);
+        },
+        "MyDemoInit: invalid TV format\n in \"lwiisupport\" on line 182");
+}
+
+TEST(PlatformDeathTest, ReInitRefusesAModeWithLargerFrameBuffers) {
+    lPlatform_Init();
+    GXRenderModeObj big = *Rmode;
+    big.xfbHeight = 600;
+    EXPECT_DEATH(MyDemoReInit(&big), "larger frame buffers");
+}
+
+TEST(Platform, FirstFrameUnblanksTheDisplayAndLaterOnesDoNot) {
+    lPlatform_Init();
+    ASSERT_TRUE(MyDemoFirstFrame);
+    long before = sdkhost::presentedFrames();
+    MyDemoBeforeRender();
+    MyDemoDoneRender();
+    EXPECT_FALSE(MyDemoFirstFrame);
+    EXPECT_EQ(sdkhost::presentedFrames(), before + 1);
+
+    // Blank the display again: a later frame must leave it blank.
+    VISetBlack(TRUE);
+    MyDemoBeforeRender();
+    MyDemoDoneRender();
+    EXPECT_EQ(sdkhost::presentedFrames(), before + 1);
+}
+
+TEST(Platform, FramesAlternateBetweenTheTwoBuffersOnePerRetrace) {
+    lPlatform_Init();
+    void* first = MyDemoCurrentBuffer;
+    u32 retraces = VIGetRetraceCount();
+    OSTime t0 = OSGetTime();
+    MyDemoDoneRender();
+    EXPECT_NE(MyDemoCurrentBuffer, first);
+    MyDemoDoneRender();
+    EXPECT_EQ(MyDemoCurrentBuffer, first);
+    EXPECT_EQ(VIGetRetraceCount(), retraces + 2);
+    // The virtual clock moves two retraces of 1/59.94 s.
+    EXPECT_NEAR((double)(OSGetTime() - t0) / OS_TIMER_CLOCK, 2 / 59.94, 1e-6);
+}
+
+TEST(Platform, ProcessAnswersZeroOnceTheFrameBudgetIsSpent) {
+    lPlatform_Init();
+    sdkhost::config().frameBudget = sdkhost::presentedFrames() + 2;
+    int frames = 0;
+    while (lPlatform_Process()) {
+        MyDemoDoneRender();
+        MyDemoBeforeRender();
+        ASSERT_LT(++frames, 10);
+    }
+    EXPECT_EQ(frames, 2);
+    sdkhost::config().frameBudget = 0;
+}
+
+} // namespace
