@@ -1,3 +1,4 @@
 # Sources of this area, appended to TARKO_FRAMEWORK_SOURCES.
 list(APPEND TARKO_FRAMEWORK_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/lproperty.cpp
 )

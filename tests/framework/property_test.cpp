@@ -1,0 +1,249 @@
+// Property reflection: each property type through an XML archive and back, the enumeration's
+// name matching, pointers through the object map, and the family's class records.
+#include <gtest/gtest.h>
+#include <string.h>
+
+#include <utility>
+
+#include "framework/lproperty.h"
+
+using namespace Tarko_lib;
+
+namespace {
+
+class Settings : public lRTTI<Settings, lObject, lCLSID<0, 0, 0, 0>, 0> {
+public:
+    int m_count = 0;
+    float m_speed = 0.0f;
+    bool m_visible = false;
+    unsigned int m_flags = 0;
+    int m_mode = 0;
+    lObject* m_target = nullptr;
+};
+
+L_REGISTER_CLASS(Settings);
+
+Settings* AsSettings(lObject* object) { return static_cast<Settings*>(object); }
+
+struct CountAccess : lPropertyValueAccessor<int> {
+    int Get(lObject* o) override { return AsSettings(o)->m_count; }
+    void Set(lObject* o, int v) override { AsSettings(o)->m_count = v; }
+};
+struct SpeedAccess : lPropertyValueAccessor<float> {
+    float Get(lObject* o) override { return AsSettings(o)->m_speed; }
+    void Set(lObject* o, float v) override { AsSettings(o)->m_speed = v; }
+};
+struct VisibleAccess : lPropertyValueAccessor<bool> {
+    bool Get(lObject* o) override { return AsSettings(o)->m_visible; }
+    void Set(lObject* o, bool v) override { AsSettings(o)->m_visible = v; }
+};
+// Bit 0x4 of the flags word.
+struct LockedAccess : lPropertyValueAccessor<bool> {
+    bool Get(lObject* o) override { return (AsSettings(o)->m_flags & 0x4) != 0; }
+    void Set(lObject* o, bool v) override {
+        unsigned int& flags = AsSettings(o)->m_flags;
+        flags = v ? (flags | 0x4) : (flags & ~0x4u);
+    }
+};
+struct ModeAccess : lPropertyValueAccessor<int> {
+    int Get(lObject* o) override { return AsSettings(o)->m_mode; }
+    void Set(lObject* o, int v) override { AsSettings(o)->m_mode = v; }
+};
+struct TargetAccess : lPropertyValueAccessor<lObject*> {
+    lObject* Get(lObject* o) override { return AsSettings(o)->m_target; }
+    void Set(lObject* o, lObject* v) override { AsSettings(o)->m_target = v; }
+};
+
+// Ids are 100 plus the index in a fixed table; 0 for an unknown object.
+class TableMap : public lPropertyObjectMap {
+public:
+    TableMap(lObject** objects, int count) : m_objects(objects), m_count(count) {}
+    int GetId(lObject* object) override {
+        for (int i = 0; i < m_count; ++i)
+            if (m_objects[i] == object) return 100 + i;
+        return 0;
+    }
+    lObject* GetObject(int id) override { return id >= 100 && id < 100 + m_count ? m_objects[id - 100] : nullptr; }
+
+    lObject** m_objects;
+    int m_count;
+};
+
+template <class P, class A>
+P* MakeProperty(const char* name, A* access) {
+    P* property = new P;
+    property->m_name = name;
+    property->m_propAccess = access;
+    return property;
+}
+
+class PropertyTest : public ::testing::Test {
+protected:
+    PropertyTest() : m_map(m_objects, 2) {
+        m_objects[0] = &m_first;
+        m_objects[1] = &m_second;
+        m_properties[0] = MakeProperty<lPropertyInt>("count", &m_countAccess);
+        m_properties[1] = MakeProperty<lPropertyFloat>("speed", &m_speedAccess);
+        m_properties[2] = MakeProperty<lPropertyBool>("visible", &m_visibleAccess);
+        m_properties[3] = MakeProperty<lPropertyFlag>("locked", &m_lockedAccess);
+        lPropertyEnum* mode = MakeProperty<lPropertyEnum>("mode", &m_modeAccess);
+        for (auto [name, value] : {std::pair{"Easy", 0}, std::pair{"Hard", 2}, std::pair{"Expert", 5}}) {
+            int i = mode->m_enumList.Add(1);
+            mode->m_enumList(i).name = name;
+            mode->m_enumList(i).value = value;
+        }
+        m_properties[4] = mode;
+        m_properties[5] = MakeProperty<lPropertyObject>("target", &m_targetAccess);
+    }
+    ~PropertyTest() override {
+        for (lProperty* property : m_properties) delete property;
+    }
+
+    // Saves every property of the object into its own child element and answers the text.
+    lString Save(Settings& object) {
+        lXMLArchive archive(XMLArchiveMode::save);
+        lXMLNode root = archive.Root("settings");
+        for (lProperty* property : m_properties) {
+            lXMLNode node = root.Child(property->GetName().CStr());
+            property->XMLSerialize(&object, m_map, node);
+        }
+        return archive.Print();
+    }
+
+    void Load(const char* text, Settings& object) {
+        lXMLArchive archive(XMLArchiveMode::load);
+        ASSERT_TRUE(archive.Parse(text)) << text;
+        lXMLNode root = archive.Root("settings");
+        for (lProperty* property : m_properties) {
+            lXMLNode node = root.Child(property->GetName().CStr());
+            property->XMLSerialize(&object, m_map, node);
+        }
+    }
+
+    CountAccess m_countAccess;
+    SpeedAccess m_speedAccess;
+    VisibleAccess m_visibleAccess;
+    LockedAccess m_lockedAccess;
+    ModeAccess m_modeAccess;
+    TargetAccess m_targetAccess;
+    Settings m_first, m_second;
+    lObject* m_objects[2];
+    TableMap m_map;
+    lProperty* m_properties[6];
+};
+
+} // namespace
+
+TEST_F(PropertyTest, EveryTypeRoundTripsThroughXml) {
+    Settings source;
+    source.m_count = -42;
+    source.m_speed = 2.75f;
+    source.m_visible = true;
+    source.m_flags = 0x4 | 0x1;
+    source.m_mode = 5;
+    source.m_target = &m_second;
+    lString text = Save(source);
+
+    // The attributes as written: the enumeration by name, the pointer by the map's id.
+    for (const char* expected : {"<count value=\"-42\"", "<visible value=\"1\"", "<locked value=\"1\"",
+                                 "<mode value=\"Expert\"", "<target id=\"101\""})
+        EXPECT_NE(strstr(text.CStr(), expected), nullptr) << expected << " in " << text.CStr();
+
+    Settings loaded;
+    loaded.m_flags = 0x1 | 0x8;
+    Load(text.CStr(), loaded);
+    EXPECT_EQ(loaded.m_count, -42);
+    EXPECT_EQ(loaded.m_speed, 2.75f);
+    EXPECT_TRUE(loaded.m_visible);
+    EXPECT_EQ(loaded.m_flags, 0x1u | 0x4u | 0x8u);  // only the property's bit changes
+    EXPECT_EQ(loaded.m_mode, 5);
+    EXPECT_EQ(loaded.m_target, &m_second);
+
+    // False, zero and null come back as such too.
+    Settings cleared;
+    cleared.m_flags = 0x4;
+    Settings reloaded;
+    reloaded.m_visible = true;
+    reloaded.m_flags = 0x4;
+    reloaded.m_target = &m_first;
+    Load(Save(cleared).CStr(), reloaded);
+    EXPECT_FALSE(reloaded.m_visible);
+    EXPECT_EQ(reloaded.m_target, nullptr);
+    EXPECT_EQ(reloaded.m_mode, 0);
+}
+
+TEST_F(PropertyTest, LoadingReadsLooseInputAndDefaultsToZero) {
+    Settings object;
+    object.m_count = 9;
+    object.m_speed = 9.0f;
+    object.m_visible = false;
+    object.m_mode = 2;
+    object.m_target = &m_first;
+    // Bool from 7, a flag from -1, an enumeration name in other letter case; the count and
+    // speed are missing, the target's id is unknown.
+    Load("<settings><visible value=\"7\"/><locked value=\"-1\"/><mode value=\"hARD\"/>"
+         "<target id=\"55\"/></settings>",
+         object);
+    EXPECT_TRUE(object.m_visible);
+    EXPECT_EQ(object.m_flags, 0x4u);
+    EXPECT_EQ(object.m_mode, 2);
+    EXPECT_EQ(object.m_count, 0);
+    EXPECT_EQ(object.m_speed, 0.0f);
+    EXPECT_EQ(object.m_target, nullptr);
+
+    // An empty or unknown enumeration name loads as 0; no attribute at all, likewise.
+    lProperty* mode = m_properties[4];
+    for (const char* text : {"<settings><mode value=\"\"/></settings>", "<settings><mode value=\"Hardest\"/></settings>",
+                             "<settings><mode/></settings>"}) {
+        object.m_mode = 2;
+        lXMLArchive archive(XMLArchiveMode::load);
+        ASSERT_TRUE(archive.Parse(text));
+        lXMLNode node = archive.Root("settings").Child("mode");
+        mode->XMLSerialize(&object, m_map, node);
+        EXPECT_EQ(object.m_mode, 0) << text;
+    }
+}
+
+TEST_F(PropertyTest, EnumerationWithoutMatchingEntrySavesAnEmptyName) {
+    Settings object;
+    object.m_mode = 3;
+    lString text = Save(object);
+    EXPECT_NE(strstr(text.CStr(), "<mode value=\"\""), nullptr) << text.CStr();
+}
+
+TEST(PropertyClassTest, FamilyIsRegisteredAndBuiltByFactories) {
+    struct Case {
+        lClass* record;
+        const char* name;
+    };
+    const Case cases[] = {
+        {lPropertyEnum::StaticClass(), "Tarko_lib::lPropertyEnum"},
+        {lPropertyFlag::StaticClass(), "Tarko_lib::lPropertyFlag"},
+        {lPropertyFloat::StaticClass(), "Tarko_lib::lPropertyFloat"},
+        {lPropertyInt::StaticClass(), "Tarko_lib::lPropertyInt"},
+        {lPropertyBool::StaticClass(), "Tarko_lib::lPropertyBool"},
+        {lPropertyObject::StaticClass(), "Tarko_lib::lPropertyObject"},
+    };
+    lClass* base = lProperty::StaticClass();
+    EXPECT_STREQ(base->m_className, "Tarko_lib::lProperty");
+    EXPECT_EQ(base->m_classConstructor, nullptr);
+    EXPECT_EQ(base->m_superClass, lObject::StaticClass());
+    for (const Case& c : cases) {
+        EXPECT_STREQ(c.record->m_className, c.name);
+        EXPECT_EQ(c.record->m_superClass, base) << c.name;
+        EXPECT_EQ(c.record->m_guid, lGUID::Null) << c.name;
+        ASSERT_NE(c.record->m_classConstructor, nullptr) << c.name;
+
+        // Built by the factory in a block from the record: no accessor, no name.
+        lObject* object = c.record->m_classConstructor(lObject::Allocate(c.record, nullptr, nullptr));
+        lProperty* property = static_cast<lProperty*>(object);
+        EXPECT_EQ(property->Class(), c.record);
+        EXPECT_EQ(property->GetName().Size(), 0u) << c.name;
+        delete property;
+    }
+    lPropertyEnum* entries = static_cast<lPropertyEnum*>(lPropertyEnum::classFactory(
+        lObject::Allocate(lPropertyEnum::StaticClass(), nullptr, nullptr)));
+    EXPECT_EQ(entries->m_enumList.Size(), 0);
+    EXPECT_EQ(entries->m_propAccess, nullptr);
+    delete entries;
+}
