@@ -1,4 +1,7 @@
 # Tests of this area: quorlin_test(<name> SOURCES ... LIBS ...), paths from tests/.
+quorlin_test(framework_sigslot_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/sigslot_test.cpp
+  LIBS tarko_framework)
 quorlin_test(framework_game_skeleton_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/game_skeleton_test.cpp
   LIBS tarko_framework)
