@@ -1,3 +1,6 @@
 # Sources of this area, appended to TARKO_ENGINE_SOURCES.
 list(APPEND TARKO_ENGINE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/src/lfileiostream.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/lzipiostream.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/liff.cpp
 )

@@ -8,3 +8,4 @@ quorlin_test(framework_game_skeleton_test
 quorlin_test(framework_property_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/property_test.cpp
   LIBS tarko_framework)
+quorlin_test(lzss_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/lzss_test.cpp LIBS tarko_framework quorlin_tools)

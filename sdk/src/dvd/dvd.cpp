@@ -1,8 +1,498 @@
-// The disc is a folder on the host, named by the configuration.
+// The disc is a folder on the host, named by the configuration. See dvd.h for the rules.
+//
+// Plain C-style code over malloc and POSIX: the disc can be used before main.
 #include "sdk/dvd.h"
+
+#include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <pthread.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "sdk/host.h"
+#include "sdk/os.h"
+
+namespace {
+
+constexpr size_t kPathMax = 4096;
+
+// Every name handed out by DVDConvertPathToEntrynum: the entry number is the index. The same
+// host file always gets the same number.
+char** s_entries = nullptr;
+s32 s_entryCount = 0;
+s32 s_entryCapacity = 0;
+
+// Reads started and not yet completed, oldest first.
+DVDCommandBlock* s_pendingHead = nullptr;
+
+struct FaultStep {
+    s32 state;
+    long count;
+};
+constexpr int kMaxFaultSteps = 256;
+FaultStep s_faults[kMaxFaultSteps];
+int s_faultCount = 0;
+int s_faultIndex = 0;
+char s_faultSource[1024] = "";  // the script file the steps came from
+bool s_faultsLoaded = false;
+
+// The movie reader reads from its own thread; everything above is under this lock.
+pthread_mutex_t s_lock = PTHREAD_MUTEX_INITIALIZER;
+
+struct Lock {
+    Lock() { pthread_mutex_lock(&s_lock); }
+    ~Lock() { pthread_mutex_unlock(&s_lock); }
+    Lock(const Lock&) = delete;
+    Lock& operator=(const Lock&) = delete;
+};
+
+// ---- Names ------------------------------------------------------------------------------------
+
+bool appendComponent(char* out, size_t size, const char* name, size_t nameLen) {
+    size_t used = strlen(out);
+    if (used + 1 + nameLen + 1 > size) return false;
+    out[used] = '/';
+    memcpy(out + used + 1, name, nameLen);
+    out[used + 1 + nameLen] = '\0';
+    return true;
+}
+
+// Resolves a disc path to an existing host path, one component at a time.
+bool resolvePath(const char* path, char* out, size_t size) {
+    const char* root = sdkhost::config().discDir;
+    if (!path || !*path || !*root) return false;
+    if (strlen(root) + 1 > size) return false;
+    strcpy(out, root);
+    size_t rootLen = strlen(out);
+    while (rootLen > 1 && out[rootLen - 1] == '/') out[--rootLen] = '\0';
+
+    const char* p = path;
+    bool any = false;
+    while (*p) {
+        while (*p == '/') ++p;
+        if (!*p) break;
+        const char* end = strchr(p, '/');
+        size_t len = end ? (size_t)(end - p) : strlen(p);
+        if (len == 1 && p[0] == '.') {
+            p += len;
+            continue;
+        }
+        if (len == 2 && p[0] == '.' && p[1] == '.') return false;
+        if (len > 255) return false;
+
+        char name[256];
+        memcpy(name, p, len);
+        name[len] = '\0';
+        size_t before = strlen(out);
+        if (!appendComponent(out, size, name, len)) return false;
+        struct stat st;
+        if (lstat(out, &st) != 0) {
+            // No exact name: look for one that differs only in case.
+            out[before] = '\0';
+            DIR* dir = opendir(out);
+            if (!dir) return false;
+            bool found = false;
+            while (struct dirent* e = readdir(dir)) {
+                if (strcasecmp(e->d_name, name) == 0 && strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0) {
+                    found = appendComponent(out, size, e->d_name, strlen(e->d_name));
+                    break;
+                }
+            }
+            closedir(dir);
+            if (!found) return false;
+        }
+        any = true;
+        p += len;
+    }
+    return any;
+}
+
+s32 entryFor(const char* hostPath) {
+    for (s32 i = 0; i < s_entryCount; ++i) {
+        if (strcmp(s_entries[i], hostPath) == 0) return i;
+    }
+    if (s_entryCount == s_entryCapacity) {
+        s32 capacity = s_entryCapacity ? s_entryCapacity * 2 : 64;
+        char** grown = (char**)realloc(s_entries, sizeof(char*) * (size_t)capacity);
+        if (!grown) return -1;
+        s_entries = grown;
+        s_entryCapacity = capacity;
+    }
+    char* copy = strdup(hostPath);
+    if (!copy) return -1;
+    s_entries[s_entryCount] = copy;
+    return s_entryCount++;
+}
+
+// ---- Fault script -----------------------------------------------------------------------------
+
+struct StateName {
+    const char* name;
+    s32 state;
+};
+const StateName kStateNames[] = {
+    {"ready", DVD_STATE_END},          {"busy", DVD_STATE_BUSY},
+    {"waiting", DVD_STATE_WAITING},    {"no-disc", DVD_STATE_NO_DISK},
+    {"cover-open", DVD_STATE_COVER_OPEN}, {"wrong-disc", DVD_STATE_WRONG_DISK},
+    {"retry", DVD_STATE_RETRY},        {"fatal", DVD_STATE_FATAL_ERROR},
+};
+
+bool parseNumber(const char* text, long* value) {
+    if (!*text) return false;
+    char* end = nullptr;
+    errno = 0;
+    long v = strtol(text, &end, 10);
+    if (errno || !end || *end) return false;
+    *value = v;
+    return true;
+}
+
+// Parses one line into a step. Answers 1 for a step, 0 for nothing (blank or comment), -1 for
+// an error.
+int parseLine(char* line, FaultStep* step) {
+    char* hash = strchr(line, '#');
+    if (hash) *hash = '\0';
+    char* save = nullptr;
+    char* word = strtok_r(line, " \t\r\n", &save);
+    if (!word) return 0;
+    char* countWord = strtok_r(nullptr, " \t\r\n", &save);
+    if (strtok_r(nullptr, " \t\r\n", &save)) return -1;
+
+    bool named = false;
+    for (const StateName& n : kStateNames) {
+        if (strcasecmp(word, n.name) == 0) {
+            step->state = n.state;
+            named = true;
+            break;
+        }
+    }
+    long number = 0;
+    if (!named) {
+        if (!parseNumber(word, &number)) return -1;
+        step->state = (s32)number;
+    }
+    step->count = 1;
+    if (countWord) {
+        if (!parseNumber(countWord, &number) || number < 1) return -1;
+        step->count = number;
+    }
+    return 1;
+}
+
+// Replaces the steps with those of text. Called with the lock held.
+bool loadFaultsLocked(const char* text, const char* origin) {
+    s_faultCount = 0;
+    s_faultIndex = 0;
+    if (!text) return true;
+    int lineNumber = 0;
+    const char* p = text;
+    while (*p) {
+        const char* end = strchr(p, '\n');
+        size_t len = end ? (size_t)(end - p) : strlen(p);
+        ++lineNumber;
+        char line[256];
+        if (len >= sizeof line) {
+            OSReport("DVD: %s line %d: line too long\n", origin, lineNumber);
+            s_faultCount = 0;
+            return false;
+        }
+        memcpy(line, p, len);
+        line[len] = '\0';
+        FaultStep step;
+        int r = parseLine(line, &step);
+        if (r < 0 || (r > 0 && s_faultCount == kMaxFaultSteps)) {
+            OSReport("DVD: %s line %d: cannot read the fault step\n", origin, lineNumber);
+            s_faultCount = 0;
+            return false;
+        }
+        if (r > 0) s_faults[s_faultCount++] = step;
+        p += len;
+        if (*p == '\n') ++p;
+    }
+    return true;
+}
+
+// Loads the configured script file when it differs from the one loaded last.
+void ensureFaultsLocked() {
+    const char* path = sdkhost::config().discFaultScript;
+    if (s_faultsLoaded && strcmp(path, s_faultSource) == 0) return;
+    s_faultsLoaded = true;
+    snprintf(s_faultSource, sizeof s_faultSource, "%s", path);
+    s_faultCount = 0;
+    s_faultIndex = 0;
+    if (!*path) return;
+
+    FILE* f = fopen(path, "rb");
+    if (!f) {
+        OSReport("DVD: cannot open the fault script %s\n", path);
+        return;
+    }
+    char* text = nullptr;
+    size_t used = 0, capacity = 0;
+    char chunk[1024];
+    size_t n;
+    while ((n = fread(chunk, 1, sizeof chunk, f)) > 0) {
+        if (used + n + 1 > capacity) {
+            size_t grown = (used + n + 1) * 2;
+            char* t = (char*)realloc(text, grown);
+            if (!t) break;
+            text = t;
+            capacity = grown;
+        }
+        memcpy(text + used, chunk, n);
+        used += n;
+    }
+    fclose(f);
+    if (text) {
+        text[used] = '\0';
+        loadFaultsLocked(text, path);
+        free(text);
+    }
+}
+
+// One poll: consumes a unit of the current step. Answers the drive's state for this poll.
+s32 pollStateLocked() {
+    ensureFaultsLocked();
+    while (s_faultIndex < s_faultCount && s_faults[s_faultIndex].count <= 0) ++s_faultIndex;
+    if (s_faultIndex >= s_faultCount) return DVD_STATE_END;
+    FaultStep& step = s_faults[s_faultIndex];
+    s32 state = step.state;
+    if (--step.count == 0) ++s_faultIndex;
+    return state;
+}
+
+// ---- Reads ------------------------------------------------------------------------------------
+
+inline int fdOf(const DVDFileInfo* fi) { return fi->hostFd - 1; }
+
+// Reads length bytes at offset, zero-filling past the end. Answers the count, or -1.
+s32 readFile(int fd, void* addr, u32 length, u32 offset) {
+    u8* dst = (u8*)addr;
+    u32 done = 0;
+    while (done < length) {
+        ssize_t n = pread(fd, dst + done, length - done, (off_t)offset + done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return -1;
+        }
+        if (n == 0) break;
+        done += (u32)n;
+    }
+    memset(dst + done, 0, length - done);
+    return (s32)length;
+}
+
+void unlinkPendingLocked(DVDCommandBlock* block) {
+    for (DVDCommandBlock** link = &s_pendingHead; *link; link = &(*link)->next) {
+        if (*link == block) {
+            *link = block->next;
+            block->next = nullptr;
+            return;
+        }
+    }
+}
+
+bool isPendingLocked(const DVDCommandBlock* block) {
+    for (DVDCommandBlock* b = s_pendingHead; b; b = b->next) {
+        if (b == block) return true;
+    }
+    return false;
+}
+
+// Performs a pending read and takes it off the list. Answers the callback's result.
+s32 completeLocked(DVDCommandBlock* block) {
+    unlinkPendingLocked(block);
+    DVDFileInfo* fi = (DVDFileInfo*)block;
+    s32 result = readFile(fdOf(fi), block->addr, block->length, block->offset);
+    if (result < 0) {
+        block->state = DVD_STATE_FATAL_ERROR;
+        block->transferredSize = 0;
+    } else {
+        block->state = DVD_STATE_END;
+        block->transferredSize = (u32)result;
+    }
+    return result;
+}
+
+} // namespace
 
 extern "C" {
 
-void DVDInit(void) {}
+void DVDInit(void) {
+    Lock lock;
+    ensureFaultsLocked();
+}
+
+s32 DVDConvertPathToEntrynum(const char* path) {
+    char hostPath[kPathMax];
+    if (!resolvePath(path, hostPath, sizeof hostPath)) return -1;
+    Lock lock;
+    return entryFor(hostPath);
+}
+
+BOOL DVDFastOpen(s32 entrynum, DVDFileInfo* fileInfo) {
+    if (!fileInfo) return FALSE;
+    char hostPath[kPathMax];
+    {
+        Lock lock;
+        if (entrynum < 0 || entrynum >= s_entryCount) return FALSE;
+        snprintf(hostPath, sizeof hostPath, "%s", s_entries[entrynum]);
+    }
+    int fd = open(hostPath, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return FALSE;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > (off_t)0xFFFFFFFFu) {
+        close(fd);
+        return FALSE;
+    }
+    {
+        // Reopening a record drops whatever read it still had pending.
+        Lock lock;
+        unlinkPendingLocked(&fileInfo->cb);
+    }
+    memset(fileInfo, 0, sizeof *fileInfo);
+    fileInfo->cb.state = DVD_STATE_END;
+    fileInfo->startAddr = (u32)entrynum;
+    fileInfo->length = (u32)st.st_size;
+    fileInfo->hostFd = fd + 1;
+    return TRUE;
+}
+
+BOOL DVDOpen(const char* path, DVDFileInfo* fileInfo) {
+    s32 entry = DVDConvertPathToEntrynum(path);
+    return entry < 0 ? FALSE : DVDFastOpen(entry, fileInfo);
+}
+
+BOOL DVDClose(DVDFileInfo* fileInfo) {
+    if (!fileInfo || fileInfo->hostFd <= 0) return FALSE;
+    {
+        Lock lock;
+        unlinkPendingLocked(&fileInfo->cb);
+    }
+    close(fdOf(fileInfo));
+    fileInfo->hostFd = 0;
+    return TRUE;
+}
+
+BOOL DVDReadAsyncPrio(DVDFileInfo* fileInfo, void* addr, s32 length, s32 offset, DVDCallback callback, s32 prio) {
+    if (!fileInfo || fileInfo->hostFd <= 0 || !addr || length < 0 || offset < 0) return FALSE;
+    Lock lock;
+    DVDCommandBlock* block = &fileInfo->cb;
+    if (isPendingLocked(block)) return FALSE;
+    block->addr = addr;
+    block->length = (u32)length;
+    block->offset = (u32)offset;
+    block->priority = prio;
+    block->transferredSize = 0;
+    block->callback = nullptr;
+    block->state = DVD_STATE_BUSY;
+    fileInfo->callback = callback;
+    block->next = nullptr;
+    DVDCommandBlock** tail = &s_pendingHead;
+    while (*tail) tail = &(*tail)->next;
+    *tail = block;
+    return TRUE;
+}
+
+s32 DVDReadPrio(DVDFileInfo* fileInfo, void* addr, s32 length, s32 offset, s32 prio) {
+    (void)prio;
+    if (!fileInfo || fileInfo->hostFd <= 0 || !addr || length < 0 || offset < 0) return -1;
+    return readFile(fdOf(fileInfo), addr, (u32)length, (u32)offset);
+}
+
+s32 DVDCancel(DVDCommandBlock* block) {
+    if (!block) return -1;
+    Lock lock;
+    if (isPendingLocked(block)) {
+        unlinkPendingLocked(block);
+        block->state = DVD_STATE_CANCELED;
+    }
+    return 0;
+}
+
+s32 DVDGetCommandBlockStatus(DVDCommandBlock* block) {
+    if (!block) return DVD_STATE_END;
+    DVDFileInfo* fi = (DVDFileInfo*)block;
+    s32 result;
+    {
+        Lock lock;
+        if (!isPendingLocked(block)) return block->state;
+        s32 state = pollStateLocked();
+        if (state != DVD_STATE_END) {
+            block->state = state;
+            return state;
+        }
+        result = completeLocked(block);
+    }
+    if (fi->callback) fi->callback(result, fi);
+    return block->state;
+}
+
+s32 DVDGetDriveStatus(void) {
+    pthread_mutex_lock(&s_lock);
+    s32 state = pollStateLocked();
+    if (state == DVD_STATE_END) {
+        // A ready drive finishes, in this one poll, every read that was pending when it began
+        // (a callback that starts another read leaves that one for a later poll).
+        int count = 0;
+        for (DVDCommandBlock* b = s_pendingHead; b; b = b->next) ++count;
+        while (count-- > 0 && s_pendingHead) {
+            DVDCommandBlock* block = s_pendingHead;
+            s32 result = completeLocked(block);
+            DVDFileInfo* fi = (DVDFileInfo*)block;
+            if (fi->callback) {
+                pthread_mutex_unlock(&s_lock);
+                fi->callback(result, fi);
+                pthread_mutex_lock(&s_lock);
+            }
+        }
+    }
+    pthread_mutex_unlock(&s_lock);
+    return state;
+}
+
+BOOL DVDCheckDiskAsync(DVDCommandBlock* block, DVDCBCallback callback) {
+    s32 state;
+    bool present;
+    {
+        Lock lock;
+        state = pollStateLocked();
+        struct stat st;
+        const char* root = sdkhost::config().discDir;
+        present = *root && stat(root, &st) == 0 && S_ISDIR(st.st_mode);
+    }
+    s32 result = (state == DVD_STATE_END && present) ? 1 : 0;
+    if (block) {
+        block->state = DVD_STATE_END;
+        block->transferredSize = 0;
+    }
+    if (callback) callback(result, block);
+    return TRUE;
+}
 
 } // extern "C"
+
+namespace sdkhost {
+
+bool setDiscFaults(const char* text) {
+    Lock lock;
+    // The configured file stays loaded as far as ensureFaultsLocked is concerned.
+    snprintf(s_faultSource, sizeof s_faultSource, "%s", config().discFaultScript);
+    s_faultsLoaded = true;
+    return loadFaultsLocked(text, "fault steps");
+}
+
+long discFaultPollsLeft() {
+    Lock lock;
+    ensureFaultsLocked();
+    long total = 0;
+    for (int i = s_faultIndex; i < s_faultCount; ++i) total += s_faults[i].count;
+    return total;
+}
+
+} // namespace sdkhost

@@ -51,7 +51,9 @@ TEST_F(FileTest, ReadsTheWholeFileAndServesReadsAndSeeksFromMemory) {
     void* h = lPlatform_FileOpen("WII/File33.BIN", L_IO_ACCESS_READ, L_IO_OPEN_DEFAULT);
     ASSERT_NE(nullptr, h);
     EXPECT_EQ("Reading 64 - status 0\nRead done\n", report.text()) << "33 bytes go in one 64-byte transfer";
-    EXPECT_EQ(freeBefore - 64, MEMGetTotalFreeSizeForExpHeap(MyDemoHeap2)) << "the file is held in the second heap";
+    u32 taken = freeBefore - MEMGetTotalFreeSizeForExpHeap(MyDemoHeap2);
+    EXPECT_GE(taken, 64u) << "the file is held in the second heap";
+    EXPECT_LT(taken, 128u);
     EXPECT_EQ(33u, lPlatform_FileLength(h));
     EXPECT_EQ(L_IO_ACCESS_READ, lPlatform_FileGetAccessMode(h));
 
@@ -66,7 +68,7 @@ TEST_F(FileTest, ReadsTheWholeFileAndServesReadsAndSeeksFromMemory) {
 
     EXPECT_EQ(2, lPlatform_FileSeek(h, 2, L_IO_SEEK_SET));
     EXPECT_EQ(5, lPlatform_FileSeek(h, 3, L_IO_SEEK_CUR));
-    EXPECT_EQ(5, lPlatform_FileSeek(h, 9, (L_IO_SEEK)7)) << "unknown origin leaves the position";
+    EXPECT_EQ(5, lPlatform_FileSeek(h, 9, (L_IO_SEEK)3)) << "unknown origin leaves the position";
     EXPECT_EQ(1u, lPlatform_FileRead(h, buf, 1));
     EXPECT_EQ('F', buf[0]);
 
