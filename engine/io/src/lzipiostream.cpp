@@ -167,15 +167,10 @@ u32 lZipIOStream::Write(const void* data, u32 size) {
     z->avail_in = size;
     int r = Z_OK;
     for (;;) {
-        if (z->avail_out == 0 && !WriteStaged()) {
-            r = -2;
-            break;
-        }
-        uInt room = z->avail_out;
-        r = deflate(z, Z_NO_FLUSH);
-        m_bufferPos += room - z->avail_out;
+        u32 produced = 0;
+        r = DeflateStep(Z_NO_FLUSH, &produced);
         // The last call filled the output exactly and took all the input: nothing is left.
-        if (r == Z_BUF_ERROR && z->avail_in == 0 && room == z->avail_out) r = Z_OK;
+        if (r == Z_BUF_ERROR && z->avail_in == 0 && produced == 0) r = Z_OK;
         if (r != Z_OK) break;
         if (z->avail_out != 0 && z->avail_in == 0) break;
     }
@@ -186,6 +181,17 @@ u32 lZipIOStream::Write(const void* data, u32 size) {
     return accepted;
 }
 
+int lZipIOStream::DeflateStep(int flush, u32* produced) {
+    z_stream* z = zs(m_pStream);
+    *produced = 0;
+    if (z->avail_out == 0 && !WriteStaged()) return -2;
+    uInt room = z->avail_out;
+    int r = deflate(z, flush);
+    *produced = room - z->avail_out;
+    m_bufferPos += *produced;
+    return r;
+}
+
 int lZipIOStream::FlushStream() {
     if (!m_bRunning || !m_bCompressing) return m_bError;
     z_stream* z = zs(m_pStream);
@@ -193,15 +199,10 @@ int lZipIOStream::FlushStream() {
     z->avail_in = 0;
     int r = Z_OK;
     do {
-        if (z->avail_out == 0 && !WriteStaged()) {
-            r = -2;
-            break;
-        }
-        uInt room = z->avail_out;
-        r = deflate(z, Z_SYNC_FLUSH);
-        m_bufferPos += room - z->avail_out;
+        u32 produced = 0;
+        r = DeflateStep(Z_SYNC_FLUSH, &produced);
         // Nothing new since the last flush: zlib can make no progress, and that is no error.
-        if (r == Z_BUF_ERROR && room == z->avail_out && z->avail_out != 0) r = Z_OK;
+        if (r == Z_BUF_ERROR && produced == 0 && z->avail_out != 0) r = Z_OK;
     } while (r == Z_OK && z->avail_out == 0);
     if (r == Z_OK && !WriteStaged()) r = -2;
     if (r != Z_OK) EndWriting(r);
@@ -221,14 +222,9 @@ int lZipIOStream::FinishStream() {
     z->avail_in = 0;
     int r = Z_OK;
     for (;;) {
-        if (z->avail_out == 0 && !WriteStaged()) {
-            r = -2;
-            break;
-        }
-        uInt room = z->avail_out;
-        r = deflate(z, Z_FINISH);
-        m_bufferPos += room - z->avail_out;
-        if (r == Z_STREAM_END) break;
+        u32 produced = 0;
+        r = DeflateStep(Z_FINISH, &produced);
+        if (r == Z_STREAM_END || r == -2) break;
         // zlib asks to be called again only while it has filled the output; any other answer
         // with room left ends the stream rather than loop.
         if (r == Z_BUF_ERROR && z->avail_out == 0) r = Z_OK;

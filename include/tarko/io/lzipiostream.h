@@ -60,6 +60,10 @@ public:
 private:
     bool Init(lIOStreamSeekable* stream, bool compress);
     bool WriteStaged();
+    // Makes room when the output is full, runs one deflate call with the given flush mode and
+    // counts what it produced into *produced. Answers zlib's result, or -2 when the staged
+    // output cannot be written.
+    int DeflateStep(int flush, u32* produced);
     void EndReading();
     int EndWriting(int r);
 };
