@@ -204,14 +204,16 @@ public:
     static void operator delete(void*, void*) noexcept {}
 };
 
-// A concrete class: record, class accessors and factory.
+namespace lPrivate {
+
+// What concrete and abstract classes share: the record, registered on first request if no
+// static initialiser has done so yet, and the class accessors.
 template <class T, class B, class TCLSID, int TVersion>
-class lRTTI : public lBaseRTTI<T, B, TCLSID, TVersion> {
+class lRecordRTTI : public lBaseRTTI<T, B, TCLSID, TVersion> {
 public:
     using lBaseRTTI<T, B, TCLSID, TVersion>::lBaseRTTI;
     typedef B lRTTIBase;
 
-    // Registers the record first if no static initialiser has done so yet.
     static lClass* StaticClass() {
         if (!s_classRegistered) lRegisterClass<T>();
         return &m_class;
@@ -219,12 +221,6 @@ public:
     lClass* Class() override { return StaticClass(); }
     const lClass* Class() const override { return StaticClass(); }
 
-    static lObject* classFactory(void* memory) {
-        if (!memory) return nullptr;
-        return ::new (memory) T();
-    }
-
-    static constexpr lClassConstructor s_classConstructor = &classFactory;
     static constexpr lGUID s_classGUID = TCLSID::guid;
     static constexpr u32 s_classVersion = TVersion;
 
@@ -232,27 +228,28 @@ public:
     constinit static inline bool s_classRegistered = false;
 };
 
+} // namespace lPrivate
+
+// A concrete class: record, class accessors and factory.
+template <class T, class B, class TCLSID, int TVersion>
+class lRTTI : public lPrivate::lRecordRTTI<T, B, TCLSID, TVersion> {
+public:
+    using lPrivate::lRecordRTTI<T, B, TCLSID, TVersion>::lRecordRTTI;
+
+    static lObject* classFactory(void* memory) {
+        if (!memory) return nullptr;
+        return ::new (memory) T();
+    }
+    static constexpr lClassConstructor s_classConstructor = &classFactory;
+};
+
 // An abstract class: record and class accessors, no factory.
 template <class T, class B, class TCLSID, int TVersion>
-class lAbstractRTTI : public lBaseRTTI<T, B, TCLSID, TVersion> {
+class lAbstractRTTI : public lPrivate::lRecordRTTI<T, B, TCLSID, TVersion> {
 public:
-    using lBaseRTTI<T, B, TCLSID, TVersion>::lBaseRTTI;
-    typedef B lRTTIBase;
-
-    // Registers the record first if no static initialiser has done so yet.
-    static lClass* StaticClass() {
-        if (!s_classRegistered) lRegisterClass<T>();
-        return &m_class;
-    }
-    lClass* Class() override { return StaticClass(); }
-    const lClass* Class() const override { return StaticClass(); }
+    using lPrivate::lRecordRTTI<T, B, TCLSID, TVersion>::lRecordRTTI;
 
     static constexpr lClassConstructor s_classConstructor = nullptr;
-    static constexpr lGUID s_classGUID = TCLSID::guid;
-    static constexpr u32 s_classVersion = TVersion;
-
-    constinit static inline lClass m_class{};
-    constinit static inline bool s_classRegistered = false;
 };
 
 // Registers T's record once, however many files carry the registration, under the given name
