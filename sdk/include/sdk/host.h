@@ -30,8 +30,8 @@ struct Config {
 };
 
 // The one configuration. On first use it takes its defaults and then the QUORLIN_* variables
-// of the environment (QUORLIN_DISC, QUORLIN_HEADLESS, QUORLIN_MEM1_MIB, QUORLIN_MEM2_MIB,
-// QUORLIN_TV_FORMAT, QUORLIN_DUMP_FRAMES, QUORLIN_FRAMES). Change it before the platform
+// of the environment (QUORLIN_DISC, QUORLIN_DISC_FAULTS, QUORLIN_HEADLESS, QUORLIN_MEM1_MIB,
+// QUORLIN_MEM2_MIB, QUORLIN_TV_FORMAT, QUORLIN_DUMP_FRAMES, QUORLIN_FRAMES). Change it before the platform
 // starts; the arena sizes are fixed once the arenas exist.
 Config& config();
 
