@@ -45,7 +45,7 @@ bool virtualClock();
 long presentedFrames();
 
 // Polls the window's events. Answers true when the host wants the program to end: the window
-// was closed, SIGTERM arrived or the frame budget is spent.
+// was closed, SIGTERM or SIGINT arrived, or the frame budget is spent.
 bool pumpEvents();
 void requestQuit();
 
