@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "framework/llzss.h"
+#include "framework/lzssdecode.h"
 #include "qtools/lzss_encoder.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // LZSS decoding, bounded by the input and the output.
-#include "framework/llzss.h"
+#include "framework/lzssdecode.h"
 
 #include <string.h>
 
