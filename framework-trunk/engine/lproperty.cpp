@@ -1,44 +1,33 @@
 // Property reflection: XML exchange of each property type and the records of the family.
 #include "framework/lproperty.h"
 
+#include <strings.h>
+
 namespace Tarko_lib {
 
 namespace {
 
-bool EqualIgnoringCase(const char* a, const char* b) {
-    for (;; ++a, ++b) {
-        char ca = *a, cb = *b;
-        if (ca >= 'A' && ca <= 'Z') ca = (char)(ca - 'A' + 'a');
-        if (cb >= 'A' && cb <= 'Z') cb = (char)(cb - 'A' + 'a');
-        if (ca != cb) return false;
-        if (!ca) return true;
-    }
+// One value as one attribute. Attribute writes it when the archive saves and reads it back,
+// with the empty value as default, when it loads.
+template <class V, class Read, class Write>
+void Exchange(lXMLNode& node, const char* name, V empty, Read read, Write write) {
+    V value = node.IsLoading() ? empty : read();
+    node.Attribute(name, value, empty);
+    if (node.IsLoading()) write(value);
 }
 
 // A bool or one bit, as the int attribute "value".
 template <class P>
 void SerializeBool(P& property, lObject* object, lXMLNode& node) {
-    int value = 0;
-    if (!node.IsLoading()) {
-        value = property.Get(object) ? 1 : 0;
-        node.Attribute("value", value, 0);
-    } else {
-        node.Attribute("value", value, 0);
-        property.Set(object, value != 0);
-    }
+    Exchange(node, "value", 0, [&] { return property.Get(object) ? 1 : 0; },
+             [&](int value) { property.Set(object, value != 0); });
 }
 
 } // namespace
 
 void lPropertyObject::XMLSerialize(lObject* object, lPropertyObjectMap& map, lXMLNode& node) {
-    int id = 0;
-    if (!node.IsLoading()) {
-        id = map.GetId(Get(object));
-        node.Attribute("id", id, 0);
-    } else {
-        node.Attribute("id", id, 0);
-        Set(object, map.GetObject(id));
-    }
+    Exchange(node, "id", 0, [&] { return map.GetId(Get(object)); },
+             [&](int id) { Set(object, map.GetObject(id)); });
 }
 
 void lPropertyBool::XMLSerialize(lObject* object, lPropertyObjectMap&, lXMLNode& node) {
@@ -50,25 +39,11 @@ void lPropertyFlag::XMLSerialize(lObject* object, lPropertyObjectMap&, lXMLNode&
 }
 
 void lPropertyInt::XMLSerialize(lObject* object, lPropertyObjectMap&, lXMLNode& node) {
-    int value = 0;
-    if (!node.IsLoading()) {
-        value = Get(object);
-        node.Attribute("value", value, 0);
-    } else {
-        node.Attribute("value", value, 0);
-        Set(object, value);
-    }
+    Exchange(node, "value", 0, [&] { return Get(object); }, [&](int value) { Set(object, value); });
 }
 
 void lPropertyFloat::XMLSerialize(lObject* object, lPropertyObjectMap&, lXMLNode& node) {
-    float value = 0.0f;
-    if (!node.IsLoading()) {
-        value = Get(object);
-        node.Attribute("value", value, 0.0f);
-    } else {
-        node.Attribute("value", value, 0.0f);
-        Set(object, value);
-    }
+    Exchange(node, "value", 0.0f, [&] { return Get(object); }, [&](float value) { Set(object, value); });
 }
 
 void lPropertyEnum::XMLSerialize(lObject* object, lPropertyObjectMap&, lXMLNode& node) {
@@ -86,7 +61,7 @@ void lPropertyEnum::XMLSerialize(lObject* object, lPropertyObjectMap&, lXMLNode&
         node.Attribute("value", name, "");
         int value = 0;
         for (int i = 0; i < m_enumList.Size(); ++i) {
-            if (EqualIgnoringCase(m_enumList(i).name.CStr(), name.CStr())) {
+            if (strcasecmp(m_enumList(i).name.CStr(), name.CStr()) == 0) {
                 value = m_enumList(i).value;
                 break;
             }

@@ -33,8 +33,6 @@ namespace sdkhost {
 
 long presentedFrames() { return s_presented; }
 
-void requestQuit() { s_quitRequested = true; }
-
 bool pumpEvents() {
     installSignals();
     if (internal::windowPoll()) s_quitRequested = true;

@@ -8,7 +8,6 @@ namespace sdkhost::internal {
 bool windowShow(const u8* rgba, int width, int height);
 // Polls the window's events; answers true when the window was closed.
 bool windowPoll();
-bool windowOpen();
 void windowClose();
 
 } // namespace sdkhost::internal

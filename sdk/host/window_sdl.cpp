@@ -66,8 +66,6 @@ bool windowPoll() {
     return closed;
 }
 
-bool windowOpen() { return s_window != nullptr; }
-
 void windowClose() {
     if (s_texture) SDL_DestroyTexture(s_texture);
     if (s_renderer) SDL_DestroyRenderer(s_renderer);

@@ -30,7 +30,6 @@ TEST(ExpHeap, BlocksAreAlignedAndSizedInStepsOf32) {
     ASSERT_NE(wide, nullptr);
     EXPECT_EQ((uintptr_t)wide % 256, 0u);
     MEMFreeToExpHeap(heap, wide);
-    MEMDestroyExpHeap(heap);
 }
 
 TEST(ExpHeap, FirstFitReusesTheLowestHoleAndMergesNeighbours) {

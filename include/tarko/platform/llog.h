@@ -84,7 +84,6 @@ public:
     void RemovePrinter(void (*printer)(const char*));
 
     void SetIndent(int level) { m_indentLevel = level < 0 ? 0 : level; }
-    int GetIndent() const { return m_indentLevel; }
 
     lLogHook* m_logHookChain = nullptr;
     int m_indentLevel = 0;

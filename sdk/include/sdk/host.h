@@ -47,7 +47,6 @@ long presentedFrames();
 // Polls the window's events. Answers true when the host wants the program to end: the window
 // was closed, SIGTERM or SIGINT arrived, or the frame budget is spent.
 bool pumpEvents();
-void requestQuit();
 
 // Where OSReport's text goes: stderr by default; tests capture it.
 typedef void (*ReportSink)(const char* text);

@@ -28,7 +28,6 @@ typedef struct MEMAllocator {
 // Creates a heap over [start, start + size). Answers MEM_HEAP_INVALID_HANDLE when the range
 // cannot hold the heap's own record and one minimal block.
 MEMHeapHandle MEMCreateExpHeapEx(void* start, u32 size, u16 opt);
-void* MEMDestroyExpHeap(MEMHeapHandle heap);
 // Allocates size bytes aligned to align (a power of two; 32 at the least). Null when no free
 // block fits.
 void* MEMAllocFromExpHeapEx(MEMHeapHandle heap, u32 size, int align);

@@ -11,14 +11,12 @@ void OSReport(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
     __attribute__((format(printf, 3, 4)));
 
 typedef s64 OSTime;
-typedef u32 OSTick;
 
 // The bus clock is fixed on the host; the time base runs at a quarter of it.
 #define OS_BUS_CLOCK 240000000u
 #define OS_TIMER_CLOCK (OS_BUS_CLOCK / 4)
 
 OSTime OSGetTime(void);
-OSTick OSGetTick(void);
 
 // Arenas. Addresses are host pointers into the one reserved block; OSCachedToPhysical and
 // OSPhysicalToCached convert to and from the u32 offsets that stand for physical addresses.

@@ -33,7 +33,6 @@ void VIInit(void);
 void VIConfigure(const GXRenderModeObj* rm);
 u32 VIGetTvFormat(void);
 void VISetNextFrameBuffer(void* fb);
-void* VIGetNextFrameBuffer(void);
 void VIFlush(void);
 void VIWaitForRetrace(void);
 void VISetBlack(BOOL black);

@@ -86,8 +86,6 @@ const u8* displayBuffer(const void* address, int* width, int* height) {
     return b->pixels;
 }
 
-u8* efbPixels() { return s_efb; }
-
 } // namespace sdkhost::internal
 
 extern "C" {

@@ -148,14 +148,6 @@ HEAP_NO_ASAN MEMHeapHandle MEMCreateExpHeapEx(void* start, u32 size, u16 opt) {
     return heap;
 }
 
-HEAP_NO_ASAN void* MEMDestroyExpHeap(MEMHeapHandle heap) {
-    if (!heap) return nullptr;
-    pthread_mutex_destroy(&heap->lock);
-    heap->magic = 0;
-    UNPOISON(heap->start, heap->end - heap->start);
-    return heap;
-}
-
 HEAP_NO_ASAN void* MEMAllocFromExpHeapEx(MEMHeapHandle heap, u32 size, int align) {
     if (!heap) return nullptr;
     uintptr_t a = align < 0 ? (uintptr_t)-align : (uintptr_t)align;

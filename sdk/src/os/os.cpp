@@ -78,8 +78,6 @@ OSTime OSGetTime(void) {
     return (OSTime)((__int128)ns * OS_TIMER_CLOCK / 1000000000);
 }
 
-OSTick OSGetTick(void) { return (OSTick)OSGetTime(); }
-
 BOOL OSDisableInterrupts(void) {
     pthread_mutex_lock(&s_interruptLock);
     return s_interruptDepth++ == 0 ? TRUE : FALSE;

@@ -18,7 +18,6 @@ bool s_pendingShow = false;
 bool s_black = true;
 u32 s_retraceCount = 0;
 VIRetraceCallback s_postRetrace = nullptr;
-GXRenderModeObj s_configured;
 
 struct timespec s_nextRetrace;
 bool s_nextRetraceSet = false;
@@ -71,14 +70,12 @@ void VIInit(void) {
     s_pendingShow = false;
 }
 
-void VIConfigure(const GXRenderModeObj* rm) {
-    if (rm) s_configured = *rm;
-}
+// The host shows every mode's picture the same way; there is nothing to set up.
+void VIConfigure(const GXRenderModeObj*) {}
 
 u32 VIGetTvFormat(void) { return sdkhost::config().tvFormat; }
 
 void VISetNextFrameBuffer(void* fb) { s_nextFrameBuffer = fb; }
-void* VIGetNextFrameBuffer(void) { return s_nextFrameBuffer; }
 
 void VIFlush(void) {
     s_committedFrameBuffer = s_nextFrameBuffer;

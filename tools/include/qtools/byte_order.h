@@ -9,8 +9,6 @@ namespace qtools {
 
 using Bytes = std::vector<std::uint8_t>;
 
-inline void putU8(Bytes& out, std::uint8_t v) { out.push_back(v); }
-
 inline void putBE16(Bytes& out, std::uint16_t v) {
     out.push_back((std::uint8_t)(v >> 8));
     out.push_back((std::uint8_t)v);
