@@ -1,0 +1,10 @@
+// Links between the two remote services.
+#pragma once
+
+namespace sdkhost::internal {
+
+// Runs the completions of the information requests made before (WPADGetInfoAsync). Called at
+// the start of every remote poll, so that a completion always comes after its request returned.
+void wpadDeliverPending();
+
+} // namespace sdkhost::internal
