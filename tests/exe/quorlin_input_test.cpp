@@ -1,41 +1,21 @@
 // The quorlin program with scripted input: a bad script stops it before it starts, and a
 // recorded session replays to the same input and the same frames.
 #include <dirent.h>
-#include <ftw.h>
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "sdk/input_script.h"
+#include "temp_dir.h"
 
 namespace {
-
-class TempDir {
-public:
-    TempDir() {
-        const char* tmp = getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/quorlin-run-XXXXXX";
-        std::vector<char> buf(pattern.begin(), pattern.end());
-        buf.push_back('\0');
-        if (mkdtemp(buf.data())) m_path = buf.data();
-    }
-    ~TempDir() {
-        if (!m_path.empty()) nftw(m_path.c_str(), &TempDir::remove, 16, FTW_DEPTH | FTW_PHYS);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    std::string operator/(const std::string& name) const { return m_path + "/" + name; }
-
-private:
-    static int remove(const char* path, const struct stat*, int, struct FTW*) { return ::remove(path), 0; }
-    std::string m_path;
-};
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
