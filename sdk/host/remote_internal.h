@@ -4,7 +4,8 @@
 namespace sdkhost::internal {
 
 // Runs the completions of the information requests made before (WPADGetInfoAsync). Called at
-// the start of every remote poll, so that a completion always comes after its request returned.
+// the start of every poll of the remotes (WPADProbe, KPADRead), so that a completion always
+// comes after its request has returned.
 void wpadDeliverPending();
 
 } // namespace sdkhost::internal

@@ -78,9 +78,9 @@ s32 WPADProbe(s32 chan, u32* type);
 
 // Asks for the remote's state. Answers WPAD_ERR_NONE when the request is accepted; its
 // completion fills *info and runs callback(chan, WPAD_ERR_NONE) after this call has returned,
-// at the next WPADProbe, KPADRead or WPADGetInfoAsync on the main thread. Answers
-// WPAD_ERR_NO_CONTROLLER (no completion) for an empty channel and WPAD_ERR_BUSY while a request
-// of the same channel is pending. The remote on channel 0 shows the player-1 light only.
+// at the next WPADProbe or KPADRead (on the main thread). Answers WPAD_ERR_NO_CONTROLLER (no
+// completion) for an empty channel and WPAD_ERR_BUSY while a request of the same channel is
+// pending. The remote on channel 0 shows the player-1 light only.
 s32 WPADGetInfoAsync(s32 chan, WPADInfo* info, WPADCallback callback);
 
 // Switches the channel's remote off: it reads as absent until its next button press (a

@@ -70,7 +70,6 @@ s32 WPADProbe(s32 chan, u32* type) {
 }
 
 s32 WPADGetInfoAsync(s32 chan, WPADInfo* info, WPADCallback callback) {
-    sdkhost::internal::wpadDeliverPending();
     if (!info || !connected(chan)) return WPAD_ERR_NO_CONTROLLER;
     InfoRequest& r = s_requests[chan];
     if (r.pending) return WPAD_ERR_BUSY;
