@@ -1,5 +1,5 @@
 // Presentation: each shown frame goes to the window (when there is one) and, when asked, to a
-// numbered PNG file. Also the host's reasons to end the program.
+// numbered PNG file. Also the host's reasons to end the program, and its power requests.
 #include <signal.h>
 #include <stdio.h>
 
@@ -12,11 +12,21 @@
 namespace {
 
 long s_presented = 0;
-volatile sig_atomic_t s_quitSignal = 0;
+volatile sig_atomic_t s_signals = 0;  // SIGTERM and SIGINT received
+sig_atomic_t s_signalsTaken = 0;       // of those, the ones turned into power requests
 bool s_quitRequested = false;
 bool s_signalsInstalled = false;
 
-void onTerminate(int) { s_quitSignal = 1; }
+// The first signal asks for an orderly end; a second one, while the program is still on its
+// way out, ends it at once.
+void onTerminate(int sig) {
+    if (s_signals > 0) {
+        signal(sig, SIG_DFL);
+        raise(sig);
+        return;
+    }
+    s_signals = 1;
+}
 
 void installSignals() {
     if (s_signalsInstalled) return;
@@ -34,12 +44,19 @@ namespace sdkhost {
 
 long presentedFrames() { return s_presented; }
 
+// The close button and the signals are the console's POWER button: the power callback answers
+// them when the game has installed one, and otherwise the program ends.
 bool pumpEvents() {
     installSignals();
-    if (internal::windowPoll()) s_quitRequested = true;
+    if (internal::windowPoll()) internal::requestPower();
+    if (s_signals != s_signalsTaken) {
+        s_signalsTaken = s_signals;
+        internal::requestPower();
+    }
+    if (internal::deliverButtonRequests()) s_quitRequested = true;
     long budget = config().frameBudget;
     if (budget > 0 && s_presented >= budget) s_quitRequested = true;
-    return s_quitRequested || s_quitSignal;
+    return s_quitRequested;
 }
 
 void shutdown() {

@@ -7,6 +7,15 @@ namespace sdkhost::internal {
 // Moves the virtual time base on (called once per retrace).
 void advanceVirtualClock(OSTime ticks);
 
+// The console's RESET and POWER buttons on the host: the reset key, the close button and the
+// termination signals make requests, and the frame's event poll delivers them to the OS
+// callbacks on the main thread. Requests made while no callback is installed are dropped.
+void requestReset();
+void requestPower();
+// Runs the callbacks of the requests made since the last call. Answers true when a power
+// request found no power callback: the program should then end in order.
+bool deliverButtonRequests();
+
 // Presents one frame of width x height RGBA pixels (bytes R, G, B, A), row after row.
 void present(const u8* rgba, int width, int height);
 

@@ -16,6 +16,8 @@ bool s_failed = false;
 bool open() {
     if (s_window) return true;
     if (s_failed) return false;
+    // SIGINT and SIGTERM stay with the host's own handlers (the POWER button), window or not.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         fprintf(stderr, "window: %s; running headless\n", SDL_GetError());
         s_failed = true;

@@ -5,3 +5,6 @@ quorlin_test(sdk_input_script_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/input_scrip
 # The remotes, with the mouse and keyboard's host back end fed window events directly.
 quorlin_test(sdk_remote_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/remote_test.cpp LIBS sdk PkgConfig::SDL2)
 target_include_directories(sdk_remote_test PRIVATE ${PROJECT_SOURCE_DIR}/sdk/host)
+# The reset and power buttons, with the reset key fed to the host back end directly.
+quorlin_test(sdk_os_button_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/os_button_test.cpp LIBS sdk PkgConfig::SDL2)
+target_include_directories(sdk_os_button_test PRIVATE ${PROJECT_SOURCE_DIR}/sdk/host)

@@ -54,8 +54,9 @@ bool startInput(char* error, size_t errorSize);
 // Frames presented so far (frames shown while the display was blanked are not counted).
 long presentedFrames();
 
-// Polls the window's events. Answers true when the host wants the program to end: the window
-// was closed, SIGTERM or SIGINT arrived, or the frame budget is spent.
+// Polls the window's events and delivers the reset and power requests to the OS callbacks.
+// Answers true when the host wants the program to end: the window was closed, SIGTERM or SIGINT
+// arrived while no power callback was installed, or the frame budget is spent.
 bool pumpEvents();
 
 // Where OSReport's text goes: stderr by default; tests capture it.

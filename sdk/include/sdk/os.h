@@ -38,6 +38,17 @@ BOOL OSRestoreInterrupts(BOOL level);
 
 void OSYieldThread(void);
 
+// The console's RESET and POWER buttons. Each setter installs its callback (null removes it)
+// and answers the one it replaces. On the host the callbacks run on the main thread, from the
+// frame's event poll (lPlatform_Process), never in the middle of the game's own code: the
+// window's reset key (R) raises the reset callback; the window's close button, SIGTERM and
+// SIGINT raise the power callback. Without a power callback those end the program in order
+// instead, and a second SIGTERM or SIGINT ends it at once.
+typedef void (*OSResetCallback)(void);
+typedef void (*OSPowerCallback)(void);
+OSResetCallback OSSetResetCallback(OSResetCallback callback);
+OSPowerCallback OSSetPowerCallback(OSPowerCallback callback);
+
 #ifdef __cplusplus
 }
 #endif

@@ -1,4 +1,5 @@
-// OS services on the host: debug output, panic, the time base and the interrupt lock.
+// OS services on the host: debug output, panic, the time base, the interrupt lock and the
+// console's reset and power buttons.
 #include "sdk/os.h"
 
 #include <pthread.h>
@@ -9,6 +10,7 @@
 #include <time.h>
 
 #include "host_internal.h"
+#include "input_internal.h"
 #include "sdk/host.h"
 
 namespace {
@@ -25,6 +27,11 @@ OSTime s_virtualTime = 0;
 struct timespec s_realBase;
 bool s_realBaseSet = false;
 
+OSResetCallback s_resetCallback = nullptr;
+OSPowerCallback s_powerCallback = nullptr;
+bool s_resetRequested = false;
+bool s_powerRequested = false;
+
 } // namespace
 
 namespace sdkhost {
@@ -34,6 +41,26 @@ void setPanicHandler(PanicHandler handler) { s_panicHandler = handler; }
 
 namespace sdkhost::internal {
 void advanceVirtualClock(OSTime ticks) { s_virtualTime += ticks; }
+
+void requestReset() { s_resetRequested = true; }
+void requestPower() { s_powerRequested = true; }
+
+bool deliverButtonRequests() {
+    bool unanswered = false;
+    if (s_resetRequested) {
+        s_resetRequested = false;
+        if (s_resetCallback) s_resetCallback();
+    }
+    if (s_powerRequested) {
+        s_powerRequested = false;
+        if (s_powerCallback) {
+            s_powerCallback();
+        } else {
+            unanswered = true;
+        }
+    }
+    return unanswered;
+}
 } // namespace sdkhost::internal
 
 extern "C" {
@@ -95,5 +122,19 @@ BOOL OSRestoreInterrupts(BOOL level) {
 }
 
 void OSYieldThread(void) { sched_yield(); }
+
+OSResetCallback OSSetResetCallback(OSResetCallback callback) {
+    OSResetCallback previous = s_resetCallback;
+    s_resetCallback = callback;
+    // The key is only listened to while someone answers it.
+    sdkhost::internal::setResetKeyHandler(callback ? sdkhost::internal::requestReset : nullptr);
+    return previous;
+}
+
+OSPowerCallback OSSetPowerCallback(OSPowerCallback callback) {
+    OSPowerCallback previous = s_powerCallback;
+    s_powerCallback = callback;
+    return previous;
+}
 
 } // extern "C"
