@@ -1,5 +1,10 @@
 # Sources of this area, appended to TARKO_FRAMEWORK_SOURCES.
 list(APPEND TARKO_FRAMEWORK_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/ldialog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/levent.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/lmenu.cpp
   ${CMAKE_CURRENT_LIST_DIR}/lproperty.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/lsystemmessages.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ltext.cpp
   ${CMAKE_CURRENT_LIST_DIR}/lzssdecode.cpp
 )
