@@ -128,9 +128,11 @@ void unescape(char* text) {
 
 // Splits the block [block, end) (with *end the NUL) into count entries, one per line. A line
 // ends at CR, or at a NUL inside the body; a CR takes the LF after it along. The walk never
-// leaves the block: entries that find no line left get the empty text.
+// leaves the block: entries that find no line left get the empty text, as do lines that are not
+// an identifier and a quoted text (logged once for the table).
 void split(char* block, char* end, int count) {
     static char s_empty[1] = {'\0'};
+    int malformed = 0, firstMalformed = 0;
     char* p = block;
     for (int i = 0; i < count; ++i) {
         if (p >= end) {
@@ -154,12 +156,16 @@ void split(char* block, char* end, int count) {
             s_textList(i) = space + 2;
             unescape(space + 2);
         } else {
-            lLogFmt("lText::Load: line %d is not an identifier and a quoted text\n", i);
+            if (malformed++ == 0) firstMalformed = i;
             if (space) *space = '\0';
             *lineEnd = '\0';
             s_textList(i) = s_empty;
         }
         p = next;
+    }
+    if (malformed) {
+        lLogFmt("lText::Load: %d of %d lines are not an identifier and a quoted text (the first: line %d)\n",
+                malformed, count, firstMalformed);
     }
 }
 
