@@ -10,3 +10,5 @@ quorlin_test(framework_property_test
   LIBS tarko_framework)
 quorlin_test(lzss_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/lzss_test.cpp LIBS tarko_framework quorlin_tools)
 quorlin_test(framework_text_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/text_test.cpp LIBS tarko_framework)
+quorlin_test(framework_dialog_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/dialog_test.cpp LIBS tarko_framework)
+quorlin_test(framework_menu_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/menu_test.cpp LIBS tarko_framework)
