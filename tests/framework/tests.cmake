@@ -12,3 +12,6 @@ quorlin_test(lzss_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/lzss_test.cpp LIBS tark
 quorlin_test(framework_text_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/text_test.cpp LIBS tarko_framework)
 quorlin_test(framework_dialog_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/dialog_test.cpp LIBS tarko_framework)
 quorlin_test(framework_menu_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/menu_test.cpp LIBS tarko_framework)
+# The disc probe's reads are counted by wrapping the disc's read call.
+quorlin_test(framework_event_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/event_test.cpp LIBS tarko_framework)
+target_link_options(framework_event_test PRIVATE -Wl,--wrap=DVDReadAsyncPrio)
