@@ -211,6 +211,8 @@ const char* lText::Text(int id) {
 }
 
 const char* lText::SystemText(int id, int language, ...) {
+    lAssertReport(id >= 0 && id < L_NUM_SYSTEM_MESSAGES && language >= 0 && language < L_NUM_LANGUAGES,
+                  "SystemText", "ltext", __LINE__, "!( \"lText::SystemText: No such system message\" )");
     if (s_localSystemMessageCallback) return s_localSystemMessageCallback(language, id);
     return SYSTEM_MESSAGES[(size_t)(language * L_NUM_SYSTEM_MESSAGES + id)];
 }

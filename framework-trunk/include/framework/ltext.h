@@ -61,7 +61,7 @@ public:
 
     // The system message id in language (the callback's answer when one is installed). The
     // further arguments are accepted and ignored; placeholders in the texts stay as they are.
-    // id must be 0-144 and language 0-8.
+    // id must be 0-144 and language 0-8 (asserted).
     static const char* SystemText(int id, int language, ...);
     static void SetLocalSystemMessageCallback(SystemMessageCallback callback);
 
