@@ -1,2 +1,5 @@
 # Tests of this area: quorlin_test(<name> SOURCES ... LIBS ...), paths from tests/.
 quorlin_test(tools_writers_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/writers_test.cpp LIBS quorlin_tools)
+quorlin_test(tools_text_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/text_table_test.cpp ${CMAKE_CURRENT_LIST_DIR}/text_ids_test.cpp
+  LIBS quorlin_tools ZLIB::ZLIB)

@@ -2,4 +2,6 @@
 list(APPEND QUORLIN_TOOLS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/iff_writer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/lzss_encoder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/text_ids.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/text_table.cpp
 )
