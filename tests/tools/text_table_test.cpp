@@ -144,7 +144,9 @@ TEST(TextTable, RefusesWhatTheFormatCannotHold) {
     EXPECT_THROW(qtools::writeTextTable("FRENCH", {{"a b", "x"}}, TextBody::Plain), std::invalid_argument);
     EXPECT_THROW(qtools::writeTextTable("FRENCH", {{"", "x"}}, TextBody::Plain), std::invalid_argument);
     EXPECT_THROW(qtools::writeTextTable("FRENCH", {{"a", "x\r\ny"}}, TextBody::Plain), std::invalid_argument);
-    const std::vector<TextEntry> huge = {{"a", std::string(qtools::kMaxTextBody, 'x')}};
+    std::vector<TextEntry> huge(1);
+    huge[0].id = "a";
+    huge[0].text.assign(qtools::kMaxTextBody, 'x');
     EXPECT_THROW(qtools::writeTextTable("FRENCH", huge, TextBody::Compressed), std::invalid_argument);
 }
 
