@@ -1,8 +1,8 @@
 // mktext, the command-line front end of the text-table writer: its output, its language name
 // from the file name, and its refusals with exit codes and lines named.
 #include <gtest/gtest.h>
-#include <ftw.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -11,26 +11,13 @@
 #include <vector>
 
 #include "qtools/text_table.h"
+#include "temp_dir.h"
 
 namespace {
 
 class MktextTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const char* tmp = getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/quorlin-mktext-XXXXXX";
-        std::vector<char> buf(pattern.begin(), pattern.end());
-        buf.push_back('\0');
-        ASSERT_NE(nullptr, mkdtemp(buf.data()));
-        m_dir = buf.data();
-    }
-    void TearDown() override {
-        if (!m_dir.empty())
-            nftw(m_dir.c_str(), [](const char* p, const struct stat*, int, struct FTW*) { return remove(p); }, 8,
-                 FTW_DEPTH | FTW_PHYS);
-    }
-
-    std::string path(const std::string& name) const { return m_dir + "/" + name; }
+    std::string path(const std::string& name) const { return m_dir / name; }
     void write(const std::string& name, const std::string& content) const {
         std::ofstream(path(name), std::ios::binary) << content;
     }
@@ -38,7 +25,7 @@ protected:
         std::ifstream in(path(name), std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
-    // Runs mktext with the arguments; answers its exit code, its error output in m_errors.
+    // Runs mktext with the arguments; answers its exit code, with its error output in m_errors.
     int run(const std::string& args) {
         std::string cmd = std::string(QUORLIN_MKTEXT) + " " + args + " >" + path("out.log") + " 2>" + path("err.log");
         int status = std::system(cmd.c_str());
@@ -46,7 +33,8 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    std::string m_dir, m_errors;
+    TempDir m_dir{"quorlin-mktext"};
+    std::string m_errors;
 };
 
 std::string asString(const qtools::Bytes& b) { return std::string(b.begin(), b.end()); }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "source_lines.h"
+
 namespace qtools {
 
 namespace {
@@ -146,21 +148,12 @@ std::vector<std::string> textPlaceholders(std::string_view text, std::string* pr
 
 TextIdList readTextIds(std::string_view text) {
     TextIdList list;
-    int lineNo = 0;
-    while (!text.empty()) {
-        ++lineNo;
-        std::size_t lf = text.find('\n');
-        std::string_view line = text.substr(0, lf);
-        text.remove_prefix(lf == std::string_view::npos ? text.size() : lf + 1);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        std::size_t first = line.find_first_not_of(" \t");
-        if (first == std::string_view::npos || line[first] == '#') continue;
-
+    forEachSourceLine(text, [&list](int lineNo, std::string_view line) {
         auto bad = [&](const std::string& why) { list.problems.push_back({lineNo, why}); };
         std::size_t dashes = line.find(" -- ");
         if (dashes == std::string_view::npos) {
             bad("expected `ID USE [LIMIT...] -- MEANING`");
-            continue;
+            return;
         }
         TextIdInfo info;
         info.line = lineNo;
@@ -168,7 +161,7 @@ TextIdList readTextIds(std::string_view text) {
         std::vector<std::string_view> tokens = splitBlanks(line.substr(0, dashes));
         if (tokens.size() < 2 || !parseInt(tokens[0], info.id)) {
             bad("expected a text id and its use before \" -- \"");
-            continue;
+            return;
         }
         std::string_view uses = tokens[1];
         while (!uses.empty()) {
@@ -181,7 +174,7 @@ TextIdList readTextIds(std::string_view text) {
         }
         if (info.id < 0) {
             bad("the use is p2, p3 or p2,p3");
-            continue;
+            return;
         }
         bool ok = true;
         for (std::size_t t = 2; t < tokens.size() && ok; ++t) {
@@ -190,21 +183,21 @@ TextIdList readTextIds(std::string_view text) {
                 ok = false;
             }
         }
-        if (!ok) continue;
+        if (!ok) return;
         if (info.meaning.find_first_not_of(' ') == std::string::npos) {
             bad("text " + std::to_string(info.id) + " has no meaning written");
-            continue;
+            return;
         }
         if (!info.format.empty() && info.params) {
             bad("a text is either a format or a parameterised string, not both");
-            continue;
+            return;
         }
         if (!list.ids.empty() && info.id <= list.ids.back().id) {
             bad("text " + std::to_string(info.id) + " is out of order or listed twice");
-            continue;
+            return;
         }
         list.ids.push_back(std::move(info));
-    }
+    });
     return list;
 }
 

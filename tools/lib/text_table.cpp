@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "source_lines.h"
+
 namespace qtools {
 
 const char* const kTextLanguageNames[9] = {
@@ -128,25 +130,17 @@ void checkEntry(const TextEntry& e) {
 TextSource readTextSource(std::string_view utf8) {
     TextSource src;
     if (utf8.substr(0, 3) == "\xEF\xBB\xBF") utf8.remove_prefix(3);
-    int lineNo = 0;
-    while (!utf8.empty()) {
-        ++lineNo;
-        std::size_t lf = utf8.find('\n');
-        std::string_view line = utf8.substr(0, lf);
-        utf8.remove_prefix(lf == std::string_view::npos ? utf8.size() : lf + 1);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    forEachSourceLine(utf8, [&src](int lineNo, std::string_view line) {
         if (line.find('\r') != std::string_view::npos) {
             src.problems.push_back({lineNo, "carriage return inside the line"});
-            continue;
+            return;
         }
-        std::size_t first = line.find_first_not_of(" \t");
-        if (first == std::string_view::npos || line[first] == '#') continue;
         TextEntry entry;
         entry.line = lineNo;
         std::string problem;
         if (parseEntry(line, entry, problem)) src.entries.push_back(std::move(entry));
         else src.problems.push_back({lineNo, problem});
-    }
+    });
     return src;
 }
 
