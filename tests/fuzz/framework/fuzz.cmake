@@ -1,0 +1,3 @@
+# Fuzz targets of this area (see tests/fuzz/fuzz.cmake), paths from this folder.
+quorlin_fuzz(spritebank_fuzz SOURCES spritebank_fuzz.cpp LIBS tarko_framework SEEDS spritebank_seeds.cpp
+  ARGS -max_len=65536)
