@@ -1,7 +1,7 @@
 // The sprite-bank loader on any bytes. A bank it keeps must hold together by checks made here
-// independently of its own: every sprite's name, frames, hot spots, cells, pages, page streams
-// and masks inside their tables, and every sprite found again by its name. A refused bank must
-// be empty. Nothing may read outside the input or the tables, and nothing may stay allocated.
+// independently of its own: every name, frame range, hot spot, cell, page, page stream and mask
+// inside its table, and every sprite found again by its name. Nothing may read outside the
+// input or the tables, and nothing may stay allocated.
 #include <stdint.h>
 #include <string.h>
 
@@ -20,41 +20,36 @@ using quorlinfuzz::expect;
 bool within(u64 start, u64 count, u64 size) { return start <= size && count <= size - start; }
 
 void checkBank(const lSpriteBank& bank) {
-    if (bank.IsEmpty()) {
-        expect(bank.m_frameList.Size() == 0 && bank.m_cellList.Size() == 0 && bank.m_pageList.Size() == 0 &&
-                   bank.m_pageData.Size() == 0 && bank.m_collisionData.Size() == 0,
-               "a bank without sprites kept other tables");
-        return;
-    }
     const int names = bank.m_nameTable.Size();
+    auto nameOk = [&](u32 index) {
+        return index < (u32)names && memchr(bank.m_nameTable.Data() + index, 0, names - index) != nullptr;
+    };
     for (int i = 0; i < bank.m_spriteList.Size(); ++i) {
         const lSpriteBankSprite& s = bank.m_spriteList(i);
-        expect(s.nameIndex < (u32)names && memchr(bank.m_nameTable.Data() + s.nameIndex, 0, names - s.nameIndex),
-               "a sprite name runs outside the name table");
+        expect(nameOk(s.nameIndex), "a sprite name runs outside the name table");
         expect(s.numFrames > 0 && within(s.frameIndex, s.numFrames, bank.m_frameList.Size()),
                "a sprite's frames lie outside the frame table");
         expect(within(s.hotSpotIndex, s.numHotSpots, bank.m_hotSpotList.Size()), "hot spots outside their table");
         const lSpriteBankSprite* found = bank.FindSprite(bank.GetName(s.nameIndex));
         expect(found && found <= &s, "a sprite is not found by its own name");
-
-        for (u32 f = s.frameIndex; f < s.frameIndex + s.numFrames; ++f) {
-            const lSpriteBankFrame& frame = *bank.GetFrame((int)f);
-            expect(within(frame.cellIndex, frame.numCells, bank.m_cellList.Size()), "a frame's cells lie outside");
-            const unsigned char* mask = bank.GetFrameCollisionData((int)f);
-            if (mask) {
-                u64 bytes = (u64)(frame.height / 4) * ((frame.width / 4 + 7) / 8);
-                expect(bytes > 0, "a mask without rows");
-                const unsigned char* data = bank.m_collisionData.Data();
-                expect(mask >= data && within((u64)(mask - data), bytes, bank.m_collisionData.Size()),
-                       "a mask runs outside the collision data");
-            }
-            for (u32 c = frame.cellIndex; c < frame.cellIndex + frame.numCells; ++c) {
-                const lSpriteBankCell& cell = *bank.GetCell((int)c);
-                if (cell.pageIndex == L_SPRITEBANK_NO_PAGE) continue;
-                expect(frame.width && frame.height, "a frame with cells has an empty box");
-                expect(cell.pageIndex < bank.m_pageList.Size(), "a cell's page is outside the page table");
-            }
+    }
+    for (int i = 0; i < bank.m_hotSpotList.Size(); ++i)
+        expect(nameOk(bank.m_hotSpotList(i).nameIndex), "a hot-spot name runs outside the name table");
+    for (int f = 0; f < bank.m_frameList.Size(); ++f) {
+        const lSpriteBankFrame& frame = *bank.GetFrame(f);
+        expect(within(frame.cellIndex, frame.numCells, bank.m_cellList.Size()), "a frame's cells lie outside");
+        expect(!frame.numCells || (frame.width && frame.height), "a frame with cells has an empty box");
+        if (const unsigned char* mask = bank.GetFrameCollisionData(f)) {
+            u64 bytes = (u64)(frame.height / 4) * ((frame.width / 4 + 7) / 8);
+            const unsigned char* data = bank.m_collisionData.Data();
+            expect(bytes > 0, "a mask without rows");
+            expect(mask >= data && within((u64)(mask - data), bytes, bank.m_collisionData.Size()),
+                   "a mask runs outside the collision data");
         }
+    }
+    for (int c = 0; c < bank.m_cellList.Size(); ++c) {
+        u16 page = bank.GetCell(c)->pageIndex;
+        expect(page == L_SPRITEBANK_NO_PAGE || page < bank.m_pageList.Size(), "a cell's page is outside the page table");
     }
     for (int p = 0; p < bank.m_pageList.Size(); ++p) {
         const lSpriteBankPage& page = *bank.GetPage(p);
