@@ -70,6 +70,25 @@ void SwapAll(lArray<T>& table) {
     for (int i = 0; i < table.Size(); ++i) table(i).EndianConvert();
 }
 
+// A table whose chunk has the current layout (id current) or an older one, whose records are
+// swapped and then converted one by one.
+template <class Old, class T, class Convert>
+void ReadEitherLayout(lIFFReadContext& ctx, u32 current, lArray<T>& table, u32 count, const char* what,
+                      Convert convert) {
+    if (ctx.ChunkId() == current) {
+        ReadTable(ctx, table, count, what);
+        SwapAll(table);
+        return;
+    }
+    lArray<Old> old;
+    ReadTable(ctx, old, count, what);
+    table.SetSize(old.Size());
+    for (int i = 0; i < old.Size(); ++i) {
+        old(i).EndianConvert();
+        table(i) = convert(old(i));
+    }
+}
+
 bool IsPageSide(u32 v) { return v >= 4 && v <= 1024 && (v & (v - 1)) == 0; }
 
 // The image types a page may have: 5 (BGR 565) and the three 32-bit types 27, 30 and 31
@@ -273,36 +292,20 @@ void lSpriteBank::LoadFromContext(lIFFContext* ctx) {
     SwapAll(m_spriteList);
 
     FindChunk(group, kIdFRA2, kIdFRAM, "no frames");
-    if (group.ChunkId() == kIdFRA2) {
-        ReadTable(group, m_frameList, m_hdr.numFrames, "frame chunk short");
-        SwapAll(m_frameList);
-    } else {
-        lArray<lSpriteBankFrameV1> old;
-        ReadTable(group, old, m_hdr.numFrames, "frame chunk short");
-        m_frameList.SetSize(old.Size());
-        for (int i = 0; i < old.Size(); ++i) {
-            lSpriteBankFrameV1& o = old(i);
-            o.EndianConvert();
-            m_frameList(i) = lSpriteBankFrame{o.numCells, o.cellIndex, o.width,  o.height,          o.offsetx,
-                                              o.offsety,  0,           0,       o.collisionIndex};
-        }
-    }
+    ReadEitherLayout<lSpriteBankFrameV1>(group, kIdFRA2, m_frameList, m_hdr.numFrames, "frame chunk short",
+                                         [](const lSpriteBankFrameV1& o) {
+                                             return lSpriteBankFrame{o.numCells, o.cellIndex, o.width,
+                                                                     o.height,   o.offsetx,   o.offsety,
+                                                                     0,          0,           o.collisionIndex};
+                                         });
 
     FindChunk(group, kIdCEL2, kIdCELL, "no cells");
-    if (group.ChunkId() == kIdCEL2) {
-        ReadTable(group, m_cellList, m_hdr.numCells, "cell chunk short");
-        SwapAll(m_cellList);
-    } else {
-        lArray<lSpriteBankCellV1> old;
-        ReadTable(group, old, m_hdr.numCells, "cell chunk short");
-        m_cellList.SetSize(old.Size());
-        for (int i = 0; i < old.Size(); ++i) {
-            lSpriteBankCellV1& o = old(i);
-            o.EndianConvert();
-            m_cellList(i) = lSpriteBankCell{(u16)o.pageIndex, (u16)o.offsetX, (u16)o.offsetY, (u16)o.x,
-                                            (u16)o.y,         (u16)o.w,       (u16)o.h};
-        }
-    }
+    ReadEitherLayout<lSpriteBankCellV1>(group, kIdCEL2, m_cellList, m_hdr.numCells, "cell chunk short",
+                                        [](const lSpriteBankCellV1& o) {
+                                            return lSpriteBankCell{(u16)o.pageIndex, (u16)o.offsetX, (u16)o.offsetY,
+                                                                   (u16)o.x,         (u16)o.y,       (u16)o.w,
+                                                                   (u16)o.h};
+                                        });
 
     FindChunk(group, kIdHOTS, kIdHOTS, "no hot spots");
     ReadTable(group, m_hotSpotList, m_hdr.numHotSpots, "hot-spot chunk short");
