@@ -1,6 +1,7 @@
 // What the sprite-bank front ends share: writing the bank, its page previews and a summary.
 #pragma once
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -17,6 +18,7 @@ inline void writeBankOutputs(const qtools::SpriteBankRecords& bank, const std::v
     out.close();
     if (!out) throw std::runtime_error(output + ": cannot be written");
     if (!previewDir.empty()) {
+        std::filesystem::create_directories(previewDir);
         for (std::size_t i = 0; i < pages.size(); ++i) {
             char name[32];
             std::snprintf(name, sizeof name, "/page_%02zu.png", i);
