@@ -42,6 +42,7 @@ Config& config() {
         copyEnv(s_config.discDir, sizeof s_config.discDir, "QUORLIN_DISC");
         copyEnv(s_config.dumpFramesDir, sizeof s_config.dumpFramesDir, "QUORLIN_DUMP_FRAMES");
         copyEnv(s_config.discFaultScript, sizeof s_config.discFaultScript, "QUORLIN_DISC_FAULTS");
+        copyEnv(s_config.inputScript, sizeof s_config.inputScript, "QUORLIN_INPUT");
         s_config.headless = envLong("QUORLIN_HEADLESS", 0) != 0;
         s_config.frameBudget = envLong("QUORLIN_FRAMES", 0);
         s_config.tvFormat = (u32)envLong("QUORLIN_TV_FORMAT", s_config.tvFormat);
@@ -64,7 +65,7 @@ bool virtualClock() {
     const Config& c = config();
     if (c.clock == Clock::Virtual) return true;
     if (c.clock == Clock::Real) return false;
-    return headless();
+    return headless() || c.inputScript[0] || c.recordInput[0];
 }
 
 } // namespace sdkhost

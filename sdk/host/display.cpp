@@ -4,6 +4,7 @@
 #include <stdio.h>
 
 #include "host_internal.h"
+#include "input_internal.h"
 #include "png_writer.h"
 #include "sdk/host.h"
 #include "window.h"
@@ -41,7 +42,10 @@ bool pumpEvents() {
     return s_quitRequested || s_quitSignal;
 }
 
-void shutdown() { internal::windowClose(); }
+void shutdown() {
+    internal::inputShutdown();
+    internal::windowClose();
+}
 
 namespace internal {
 

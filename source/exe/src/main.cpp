@@ -1,5 +1,5 @@
-// quorlin: starts the platform and shows frames until the window is closed or the frame
-// budget is spent.
+// quorlin: starts the platform and the input system, and shows frames (reading the remotes
+// once a frame) until the window is closed or the frame budget is spent.
 #include <errno.h>
 #include <stdio.h>
 #include <string.h>
@@ -7,6 +7,7 @@
 
 #include "options.h"
 #include "sdk/host.h"
+#include "tarko/input/linputwii.h"
 #include "tarko/platform/lplatform.h"
 #include "tarko/platform/lwiisupport.h"
 
@@ -44,12 +45,26 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // A bad input script or an unwritable recording stops the program before it starts.
+    char inputError[512];
+    if (!sdkhost::startInput(inputError, sizeof inputError)) {
+        fprintf(stderr, "quorlin: %s\n", inputError);
+        return 2;
+    }
+
     lPlatform_Init();
+    Tarko_lib::lInputSystemWII* input = new Tarko_lib::lInputSystemWII;
+    Tarko_lib::lInputSystemBase::Select(input);
+    input->Init(nullptr);
     MyDemoBeforeRender();
     while (lPlatform_Process()) {
+        Tarko_lib::lInput->Update();
         MyDemoDoneRender();
         MyDemoBeforeRender();
     }
+    input->Deinit();
+    Tarko_lib::lInputSystemBase::Select(nullptr);
+    delete input;
     sdkhost::shutdown();
     return 0;
 }
