@@ -6,3 +6,4 @@ quorlin_test(tools_text_test
 quorlin_test(tools_mktext_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/mktext_test.cpp LIBS quorlin_tools)
 target_compile_definitions(tools_mktext_test PRIVATE QUORLIN_MKTEXT="$<TARGET_FILE:mktext>")
 add_dependencies(tools_mktext_test mktext)
+quorlin_test(tools_sprite_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/sprite_tools_test.cpp LIBS quorlin_tools)
