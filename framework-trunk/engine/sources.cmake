@@ -4,6 +4,7 @@ list(APPEND TARKO_FRAMEWORK_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/levent.cpp
   ${CMAKE_CURRENT_LIST_DIR}/lmenu.cpp
   ${CMAKE_CURRENT_LIST_DIR}/lproperty.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/lspritebank.cpp
   ${CMAKE_CURRENT_LIST_DIR}/lsystemmessages.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ltext.cpp
   ${CMAKE_CURRENT_LIST_DIR}/lzssdecode.cpp

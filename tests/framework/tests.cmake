@@ -15,3 +15,6 @@ quorlin_test(framework_menu_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/menu_test.cpp
 # The disc probe's reads are counted by wrapping the disc's read call.
 quorlin_test(framework_event_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/event_test.cpp LIBS tarko_framework)
 target_link_options(framework_event_test PRIVATE -Wl,--wrap=DVDReadAsyncPrio)
+quorlin_test(framework_spritebank_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/spritebank_test.cpp
+  LIBS tarko_framework quorlin_tools)

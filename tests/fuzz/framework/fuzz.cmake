@@ -2,3 +2,5 @@
 quorlin_fuzz(lzss_fuzz SOURCES lzss_fuzz.cpp LIBS tarko_framework SEEDS lzss_seeds.cpp)
 quorlin_fuzz(text_table_fuzz SOURCES text_table_fuzz.cpp LIBS tarko_framework
   SEEDS text_table_seeds.cpp SEED_LIBS ZLIB::ZLIB ARGS -dict=${CMAKE_CURRENT_LIST_DIR}/text_table.dict)
+quorlin_fuzz(spritebank_fuzz SOURCES spritebank_fuzz.cpp LIBS tarko_framework SEEDS spritebank_seeds.cpp
+  ARGS -max_len=65536)
