@@ -9,7 +9,8 @@ quorlin_test(framework_property_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/property_test.cpp
   LIBS tarko_framework)
 quorlin_test(lzss_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/lzss_test.cpp LIBS tarko_framework quorlin_tools)
-quorlin_test(framework_text_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/text_test.cpp LIBS tarko_framework)
+quorlin_test(framework_text_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/text_test.cpp LIBS tarko_framework quorlin_tools)
+target_compile_definitions(framework_text_test PRIVATE QUORLIN_DISC_SOURCES="${PROJECT_SOURCE_DIR}/disc")
 quorlin_test(framework_dialog_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/dialog_test.cpp LIBS tarko_framework)
 quorlin_test(framework_menu_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/menu_test.cpp LIBS tarko_framework)
 # The disc probe's reads are counted by wrapping the disc's read call.

@@ -1,5 +1,7 @@
 // Localised text: table headers and bodies, plain and compressed, malformed tables mended or
-// refused, the language state, the system messages and SplitTime.
+// refused, the sample disc's tables read back, the language state, the system messages and
+// SplitTime. Tables come from the text-table writer; bodies it would refuse to write are put
+// behind a header line by hand.
 #include <gtest/gtest.h>
 
 #include <string.h>
@@ -7,15 +9,39 @@
 #include <string>
 #include <vector>
 
+#include <fstream>
+#include <iterator>
+
 #include "framework/ltext.h"
+#include "qtools/text_table.h"
 #include "report_capture.h"
 #include "tarko/io/lmemoryiostream.h"
 #include "tarko/platform/lmemory.h"
-#include "text_table_file.h"
 
 using namespace Tarko_lib;
 
 namespace {
+
+using Entries = std::vector<qtools::TextEntry>;
+
+std::string written(const std::string& language, const Entries& entries, qtools::TextBody kind) {
+    qtools::Bytes bytes = qtools::writeTextTable(language, entries, kind);
+    return std::string(bytes.begin(), bytes.end());
+}
+std::string plainTable(const std::string& language, const Entries& entries) {
+    return written(language, entries, qtools::TextBody::Plain);
+}
+std::string compressedTable(const std::string& language, const Entries& entries) {
+    return written(language, entries, qtools::TextBody::Compressed);
+}
+// A header line and a body as given, byte for byte.
+std::string rawTable(const std::string& header, const std::string& body) { return header + "\r\n" + body; }
+// A compressed table whose size field says size.
+std::string claiming(std::string table, unsigned long size) {
+    size_t at = table.find('\n') + 1;
+    for (int i = 0; i < 4; ++i) table[at + i] = (char)(size >> (8 * i) & 0xFF);
+    return table;
+}
 
 bool load(const std::string& file) {
     lMemoryIOStream stream((void*)file.data(), (u32)file.size(), L_IO_ACCESS_READ);
@@ -51,16 +77,17 @@ TEST_F(TextTest, TheHeaderNamesTheLanguageWhateverItWasBefore) {
         int language;
     };
     const Case cases[] = {
-        {texttable::plain("FRENCH", ""), L_LANGUAGE_FRENCH},
-        {texttable::plain("uk_english", ""), L_LANGUAGE_UK_ENGLISH},
-        {texttable::plain("Dutch", "") , L_LANGUAGE_DUTCH},
-        {texttable::plain("ENGLISH", ""), L_LANGUAGE_NONE},
-        {texttable::plain("", ""), L_LANGUAGE_NONE},
+        {plainTable("FRENCH", {}), L_LANGUAGE_FRENCH},
+        {plainTable("uk_english", {}), L_LANGUAGE_UK_ENGLISH},
+        {plainTable("Dutch", {}), L_LANGUAGE_DUTCH},
+        {plainTable("ENGLISH", {}), L_LANGUAGE_NONE},
+        {plainTable("", {}), L_LANGUAGE_NONE},
+        {"ITALIAN\n", L_LANGUAGE_ITALIAN},
         {"GER\rMAN\n", L_LANGUAGE_GERMAN},  // CR bytes anywhere in the header are dropped
         {"SPANISH", L_LANGUAGE_SPANISH},    // the end of the stream ends the header too
-        {texttable::plain(std::string(100, 'X') + "ITALIAN", ""), L_LANGUAGE_NONE},
-        {texttable::compressed("CANADIAN_ENGLISH", ""), L_LANGUAGE_CANADIAN_ENGLISH},
-        {texttable::compressed("", ""), L_LANGUAGE_NONE},
+        {plainTable(std::string(100, 'X') + "ITALIAN", {}), L_LANGUAGE_NONE},
+        {compressedTable("CANADIAN_ENGLISH", {}), L_LANGUAGE_CANADIAN_ENGLISH},
+        {compressedTable("", {}), L_LANGUAGE_NONE},
     };
     for (const Case& c : cases) {
         lText::SetLanguage(L_LANGUAGE_GERMAN == c.language ? L_LANGUAGE_DUTCH : L_LANGUAGE_GERMAN);
@@ -73,49 +100,75 @@ TEST_F(TextTest, TheHeaderNamesTheLanguageWhateverItWasBefore) {
 
 TEST_F(TextTest, LoadingLogsTheLanguageByItsTableName) {
     ReportCapture log;
-    ASSERT_TRUE(load(texttable::plain("french", "")));
+    ASSERT_TRUE(load(plainTable("french", {})));
     EXPECT_NE(log.text().find("lText::Load: Language set to FRENCH\n"), std::string::npos) << log.text();
 }
 
-TEST_F(TextTest, BodiesSplitIntoOneEntryPerLinePlainAndCompressed) {
+TEST_F(TextTest, EntriesReadBackPlainAndCompressed) {
     struct Case {
         const char* what;
-        std::string body;
-        std::vector<std::string> entries;
+        Entries entries;
+        std::vector<std::string> texts;
     };
     const Case cases[] = {
-        {"escape", "0 \"A\\nB\"\r\n", {"A\nB"}},
-        {"only the first space ends the identifier", "TITLE \"two words\"\r\n", {"two words"}},
-        {"quotes inside stay", "q \"say \"hi\" twice\"\r\n", {"say \"hi\" twice"}},
-        {"empty text", "x \"\"\r\n", {""}},
-        {"several lines, ids not read", "b \"one\"\r\na \"two\"\r\nb \"three\"\r\n", {"one", "two", "three"}},
-        {"a last line without CR is no entry", "a \"one\"\r\nb \"two\"", {"one"}},
-        {"escapes go on after a newline", "a \"\\n\\n\\\\n\\x\"\r\n", {"\n\n\\\n\\x"}},
-        {"Latin-1 bytes pass", "a \"caf\xE9\"\r\n", {"caf\xE9"}},
-        {"no line at all", "", {}},
-        {"no CR at all", "a \"one\"\n", {}},
+        {"escape", {{"0", "A\\nB"}}, {"A\nB"}},
+        {"only the first space ends the identifier", {{"TITLE", "two words"}}, {"two words"}},
+        {"quotes inside stay", {{"q", "say \"hi\" twice"}}, {"say \"hi\" twice"}},
+        {"empty text", {{"x", ""}}, {""}},
+        {"several lines, ids not read", {{"b", "one"}, {"a", "two"}, {"b", "three"}}, {"one", "two", "three"}},
+        {"escapes go on after a newline", {{"a", "\\n\\n\\\\n\\x"}}, {"\n\n\\\n\\x"}},
+        {"ISO-8859-1 bytes pass", {{"a", "caf\xE9"}}, {"caf\xE9"}},
+        {"no entry", {}, {}},
     };
-    for (bool packed : {false, true}) {
+    for (auto kind : {qtools::TextBody::Plain, qtools::TextBody::Compressed}) {
         for (const Case& c : cases) {
-            std::string file = packed ? texttable::compressed("FRENCH", c.body) : texttable::plain("FRENCH", c.body);
-            ASSERT_TRUE(load(file)) << c.what;
+            ASSERT_TRUE(load(written("FRENCH", c.entries, kind))) << c.what;
             EXPECT_EQ(lText::GetLanguage(), L_LANGUAGE_FRENCH);
-            EXPECT_EQ(entries(), c.entries) << c.what << (packed ? " (compressed)" : " (plain)");
+            EXPECT_EQ(entries(), c.texts) << c.what << (kind == qtools::TextBody::Plain ? " (plain)" : " (compressed)");
         }
     }
 }
 
 // The size field decides how much of the zlib stream is the body.
 TEST_F(TextTest, ACompressedBodyIsExactlyItsStatedSize) {
-    const std::string body = "0 \"ABCDEFGHIJ\"\r\n";  // 16 bytes
-    ASSERT_EQ(body.size(), 16u);
-    std::string file = "ZZFRENCH\n" + std::string("\x10\x00\x00\x00", 4) + texttable::deflated(body);
-    ASSERT_TRUE(load(file));
+    std::string table = compressedTable("FRENCH", {{"0", "ABCDEFGHIJ"}});
+    ASSERT_EQ(table.substr(strlen("ZZFRENCH\r\n"), 4), std::string("\x10\x00\x00\x00", 4)) << "a 16-byte body";
+    ASSERT_TRUE(load(table));
     EXPECT_EQ(lText::GetLanguage(), L_LANGUAGE_FRENCH);
     EXPECT_EQ(entries(), std::vector<std::string>{"ABCDEFGHIJ"});
 
-    ASSERT_TRUE(load(texttable::compressedClaiming("FRENCH", "a \"x\"\r\nb \"y\"\r\n", 6)));
+    ASSERT_TRUE(load(claiming(compressedTable("FRENCH", {{"a", "x"}, {"b", "y"}}), 6)));
     EXPECT_EQ(entries(), std::vector<std::string>{"x"}) << "the first line and its CR";
+}
+
+// Every table of the sample disc, written compressed as the disc has it, reads back as its
+// source says.
+TEST_F(TextTest, TheDiscTablesReadBack) {
+    const struct {
+        const char* file;
+        const char* language;
+        int id;
+    } tables[] = {
+        {"uk_english", "UK_ENGLISH", 1}, {"us_english", "US_ENGLISH", 2}, {"canadian_english", "CANADIAN_ENGLISH", 3},
+        {"french", "FRENCH", 4},         {"italian", "ITALIAN", 5},       {"german", "GERMAN", 6},
+        {"spanish", "SPANISH", 7},       {"dutch", "DUTCH", 8},
+    };
+    for (const auto& t : tables) {
+        std::ifstream in(std::string(QUORLIN_DISC_SOURCES "/text/") + t.file + ".txt", std::ios::binary);
+        ASSERT_TRUE(in) << t.file;
+        qtools::TextSource source =
+            qtools::readTextSource(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+        ASSERT_TRUE(source.problems.empty()) << t.file;
+        ASSERT_TRUE(load(compressedTable(t.language, source.entries))) << t.file;
+        EXPECT_EQ(lText::GetLanguage(), t.id) << t.file;
+        std::vector<std::string> expected;
+        for (const qtools::TextEntry& e : source.entries) {
+            std::string text = e.text;
+            for (size_t at; (at = text.find("\\n")) != std::string::npos;) text.replace(at, 2, "\n");
+            expected.push_back(text);
+        }
+        EXPECT_EQ(entries(), expected) << t.file;
+    }
 }
 
 // Lines that are not `identifier "text"` get the empty text (and one log line for the table),
@@ -134,6 +187,8 @@ TEST_F(TextTest, MalformedLinesGetTheEmptyTextAndTheRestStays) {
         {"one quote only", "a \"\r\n", {""}, true},
         {"nothing after the space", "a \r\n", {""}, true},
         {"body starts with CR", "\r\nb \"x\"\r\n", {"", "x"}, true},
+        {"a last line without CR is no entry", "a \"one\"\r\nb \"two\"", {"one"}, false},
+        {"no CR at all", "a \"one\"\n", {}, false},
         {"CR CR LF", "a \"x\"\r\r\n", {"x", ""}, true},
         {"NUL and CRs without text", std::string("a \"x\"\r\n\0\r\r", 10), {"x", "", ""}, true},
         {"CR without LF ends its line", "a \"x\"\rb \"y\"\r\n", {"x", "y"}, false},
@@ -142,7 +197,7 @@ TEST_F(TextTest, MalformedLinesGetTheEmptyTextAndTheRestStays) {
     };
     for (const Case& c : cases) {
         ReportCapture log;
-        ASSERT_TRUE(load(texttable::plain("UK_ENGLISH", c.body))) << c.what;
+        ASSERT_TRUE(load(rawTable("UK_ENGLISH", c.body))) << c.what;
         EXPECT_EQ(entries(), c.entries) << c.what;
         bool logged = log.text().find("not an identifier and a quoted text") != std::string::npos;
         EXPECT_EQ(logged, c.logged) << c.what << ": " << log.text();
@@ -150,42 +205,42 @@ TEST_F(TextTest, MalformedLinesGetTheEmptyTextAndTheRestStays) {
 }
 
 TEST_F(TextTest, FilesThatCannotBeReadWholeAreRefused) {
-    const std::string good = "a \"x\"\r\n";
-    std::string long_;
-    for (int i = 0; i < 300; ++i) long_ += std::to_string(i * 7919 % 1000) + " \"" + std::to_string(i * i) + "\"\r\n";
-    std::string cut = texttable::compressed("FRENCH", long_);
+    const std::string good = compressedTable("FRENCH", {{"a", "x"}});
+    Entries many;
+    for (int i = 0; i < 300; ++i) many.push_back({std::to_string(i), std::to_string(i * 7919 % 1000 * i)});
+    std::string cut = compressedTable("FRENCH", many);
     cut.resize(cut.size() / 2);
-    std::string corrupt = texttable::compressed("FRENCH", good);
-    corrupt[strlen("ZZFRENCH\n") + 4] ^= 0x55;  // zlib's own header
+    std::string corrupt = good;
+    corrupt[strlen("ZZFRENCH\r\n") + 4] ^= 0x55;  // zlib's own header
     struct Case {
         const char* what;
         std::string file;
     };
     const Case cases[] = {
-        {"size wraps", texttable::compressedClaiming("FRENCH", good, 0xFFFFFFFFul)},
-        {"size above 16 MB", texttable::compressedClaiming("FRENCH", good, lText::kMaxBodySize + 1)},
-        {"size above what inflates", texttable::compressedClaiming("FRENCH", good, good.size() + 1)},
+        {"size wraps", claiming(good, 0xFFFFFFFFul)},
+        {"size above 16 MB", claiming(good, lText::kMaxBodySize + 1)},
+        {"size above what inflates", claiming(good, strlen("a \"x\"\r\n") + 1)},
         {"zlib stream cut short", cut},
         {"zlib stream corrupt", corrupt},
-        {"no zlib stream", "ZZFRENCH\n" + texttable::littleEndian32(4) + "0 \"\""},
-        {"size field cut short", std::string("ZZFRENCH\n\x07\x00", 11)},
-        {"too many lines", texttable::plain("FRENCH", std::string(lText::kMaxEntries + 1, '\r'))},
+        {"no zlib stream", rawTable("ZZFRENCH", std::string("\x04\x00\x00\x00", 4) + "0 \"\"")},
+        {"size field cut short", rawTable("ZZFRENCH", std::string("\x07\x00", 2))},
+        {"too many lines", rawTable("FRENCH", std::string(lText::kMaxEntries + 1, '\r'))},
     };
     for (const Case& c : cases) {
-        ASSERT_TRUE(load(texttable::plain("GERMAN", good)));
+        ASSERT_TRUE(load(plainTable("GERMAN", {{"a", "x"}})));
         ReportCapture log;
         EXPECT_FALSE(load(c.file)) << c.what;
         EXPECT_STREQ(lText::Text(0), "SCRIPT NOT LOADED") << c.what << ": the old table is gone, no new one";
         EXPECT_EQ(lText::GetLanguage(), L_LANGUAGE_GERMAN) << c.what;
         EXPECT_NE(log.text().find("lText::Load: "), std::string::npos) << c.what;
     }
-    EXPECT_TRUE(load(texttable::plain("FRENCH", std::string(lText::kMaxEntries, '\r')))) << "the most lines a table may have";
+    EXPECT_TRUE(load(rawTable("FRENCH", std::string(lText::kMaxEntries, '\r')))) << "the most lines a table may have";
 }
 
 TEST_F(TextTest, TablesKeepNoBlockOnceReplacedRefusedOrReset) {
-    const std::string first = texttable::compressed("FRENCH", "a \"x\"\r\nb \"y\"\r\n");
-    const std::string second = texttable::plain("GERMAN", "c \"z\"\r\n");
-    const std::string refused = texttable::compressedClaiming("FRENCH", "a \"x\"\r\n", 100);
+    const std::string first = compressedTable("FRENCH", {{"a", "x"}, {"b", "y"}});
+    const std::string second = plainTable("GERMAN", {{"c", "z"}});
+    const std::string refused = claiming(first, 100);
     int before = memStats.numAllocs;
     ASSERT_TRUE(load(first));
     ASSERT_TRUE(load(second));
@@ -198,7 +253,7 @@ TEST_F(TextTest, TablesKeepNoBlockOnceReplacedRefusedOrReset) {
 
 TEST_F(TextTest, TextsAnswerWhenNoTableIsLoadedAndOutsideTheTable) {
     EXPECT_STREQ(lText::Text(0), "SCRIPT NOT LOADED");
-    ASSERT_TRUE(load(texttable::plain("FRENCH", "a \"x\"\r\nb \"y\"\r\n")));
+    ASSERT_TRUE(load(plainTable("FRENCH", {{"a", "x"}, {"b", "y"}})));
     EXPECT_STREQ(lText::Text(1), "y");
     EXPECT_STREQ(lText::Text(2), "INVALID SCRIPT ID");
     EXPECT_STREQ(lText::Text(-1), "INVALID SCRIPT ID");
