@@ -20,7 +20,7 @@ const char* const s_languageNames[L_NUM_LANGUAGES] = {
     "NONE", "UK_ENGLISH", "US_ENGLISH", "CANADIAN_ENGLISH", "FRENCH", "ITALIAN", "GERMAN", "SPANISH", "DUTCH",
 };
 
-// Storage that only holds pointers into the text block: freeing the list frees the pointers.
+// Lists of pointers into the text block: emptying one frees only the list's own storage.
 typedef lArray<const char*> TextPointerList;
 
 bool s_bLoaded = false;
