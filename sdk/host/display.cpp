@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <stdio.h>
 
+#include "audio_internal.h"
 #include "host_internal.h"
 #include "png_writer.h"
 #include "sdk/host.h"
@@ -41,7 +42,10 @@ bool pumpEvents() {
     return s_quitRequested || s_quitSignal;
 }
 
-void shutdown() { internal::windowClose(); }
+void shutdown() {
+    internal::audioClose();
+    internal::windowClose();
+}
 
 namespace internal {
 
