@@ -38,6 +38,10 @@ BOOL OSRestoreInterrupts(BOOL level);
 
 void OSYieldThread(void);
 
+// The data cache: memory is shared as it stands on the host, so these do nothing.
+void DCFlushRange(void* addr, u32 nBytes);
+void DCInvalidateRange(void* addr, u32 nBytes);
+
 #ifdef __cplusplus
 }
 #endif

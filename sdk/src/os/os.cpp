@@ -96,4 +96,7 @@ BOOL OSRestoreInterrupts(BOOL level) {
 
 void OSYieldThread(void) { sched_yield(); }
 
+void DCFlushRange(void*, u32) {}
+void DCInvalidateRange(void*, u32) {}
+
 } // extern "C"
