@@ -2,4 +2,5 @@
 list(APPEND TARKO_FRAMEWORK_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/lproperty.cpp
   ${CMAKE_CURRENT_LIST_DIR}/lzssdecode.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/lsoundmanager.cpp
 )

@@ -1,5 +1,5 @@
-// quorlin: starts the platform and shows frames until the window is closed or the frame
-// budget is spent.
+// quorlin: starts the platform and the sound, and shows frames until the window is closed or
+// the frame budget is spent.
 #include <errno.h>
 #include <stdio.h>
 #include <string.h>
@@ -7,6 +7,7 @@
 
 #include "options.h"
 #include "sdk/host.h"
+#include "tarko/audio/laudio.h"
 #include "tarko/platform/lplatform.h"
 #include "tarko/platform/lwiisupport.h"
 
@@ -44,12 +45,27 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    const char* audioDump = sdkhost::config().audioDumpFile;
+    if (audioDump[0]) {
+        FILE* f = fopen(audioDump, "wb");
+        if (!f) {
+            fprintf(stderr, "quorlin: cannot write %s: %s\n", audioDump, strerror(errno));
+            return 1;
+        }
+        fclose(f);
+    }
+
     lPlatform_Init();
+    // With no sound card the sound goes to the dump file or nowhere; nothing here needs one.
+    Tarko_lib::lAudio::Init();
+    Tarko_lib::lAudio::DeviceCreate(0, 0, nullptr);
     MyDemoBeforeRender();
     while (lPlatform_Process()) {
+        Tarko_lib::lAudio::Update();
         MyDemoDoneRender();
         MyDemoBeforeRender();
     }
+    Tarko_lib::lAudio::Deinit();
     sdkhost::shutdown();
     return 0;
 }
