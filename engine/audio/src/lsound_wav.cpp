@@ -33,12 +33,13 @@ bool readFormat(lIOStreamSeekable* stream, u32 chunkSize, lSAMPLE_FORMAT* format
         u8 x[24];
         if (chunkSize < sizeof f + sizeof x || !readExact(stream, x, sizeof x)) return false;
         if (memcmp(x + 12, kSubFormatTail, sizeof kSubFormatTail) != 0) return false;
+        // The sub-format's code is a format tag: PCM (1) or IMA-ADPCM (0x11).
         u32 sub = le32(x + 8);
-        if (sub != L_SAMPLE_DATA_PCM_INTEGER && sub != L_SAMPLE_DATA_IMA_ADPCM) {
+        if (sub != 1 && sub != 0x11) {
             *format = 0;
             return true;
         }
-        type = sub;
+        type = sub == 1 ? L_SAMPLE_DATA_PCM_INTEGER : L_SAMPLE_DATA_IMA_ADPCM;
         sampleBits = le16(x + 2);
         container = bits;
     } else {
