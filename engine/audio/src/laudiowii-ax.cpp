@@ -474,13 +474,14 @@ int WIIDevice::ChooseChannel(lAudioChannel handle, u32 flags) {
         if (flags & L_AUDIO_PLAY_NO_STEAL) return -1;
         for (int i = 0; i < count; ++i)
             if (index < 0 || m_channelList(i).age < m_channelList(index).age) index = i;
-        // The sound it played stops now: its voices go back to AX for the new sound.
-        if (index >= 0) m_channelList(index).ReleaseNow();
     }
     if (index < 0 || index >= count) {
         lLogSys("WII", "Play: Internal channel index error\n");
         return -1;
     }
+    // Whatever it still holds (a stolen sound, a voice waiting for release) goes back to AX
+    // now, before the channel forgets its voices.
+    m_channelList(index).ReleaseNow();
     m_channelList(index).Renew();
     return index;
 }
@@ -492,8 +493,10 @@ lAudioChannel WIIDevice::Play(lSound* sound, lAudioChannel handle, u32 flags) {
     }
     int index = ChooseChannel(handle, flags);
     if (index < 0) return lAudioChannel();
+    // The sound it played stops now and its voice goes back to AX, so that the new sound finds
+    // one even when every voice is taken.
     Channel& ch = m_channelList(index);
-    ch.Stop();
+    ch.ReleaseNow();
     if (!ch.Play(sound, flags)) {
         lLogSys("WII", "Play: Error playing!\n");
         return lAudioChannel();
@@ -511,7 +514,7 @@ lAudioChannel WIIDevice::PlayStream(lSoundStream* stream, lAudioChannel handle, 
     int index = ChooseChannel(handle, flags);
     if (index < 0) return lAudioChannel();
     Channel& ch = m_channelList(index);
-    ch.Stop();
+    ch.ReleaseNow();
     if (lSound::BitsPerSample(stream->Format()) != 16) {
         lLogSys("WII", "Only accept 16bit stream\n");
         return lAudioChannel();
