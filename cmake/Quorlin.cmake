@@ -7,6 +7,11 @@ if(QUORLIN_SANITIZE)
   target_link_options(quorlin_options INTERFACE -fsanitize=address,undefined)
   target_compile_definitions(quorlin_options INTERFACE QUORLIN_ASAN=1)
 endif()
+if(QUORLIN_FUZZ)
+  # Coverage feedback for the fuzzer in every library of ours; the fuzz targets themselves link
+  # the fuzzer's own main (see tests/fuzz/fuzz.cmake).
+  target_compile_options(quorlin_options INTERFACE -fsanitize=fuzzer-no-link)
+endif()
 
 # quorlin_library(name SOURCES ... ) : a static library of ours with the project's options.
 function(quorlin_library name)

@@ -42,6 +42,7 @@ Config& config() {
         copyEnv(s_config.discDir, sizeof s_config.discDir, "QUORLIN_DISC");
         copyEnv(s_config.dumpFramesDir, sizeof s_config.dumpFramesDir, "QUORLIN_DUMP_FRAMES");
         copyEnv(s_config.discFaultScript, sizeof s_config.discFaultScript, "QUORLIN_DISC_FAULTS");
+        copyEnv(s_config.inputScript, sizeof s_config.inputScript, "QUORLIN_INPUT");
         copyEnv(s_config.audioDumpFile, sizeof s_config.audioDumpFile, "QUORLIN_DUMP_AUDIO");
         long soundMode = envLong("QUORLIN_SOUND_MODE", s_config.soundMode);
         if (soundMode >= SC_SOUND_MODE_MONO && soundMode <= SC_SOUND_MODE_SURROUND) s_config.soundMode = (u8)soundMode;
@@ -67,7 +68,7 @@ bool virtualClock() {
     const Config& c = config();
     if (c.clock == Clock::Virtual) return true;
     if (c.clock == Clock::Real) return false;
-    return headless();
+    return headless() || c.inputScript[0] || c.recordInput[0];
 }
 
 } // namespace sdkhost

@@ -5,6 +5,7 @@
 
 #include "audio_internal.h"
 #include "host_internal.h"
+#include "input_internal.h"
 #include "png_writer.h"
 #include "sdk/host.h"
 #include "window.h"
@@ -43,6 +44,7 @@ bool pumpEvents() {
 }
 
 void shutdown() {
+    internal::inputShutdown();
     internal::audioClose();
     internal::windowClose();
 }

@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <stdio.h>
 
+#include "input_internal.h"
 #include "window.h"
 
 namespace sdkhost::internal {
@@ -62,6 +63,7 @@ bool windowPoll() {
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) closed = true;
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) closed = true;
+        mouseKeyboardEvent(&e);
     }
     return closed;
 }

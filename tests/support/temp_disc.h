@@ -1,7 +1,6 @@
 // A disc folder made fresh under the temporary directory for one test, installed as the disc
 // (sdkhost::config().discDir) while it is in scope and removed afterwards.
 #pragma once
-#include <ftw.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -11,27 +10,20 @@
 #include <vector>
 
 #include "sdk/host.h"
+#include "temp_dir.h"
 
 class TempDisc {
 public:
-    TempDisc() {
-        const char* tmp = getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/quorlin-disc-XXXXXX";
-        std::vector<char> buf(pattern.begin(), pattern.end());
-        buf.push_back('\0');
-        if (mkdtemp(buf.data())) m_root = buf.data();
+    TempDisc() : m_dir("quorlin-disc"), m_root(m_dir.path()) {
         snprintf(m_previous, sizeof m_previous, "%s", sdkhost::config().discDir);
         snprintf(sdkhost::config().discDir, sizeof sdkhost::config().discDir, "%s", m_root.c_str());
     }
-    ~TempDisc() {
-        snprintf(sdkhost::config().discDir, sizeof sdkhost::config().discDir, "%s", m_previous);
-        if (!m_root.empty()) nftw(m_root.c_str(), &TempDisc::removeEntry, 16, FTW_DEPTH | FTW_PHYS);
-    }
+    ~TempDisc() { snprintf(sdkhost::config().discDir, sizeof sdkhost::config().discDir, "%s", m_previous); }
     TempDisc(const TempDisc&) = delete;
     TempDisc& operator=(const TempDisc&) = delete;
 
     const std::string& root() const { return m_root; }
-    bool ok() const { return !m_root.empty(); }
+    bool ok() const { return m_dir.ok(); }
 
     // Writes a file at a path relative to the disc's root, making its folders.
     bool write(const std::string& path, const void* data, size_t size) const {
@@ -52,11 +44,7 @@ public:
     }
 
 private:
-    static int removeEntry(const char* path, const struct stat*, int, struct FTW*) {
-        remove(path);
-        return 0;
-    }
-
+    TempDir m_dir;
     std::string m_root;
     char m_previous[1024] = {};
 };

@@ -15,7 +15,8 @@ struct Config {
     char discDir[1024];         // the disc folder ("" : none)
     char storageDir[1024];      // internal storage folder ("" : the default)
     char dumpFramesDir[1024];   // each presented frame written there as a PNG ("" : none)
-    char inputScript[1024];     // scripted pointer input ("" : none)
+    char inputScript[1024];     // the first remote's input script ("" : the mouse and keyboard)
+    char recordInput[1024];     // what the first remote did, written there as a script ("" : none)
     char audioDumpFile[1024];   // the sound written to a WAV file, 16-bit stereo 32 kHz ("" : none)
     char discFaultScript[1024]; // injected drive status sequence ("" : none)
     bool headless;              // never open a window
@@ -25,22 +26,31 @@ struct Config {
     u8 language;                // SC_LANG_*
     u8 aspectRatio;             // SC_ASPECT_RATIO_*
     u8 soundMode;               // SC_SOUND_MODE_*
+    u8 sensorBarPosition;       // WPAD_SENSOR_BAR_BOTTOM or WPAD_SENSOR_BAR_TOP
     u32 mem1Bytes;              // arena sizes
     u32 mem2Bytes;
 };
 
 // The one configuration. On first use it takes its defaults and then the QUORLIN_* variables
 // of the environment (QUORLIN_DISC, QUORLIN_DISC_FAULTS, QUORLIN_HEADLESS, QUORLIN_MEM1_MIB,
-// QUORLIN_MEM2_MIB, QUORLIN_TV_FORMAT, QUORLIN_DUMP_FRAMES, QUORLIN_FRAMES, QUORLIN_DUMP_AUDIO,
-// QUORLIN_SOUND_MODE). Change it before the platform starts; the arena sizes are fixed once the
-// arenas exist, the audio dump file once the sound has started (AIInit).
+// QUORLIN_MEM2_MIB, QUORLIN_TV_FORMAT, QUORLIN_DUMP_FRAMES, QUORLIN_FRAMES, QUORLIN_INPUT,
+// QUORLIN_DUMP_AUDIO, QUORLIN_SOUND_MODE). Change it before the platform starts; the arena
+// sizes are fixed once the arenas exist, the audio dump file once the sound has started.
 Config& config();
 
 // True when the program runs without a window: asked for, or no display is available.
 bool headless();
 
-// True once the clock in use is the virtual one (advanced only by VIWaitForRetrace).
+// True once the clock in use is the virtual one (advanced only by VIWaitForRetrace): by
+// default when headless, and when input is scripted or recorded, so that frames keep exact
+// time and a recording replays to the same frames. In a window the frames are still paced by
+// the real clock.
 bool virtualClock();
+
+// Loads the input script and opens the input recording the configuration names. Answers false
+// with the reason (a script's error names its line) when either fails; the program then should
+// not start. Done at the first use of the remotes when the program has not done it.
+bool startInput(char* error, size_t errorSize);
 
 // Frames presented so far (frames shown while the display was blanked are not counted).
 long presentedFrames();

@@ -91,6 +91,8 @@ void VIWaitForRetrace(void) {
 
     if (sdkhost::virtualClock()) {
         sdkhost::internal::advanceVirtualClock((OSTime)((s64)OS_TIMER_CLOCK * retraceNanoseconds() / 1000000000));
+        // A player watching a window (a recorded session, say) still sees the display's pace.
+        if (!sdkhost::headless()) waitRealRetrace();
     } else {
         waitRealRetrace();
     }

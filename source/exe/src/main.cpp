@@ -1,5 +1,6 @@
-// quorlin: starts the platform and the sound, and shows frames until the window is closed or
-// the frame budget is spent.
+// quorlin: starts the platform, the input system and the sound, and shows frames (reading the
+// remotes and updating the sound once a frame) until the window is closed or the frame budget
+// is spent.
 #include <errno.h>
 #include <stdio.h>
 #include <string.h>
@@ -8,6 +9,7 @@
 #include "options.h"
 #include "sdk/host.h"
 #include "tarko/audio/laudio.h"
+#include "tarko/input/linputwii.h"
 #include "tarko/platform/lplatform.h"
 #include "tarko/platform/lwiisupport.h"
 
@@ -45,6 +47,13 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // A bad input script or an unwritable recording stops the program before it starts.
+    char inputError[512];
+    if (!sdkhost::startInput(inputError, sizeof inputError)) {
+        fprintf(stderr, "quorlin: %s\n", inputError);
+        return 2;
+    }
+
     const char* audioDump = sdkhost::config().audioDumpFile;
     if (audioDump[0]) {
         FILE* f = fopen(audioDump, "wb");
@@ -59,12 +68,19 @@ int main(int argc, char** argv) {
     // With no sound card the sound goes to the dump file or nowhere; nothing here needs one.
     Tarko_lib::lAudio::Init();
     Tarko_lib::lAudio::DeviceCreate(0, 0, nullptr);
+    Tarko_lib::lInputSystemWII* input = new Tarko_lib::lInputSystemWII;
+    Tarko_lib::lInputSystemBase::Select(input);
+    input->Init(nullptr);
     MyDemoBeforeRender();
     while (lPlatform_Process()) {
+        Tarko_lib::lInput->Update();
         Tarko_lib::lAudio::Update();
         MyDemoDoneRender();
         MyDemoBeforeRender();
     }
+    input->Deinit();
+    Tarko_lib::lInputSystemBase::Select(nullptr);
+    delete input;
     Tarko_lib::lAudio::Deinit();
     sdkhost::shutdown();
     return 0;

@@ -58,6 +58,13 @@ bool parseQuorlinOptions(int argc, char** argv, QuorlinOptions* options, char* e
         } else if (!strcmp(arg, "--disc")) {
             if (!copyPath(c.discDir, sizeof c.discDir, value)) return fail("--disc wants a folder", value);
             ++i;
+        } else if (!strcmp(arg, "--input")) {
+            if (!copyPath(c.inputScript, sizeof c.inputScript, value)) return fail("--input wants an input script", value);
+            ++i;
+        } else if (!strcmp(arg, "--record-input")) {
+            if (!copyPath(c.recordInput, sizeof c.recordInput, value))
+                return fail("--record-input wants a file to write", value);
+            ++i;
         } else if (!strcmp(arg, "--tv-format")) {
             if (!parseNumber(value, 0, 5, &n) || !(n == VI_NTSC || n == VI_PAL || n == VI_MPAL || n == VI_EURGB60))
                 return fail("--tv-format wants 0 (NTSC), 1 (PAL), 2 (MPAL) or 5 (PAL60)", value);
@@ -80,6 +87,8 @@ void printQuorlinUsage(const char* program) {
            "  --headless         run without a window (also when no display is available)\n"
            "  --frames N         end after N frames\n"
            "  --dump-frames DIR  write every frame shown to DIR as a PNG\n"
+           "  --input FILE       the first remote plays this input script (see sdk/input_script.h)\n"
+           "  --record-input FILE  write what the first remote did as an input script\n"
            "  --dump-audio FILE  write the sound to FILE as a WAV (16-bit stereo, 32 kHz)\n"
            "  --sound-mode N     the console's sound setting: 0 mono, 1 stereo (the default), 2 surround\n"
            "  --tv-format N      0 NTSC, 1 PAL, 2 MPAL, 5 PAL60 (the default)\n"

@@ -1,0 +1,119 @@
+// Channel 0's input: the configured script, or else the mouse and keyboard of the window (idle
+// when there is none); taken once per frame, and written to the recording when one is asked
+// for. Frames are display retraces, so under the virtual clock a script and its recording
+// line up with the frames shown, run after run.
+#include <errno.h>
+#include <stdio.h>
+#include <string.h>
+
+#include "input_internal.h"
+#include "sdk/host.h"
+#include "sdk/os.h"
+#include "sdk/vi.h"
+
+namespace sdkhost {
+namespace {
+
+bool s_started = false;
+InputScript* s_script = nullptr;
+u64 s_scriptOrigin = 0;  // the retrace of the script's frame 0
+
+FILE* s_recordFile = nullptr;
+InputRecorder s_recorder;
+
+bool s_latched = false;
+u32 s_latchedRetrace = 0;
+RemoteState s_frame = kRemoteAtRest;
+bool s_off = false;
+
+void replaceScript(InputScript* script, u64 origin) {
+    inputScriptFree(s_script);
+    s_script = script;
+    s_scriptOrigin = origin;
+    s_latched = false;
+    s_frame = kRemoteAtRest;
+    s_off = false;
+}
+
+void ensureStarted() {
+    if (s_started) return;
+    char error[512];
+    if (!startInput(error, sizeof error)) OSPanic("input", __LINE__, "%s\n", error);
+}
+
+void latch(u32 retrace) {
+    RemoteState state;
+    if (s_script) {
+        state = retrace >= s_scriptOrigin ? inputScriptStateAt(s_script, retrace - s_scriptOrigin) : kRemoteAtRest;
+    } else {
+        state = internal::mouseKeyboardLatch();
+    }
+    // A switched-off remote wakes at a new press, as a real one does.
+    if (s_off && (state.hold & ~s_frame.hold)) s_off = false;
+    s_frame = state;
+    s_latched = true;
+    s_latchedRetrace = retrace;
+    if (s_recordFile) inputRecordFrame(&s_recorder, retrace, state);
+}
+
+} // namespace
+
+bool startInput(char* error, size_t errorSize) {
+    if (s_started) return true;
+    const Config& c = config();
+    InputScript* script = nullptr;
+    if (c.inputScript[0]) {
+        script = inputScriptLoad(c.inputScript, error, errorSize);
+        if (!script) return false;
+    }
+    if (c.recordInput[0]) {
+        s_recordFile = fopen(c.recordInput, "w");
+        if (!s_recordFile) {
+            snprintf(error, errorSize, "cannot write the input recording %s: %s", c.recordInput, strerror(errno));
+            inputScriptFree(script);
+            return false;
+        }
+        inputRecordStart(&s_recorder, s_recordFile);
+    }
+    // A script from the configuration counts its frames from the start of the program.
+    replaceScript(script, 0);
+    s_started = true;
+    return true;
+}
+
+bool setInputScript(const char* text, char* error, size_t errorSize) {
+    ensureStarted();
+    InputScript* script = nullptr;
+    if (text && *text) {
+        script = inputScriptParse(text, strlen(text), "input script", error, errorSize);
+        if (!script) return false;
+    }
+    replaceScript(script, VIGetRetraceCount());
+    return true;
+}
+
+namespace internal {
+
+bool remoteState(RemoteState* state) {
+    ensureStarted();
+    u32 retrace = VIGetRetraceCount();
+    if (!s_latched || retrace != s_latchedRetrace) latch(retrace);
+    if (s_off) return false;
+    *state = s_frame;
+    return true;
+}
+
+void remoteDisconnect() {
+    ensureStarted();
+    s_off = true;
+}
+
+void inputShutdown() {
+    if (!s_recordFile) return;
+    inputRecordEnd(&s_recorder, presentedFrames());
+    fclose(s_recordFile);
+    s_recordFile = nullptr;
+}
+
+} // namespace internal
+} // namespace sdkhost

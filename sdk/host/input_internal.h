@@ -1,0 +1,33 @@
+// Channel 0's input between the host back ends and the remote services.
+#pragma once
+#include "sdk/input_script.h"
+
+union SDL_Event;
+
+namespace sdkhost::internal {
+
+// Channel 0 in the current frame. Its state is taken once per retrace, at the first call
+// after it, from the script or the mouse and keyboard, and written to the recording; every
+// later call in the same frame answers the same. Answers false while the remote is switched
+// off (WPADDisconnect).
+bool remoteState(RemoteState* state);
+// Switches channel 0 off until its next button press.
+void remoteDisconnect();
+// Ends the recording, if one runs (at exit).
+void inputShutdown();
+
+// The mouse and keyboard of the window.
+// Takes one window event; events that are not input are ignored.
+void mouseKeyboardEvent(const SDL_Event* event);
+// The state for a new frame: what is held now, plus every button pressed since the last call
+// even when it has already been let go, so that a quick click is seen for one frame.
+RemoteState mouseKeyboardLatch();
+// Forgets what was held (the window lost the focus and will not see the keys come up).
+void mouseKeyboardReleaseAll();
+
+// The window's reset key (R) runs this handler on the main thread; the OS layer installs its
+// reset path here. Without one the key does nothing.
+typedef void (*ResetKeyHandler)(void);
+void setResetKeyHandler(ResetKeyHandler handler);
+
+} // namespace sdkhost::internal

@@ -1,0 +1,123 @@
+// The quorlin program with scripted input: a bad script stops it before it starts, and a
+// recorded session replays to the same input and the same frames.
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "sdk/input_script.h"
+#include "temp_dir.h"
+
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+// Runs quorlin with the arguments (and environment settings put before it); answers its exit
+// status, with what it wrote to stderr in *err.
+int runQuorlin(const std::string& args, std::string* err, const std::string& env = "") {
+    TempDir dir;
+    std::string errFile = dir / "stderr";
+    std::string command = env + " " QUORLIN_EXE " " + args + " >/dev/null 2>" + errFile + " </dev/null";
+    int status = system(command.c_str());
+    *err = readFile(errFile);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::vector<std::string> framesIn(const std::string& dir) {
+    std::vector<std::string> names;
+    if (DIR* d = opendir(dir.c_str())) {
+        while (dirent* e = readdir(d)) {
+            if (e->d_name[0] != '.') names.push_back(e->d_name);
+        }
+        closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(QuorlinInput, ABadScriptStopsTheProgramBeforeItStarts) {
+    TempDir dir;
+    std::string bad = dir / "bad.txt";
+    writeFile(bad, "# a game\nwait 10\nclick 320 240\npress START\n");
+    struct Case {
+        std::string args, env, message;
+    };
+    const Case cases[] = {
+        {"--input " + bad, "", bad + " line 4: press wants one button"},
+        {"", "QUORLIN_INPUT=" + bad, bad + " line 4: press wants one button"},
+        {"--input " + dir / "missing.txt", "", "cannot read the input script " + dir / "missing.txt"},
+        {"--record-input " + dir / "no/such/folder.txt", "", "cannot write the input recording"},
+    };
+    for (const Case& c : cases) {
+        std::string frames = dir / "frames";
+        std::string err;
+        int status = runQuorlin("--headless --frames 5 --dump-frames " + frames + " " + c.args, &err, c.env);
+        EXPECT_EQ(status, 2) << c.args << c.env;
+        EXPECT_NE(err.find("quorlin: " + c.message), std::string::npos) << err;
+        EXPECT_EQ(err.find("Init KPAD"), std::string::npos) << "the input system started: " << err;
+        EXPECT_TRUE(framesIn(frames).empty()) << "frames were shown";
+    }
+}
+
+TEST(QuorlinInput, ARecordedSessionReplaysToTheSameInputAndFrames) {
+    TempDir dir;
+    const std::string played = "wait 4\n"
+                               "click 100 100\n"
+                               "drag 10 20 300 200 6\n"
+                               "press HOME\nwait 2\nrelease HOME\n"
+                               "point 639 479\npress B\npress UP\nwait 1\nrelease B\nwait 3\nrelease UP\n"
+                               "click 0 0\n";
+    writeFile(dir / "played.txt", played);
+    const int frames = 30;
+    const std::string common = "--headless --frames " + std::to_string(frames);
+
+    std::string err;
+    ASSERT_EQ(runQuorlin(common + " --input " + dir / "played.txt" + " --record-input " + dir / "first.txt" +
+                             " --dump-frames " + dir / "first",
+                         &err),
+              0)
+        << err;
+    ASSERT_EQ(runQuorlin(common + " --input " + dir / "first.txt" + " --record-input " + dir / "second.txt" +
+                             " --dump-frames " + dir / "second",
+                         &err),
+              0)
+        << err;
+
+    // The game read the same remote in every frame of both runs ...
+    std::string first = readFile(dir / "first.txt"), second = readFile(dir / "second.txt");
+    EXPECT_EQ(first, second);
+    EXPECT_NE(first.find("--frames 30"), std::string::npos) << first;
+    // ... and what it read is what the hand-written script says, frame by frame.
+    char error[256];
+    sdkhost::InputScript* a = sdkhost::inputScriptParse(played.data(), played.size(), "played", error, sizeof error);
+    sdkhost::InputScript* b = sdkhost::inputScriptParse(first.data(), first.size(), "first", error, sizeof error);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr) << error;
+    ASSERT_LT(sdkhost::inputScriptEnd(a), (u64)frames);
+    for (u64 f = 0; f < (u64)frames + 5; ++f)
+        EXPECT_EQ(sdkhost::inputScriptStateAt(a, f), sdkhost::inputScriptStateAt(b, f)) << "frame " << f;
+    sdkhost::inputScriptFree(a);
+    sdkhost::inputScriptFree(b);
+
+    std::vector<std::string> shown = framesIn(dir / "first");
+    ASSERT_EQ(shown.size(), (size_t)frames);
+    EXPECT_EQ(shown, framesIn(dir / "second"));
+    for (const std::string& name : shown)
+        EXPECT_TRUE(readFile(dir / "first/" + name) == readFile(dir / "second/" + name)) << name << " differs";
+}
+
+} // namespace

@@ -1,0 +1,2 @@
+# Fuzz targets of this area (see tests/fuzz/fuzz.cmake), paths from this folder.
+quorlin_fuzz(lzss_fuzz SOURCES lzss_fuzz.cpp LIBS tarko_framework SEEDS lzss_seeds.cpp)

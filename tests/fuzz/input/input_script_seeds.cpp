@@ -1,0 +1,52 @@
+// Seeds of input_script_fuzz: scripts as a person writes them, and recordings made of them.
+#include <stdio.h>
+#include <stdlib.h>
+
+#include <string>
+
+#include "sdk/input_script.h"
+#include "seed_writer.h"
+
+namespace {
+
+std::string recordingOf(const std::string& script) {
+    char error[256];
+    sdkhost::InputScript* s = sdkhost::inputScriptParse(script.data(), script.size(), "seed", error, sizeof error);
+    if (!s) {
+        fprintf(stderr, "seeds: %s\n", error);
+        exit(1);
+    }
+    char* text = nullptr;
+    size_t size = 0;
+    FILE* out = open_memstream(&text, &size);
+    sdkhost::InputRecorder recorder;
+    sdkhost::inputRecordStart(&recorder, out);
+    for (u64 f = 0; f <= sdkhost::inputScriptEnd(s) + 1; ++f)
+        sdkhost::inputRecordFrame(&recorder, f, sdkhost::inputScriptStateAt(s, f));
+    sdkhost::inputRecordEnd(&recorder, 0);
+    fclose(out);
+    std::string result(text, size);
+    free(text);
+    sdkhost::inputScriptFree(s);
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) return 2;
+    const std::string scripts[] = {
+        "# Through the menus\r\nwait 120\nclick 320 240\nwait 30\nclick 100 400 # back\n",
+        "wait 5\npoint 10 20\npress B\nwait 1\nrelease b\ndrag 0 0 639 479 12\npress UP\npress home\nwait 3\n"
+        "release UP\nrelease HOME\n",
+        "\tpress PLUS\t\nwait 2\nrelease plus\npress MINUS\nwait 1\nrelease MINUS\npress 1\npress 2\nwait 1\n"
+        "release 1\nrelease 2\nclick 639 0\nclick 0 479\npress LEFT\npress RIGHT\npress DOWN\nwait 100000000\n",
+    };
+    bool ok = true;
+    int n = 0;
+    for (const std::string& script : scripts) {
+        ok &= quorlinfuzz::writeSeed(argv[1], "script" + std::to_string(n), script);
+        ok &= quorlinfuzz::writeSeed(argv[1], "recording" + std::to_string(n++), recordingOf(script));
+    }
+    return ok ? 0 : 1;
+}
