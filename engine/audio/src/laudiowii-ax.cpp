@@ -36,14 +36,6 @@ bool s_bExceed = false;
 u32 s_exceedCycles = 0;
 u8 s_refillBuffer[kMaxStreamRead];
 
-struct Interrupts {
-    Interrupts() : level(OSDisableInterrupts()) {}
-    ~Interrupts() { OSRestoreInterrupts(level); }
-    Interrupts(const Interrupts&) = delete;
-    Interrupts& operator=(const Interrupts&) = delete;
-    BOOL level;
-};
-
 u16 be16(const u8* p) { return (u16)((p[0] << 8) | p[1]); }
 u32 be32(const u8* p) { return (u32)p[0] << 24 | (u32)p[1] << 16 | (u32)p[2] << 8 | p[3]; }
 
@@ -105,7 +97,7 @@ void Channel::FreeRings() {
 }
 
 void Channel::ReleaseNow() {
-    Interrupts lock;
+    OSInterruptGuard lock;
     for (VoiceInfo* slot : {m_axVoice, m_axVoiceL, m_axVoiceR})
         if (slot && slot->voice) releaseSlot(slot);
     if (m_bStream) {
@@ -124,7 +116,7 @@ bool Channel::Play(lSound* sound, u32 flags) {
         FreeRings();
         m_bStream = false;
     }
-    Interrupts lock;
+    OSInterruptGuard lock;
     VoiceInfo* slot = AcquireVoiceADPCM(sound->GetData(), this, (flags & L_AUDIO_PLAY_LOOP) != 0);
     if (!slot) return false;
     MIXInitChannel(slot->voice, MIX_MODE_NORMAL, 0, MIX_SILENCE, MIX_SILENCE, MIX_SILENCE, 64, 127, 0);
@@ -146,7 +138,7 @@ bool Channel::Play(lSound* sound, u32 flags) {
 }
 
 bool Channel::UpdateVolumePan() {
-    Interrupts lock;
+    OSInterruptGuard lock;
     int pan = (int)(64.0f + 64.0f * m_pan);
     if (pan < 0) pan = 0;
     if (pan > 127) pan = 127;
@@ -164,7 +156,7 @@ bool Channel::UpdateVolumePan() {
 }
 
 bool Channel::Stop() {
-    Interrupts lock;
+    OSInterruptGuard lock;
     if (m_bStream ? (!m_axVoiceL && !m_axVoiceR) : !m_axVoice) return false;
     m_bPlaying = false;
     if (m_bStopped) return true;
@@ -188,7 +180,7 @@ bool Channel::Stop() {
 }
 
 bool Channel::Pause(bool pause) {
-    Interrupts lock;
+    OSInterruptGuard lock;
     if (m_bStream ? (!m_axVoiceL && !m_axVoiceR) : !m_axVoice) return false;
     if (pause == m_bPaused) return true;
     m_bPaused = pause;
@@ -353,7 +345,7 @@ void FillStream(Channel* ch, int halfBufferIndex, bool bFillBoth) {
 }
 
 void WiiFadeDown() {
-    Interrupts lock;
+    OSInterruptGuard lock;
     if (!s_wiiDevice) return;
     for (int i = 0; i < s_wiiDevice->m_channelList.Size(); ++i) {
         Channel& ch = s_wiiDevice->m_channelList(i);
@@ -395,7 +387,7 @@ bool WIIDevice::Init() {
         ch.m_bufferToBeFilled = -1;
     }
     {
-        Interrupts lock;
+        OSInterruptGuard lock;
         memset(s_voices, 0, sizeof s_voices);
     }
     s_wiiDevice = this;
@@ -406,7 +398,7 @@ bool WIIDevice::Init() {
 void WIIDevice::Deinit() {
     for (int i = 0; i < m_channelList.Size(); ++i) m_channelList(i).Stop();
     {
-        Interrupts lock;
+        OSInterruptGuard lock;
         AXRegisterCallback(nullptr);
         for (int i = 0; i < m_channelList.Size(); ++i) m_channelList(i).FreeRings();
         m_channelList.Empty(0);
@@ -430,7 +422,7 @@ void WIIDevice::Update() {
         Channel* ch = s_streamChannels(i);
         int half;
         {
-            Interrupts lock;
+            OSInterruptGuard lock;
             if (!ch->m_bStream) {
                 s_streamChannels.Remove(i, 1);
                 continue;
@@ -440,7 +432,7 @@ void WIIDevice::Update() {
         if (half != -1) {
             // The other half plays meanwhile; the callback marks nothing new until this is done.
             FillStream(ch, half, false);
-            Interrupts lock;
+            OSInterruptGuard lock;
             ch->m_bufferToBeFilled = -1;
         }
         ++i;
@@ -510,7 +502,7 @@ lAudioChannel WIIDevice::PlayStream(lSoundStream* stream, lAudioChannel handle, 
         lLogSys("WII", "PlayStream: Invalid sound stream\n");
         return lAudioChannel();
     }
-    Interrupts lock;
+    OSInterruptGuard lock;
     int index = ChooseChannel(handle, flags);
     if (index < 0) return lAudioChannel();
     Channel& ch = m_channelList(index);
@@ -605,7 +597,7 @@ void WIIDevice::ChannelResume(lAudioChannel handle) {
 bool WIIDevice::ChannelIsPlaying(lAudioChannel handle) {
     Channel* ch = ChannelOf(handle, "ChannelIsPlaying");
     if (!ch) return false;
-    Interrupts lock;
+    OSInterruptGuard lock;
     return busy(ch->MainVoice());
 }
 
@@ -632,7 +624,7 @@ void WIIDevice::ChannelSetFrequency(lAudioChannel handle, u32 frequency) {
     Channel* ch = ChannelOf(handle, "ChannelSetFrequency");
     if (!ch || frequency == ch->m_freq) return;
     ch->m_freq = frequency;
-    Interrupts lock;
+    OSInterruptGuard lock;
     if (ch->m_bStream) {
         setVoiceRatio(ch->m_axVoiceL, frequency);
         setVoiceRatio(ch->m_axVoiceR, frequency);

@@ -45,3 +45,17 @@ void DCInvalidateRange(void* addr, u32 nBytes);
 #ifdef __cplusplus
 }
 #endif
+
+#ifdef __cplusplus
+// Holds the interrupt lock (OSDisableInterrupts) for the scope it lives in.
+class OSInterruptGuard {
+public:
+    OSInterruptGuard() : m_level(OSDisableInterrupts()) {}
+    ~OSInterruptGuard() { OSRestoreInterrupts(m_level); }
+    OSInterruptGuard(const OSInterruptGuard&) = delete;
+    OSInterruptGuard& operator=(const OSInterruptGuard&) = delete;
+
+private:
+    BOOL m_level;
+};
+#endif

@@ -20,7 +20,7 @@ u32 s_dmaLength = 0;
 namespace sdkhost::internal {
 
 void aiRunBlock(s16* out) {
-    BOOL level = OSDisableInterrupts();
+    OSInterruptGuard lock;
     if (s_callback) s_callback();
     const u8* block = nullptr;
     u32 bytes = s_dmaLength < AI_BLOCK_BYTES ? s_dmaLength : AI_BLOCK_BYTES;
@@ -31,7 +31,6 @@ void aiRunBlock(s16* out) {
     } else {
         memset(out, 0, AI_BLOCK_BYTES);
     }
-    OSRestoreInterrupts(level);
 }
 
 } // namespace sdkhost::internal
@@ -47,18 +46,16 @@ void AIInit(u8*) {
 BOOL AICheckInit(void) { return s_init ? TRUE : FALSE; }
 
 AIDCallback AIRegisterDMACallback(AIDCallback callback) {
-    BOOL level = OSDisableInterrupts();
+    OSInterruptGuard lock;
     AIDCallback old = s_callback;
     s_callback = callback;
-    OSRestoreInterrupts(level);
     return old;
 }
 
 void AIInitDMA(u32 startAddr, u32 length) {
-    BOOL level = OSDisableInterrupts();
+    OSInterruptGuard lock;
     s_dmaStart = startAddr;
     s_dmaLength = length;
-    OSRestoreInterrupts(level);
 }
 
 void AIStartDMA(void) { s_started = true; }

@@ -33,14 +33,6 @@ AIDCallback s_previousDma = nullptr;
 s16* s_out[2] = {nullptr, nullptr};
 int s_outIndex = 0;
 
-struct Interrupts {
-    Interrupts() : level(OSDisableInterrupts()) {}
-    ~Interrupts() { OSRestoreInterrupts(level); }
-    Interrupts(const Interrupts&) = delete;
-    Interrupts& operator=(const Interrupts&) = delete;
-    BOOL level;
-};
-
 inline s32 clamp16(s64 v) { return v < -32768 ? -32768 : v > 32767 ? 32767 : (s32)v; }
 
 Playback& playOf(const AXVPB* v) { return s_play[v->index]; }
@@ -199,7 +191,7 @@ void resetVoice(AXVPB* v, u32 index) {
 extern "C" {
 
 void AXInitSpecifyMem(u32 numVoices, void* mem) {
-    Interrupts lock;
+    OSInterruptGuard lock;
     if (s_init) return;
     s_voiceCount = numVoices > AX_MAX_VOICES ? AX_MAX_VOICES : numVoices;
     for (u32 i = 0; i < AX_MAX_VOICES; ++i) resetVoice(&s_voices[i], i);
@@ -218,7 +210,7 @@ void AXInitSpecifyMem(u32 numVoices, void* mem) {
 BOOL AXIsInit(void) { return s_init ? TRUE : FALSE; }
 
 void AXQuit(void) {
-    Interrupts lock;
+    OSInterruptGuard lock;
     if (!s_init) return;
     for (u32 i = 0; i < AX_MAX_VOICES; ++i) resetVoice(&s_voices[i], i);
     AIDCallback current = AIRegisterDMACallback(s_previousDma);
@@ -233,21 +225,21 @@ void AXQuit(void) {
 u32 AXGetMaxVoices(void) { return s_voiceCount; }
 
 AXUserCallback AXRegisterCallback(AXUserCallback callback) {
-    Interrupts lock;
+    OSInterruptGuard lock;
     AXUserCallback old = s_frameCallback;
     s_frameCallback = callback;
     return old;
 }
 
 AXExceedCallback AXRegisterExceedCallback(AXExceedCallback callback) {
-    Interrupts lock;
+    OSInterruptGuard lock;
     AXExceedCallback old = s_exceedCallback;
     s_exceedCallback = callback;
     return old;
 }
 
 AXVPB* AXAcquireVoice(u32 priority, AXVoiceCallback callback, void* userContext) {
-    Interrupts lock;
+    OSInterruptGuard lock;
     if (!s_init || priority == AX_PRIORITY_FREE) return nullptr;
     AXVPB* chosen = nullptr;
     for (u32 i = 0; i < s_voiceCount && !chosen; ++i)
@@ -269,23 +261,23 @@ AXVPB* AXAcquireVoice(u32 priority, AXVoiceCallback callback, void* userContext)
 }
 
 void AXFreeVoice(AXVPB* voice) {
-    Interrupts lock;
+    OSInterruptGuard lock;
     if (voice) resetVoice(voice, voice->index);
 }
 
 void AXSetVoiceState(AXVPB* voice, u16 state) {
-    Interrupts lock;
+    OSInterruptGuard lock;
     if (!voice) return;
     voice->pb.state = state == AX_PB_STATE_RUN && playOf(voice).valid ? AX_PB_STATE_RUN : AX_PB_STATE_STOP;
 }
 
 void AXSetVoiceType(AXVPB* voice, u16 type) {
-    Interrupts lock;
+    OSInterruptGuard lock;
     if (voice) voice->pb.type = type;
 }
 
 void AXSetVoiceAddr(AXVPB* voice, const AXPBADDR* addr) {
-    Interrupts lock;
+    OSInterruptGuard lock;
     if (!voice || !addr) return;
     voice->pb.addr = *addr;
     Playback& p = playOf(voice);
@@ -302,29 +294,29 @@ void AXSetVoiceAddr(AXVPB* voice, const AXPBADDR* addr) {
 }
 
 void AXSetVoiceAdpcm(AXVPB* voice, const AXPBADPCM* adpcm) {
-    Interrupts lock;
+    OSInterruptGuard lock;
     if (voice && adpcm) voice->pb.adpcm = *adpcm;
 }
 
 void AXSetVoiceAdpcmLoop(AXVPB* voice, const AXPBADPCMLOOP* loop) {
-    Interrupts lock;
+    OSInterruptGuard lock;
     if (voice && loop) voice->pb.adpcmLoop = *loop;
 }
 
 void AXSetVoiceSrcType(AXVPB* voice, u32 type) {
-    Interrupts lock;
+    OSInterruptGuard lock;
     if (voice) voice->pb.srcType = type;
 }
 
 void AXSetVoiceSrc(AXVPB* voice, const AXPBSRC* src) {
-    Interrupts lock;
+    OSInterruptGuard lock;
     if (!voice || !src) return;
     voice->pb.src.ratio = src->ratio > 0x80000 ? 0x80000 : src->ratio;
     voice->pb.src.currentAddressFrac = src->currentAddressFrac;
 }
 
 void AXSetVoiceSrcRatio(AXVPB* voice, f32 ratio) {
-    Interrupts lock;
+    OSInterruptGuard lock;
     if (!voice) return;
     if (!(ratio > 0.0f)) ratio = 0.0f;
     if (ratio > 8.0f) ratio = 8.0f;

@@ -26,14 +26,6 @@ struct Channel {
 Channel s_channels[AX_MAX_VOICES];
 u32 s_soundMode = MIX_SOUND_MODE_STEREO;
 
-struct Interrupts {
-    Interrupts() : level(OSDisableInterrupts()) {}
-    ~Interrupts() { OSRestoreInterrupts(level); }
-    Interrupts(const Interrupts&) = delete;
-    Interrupts& operator=(const Interrupts&) = delete;
-    BOOL level;
-};
-
 Channel* channelOf(AXVPB* voice) {
     if (!voice || voice->index >= AX_MAX_VOICES) return nullptr;
     return &s_channels[voice->index];
@@ -66,7 +58,7 @@ void computeWanted(Channel& c) {
 }
 
 void markChanged(AXVPB* voice, void (*change)(Channel&, int), int value) {
-    Interrupts lock;
+    OSInterruptGuard lock;
     Channel* c = channelOf(voice);
     if (!c || !c->active) return;
     change(*c, value);
@@ -97,7 +89,7 @@ bool mixTakeVoiceGains(u32 voiceIndex, VoiceGains* gains) {
 extern "C" {
 
 void MIXInit(void) {
-    Interrupts lock;
+    OSInterruptGuard lock;
     memset(s_channels, 0, sizeof s_channels);
 }
 
@@ -105,12 +97,12 @@ void MIXInit(void) {
 void MIXInitSpecifyMem(void*) { MIXInit(); }
 
 void MIXQuit(void) {
-    Interrupts lock;
+    OSInterruptGuard lock;
     memset(s_channels, 0, sizeof s_channels);
 }
 
 void MIXSetSoundMode(u32 mode) {
-    Interrupts lock;
+    OSInterruptGuard lock;
     s_soundMode = mode == MIX_SOUND_MODE_MONO ? MIX_SOUND_MODE_MONO : MIX_SOUND_MODE_STEREO;
     for (Channel& c : s_channels)
         if (c.active) c.dirty = true;
@@ -119,7 +111,7 @@ void MIXSetSoundMode(u32 mode) {
 u32 MIXGetSoundMode(void) { return s_soundMode; }
 
 void MIXInitChannel(AXVPB* voice, u32, int input, int, int, int, int pan, int, int fader) {
-    Interrupts lock;
+    OSInterruptGuard lock;
     Channel* c = channelOf(voice);
     if (!c) return;
     memset(c, 0, sizeof *c);
@@ -131,7 +123,7 @@ void MIXInitChannel(AXVPB* voice, u32, int input, int, int, int, int pan, int, i
 }
 
 void MIXReleaseChannel(AXVPB* voice) {
-    Interrupts lock;
+    OSInterruptGuard lock;
     Channel* c = channelOf(voice);
     if (c) memset(c, 0, sizeof *c);
 }
@@ -170,7 +162,7 @@ BOOL MIXIsMute(AXVPB* voice) {
 }
 
 void MIXUpdateSettings(void) {
-    Interrupts lock;
+    OSInterruptGuard lock;
     for (Channel& c : s_channels) {
         if (!c.active || !c.dirty) continue;
         computeWanted(c);
