@@ -153,8 +153,10 @@ double nowSeconds() {
     return (double)t.tv_sec + (double)t.tv_nsec * 1e-9;
 }
 
-// AX's DMA callback: the frame callback, the mix, and the block programmed.
+// AX's DMA callback: the frame callback, the mix, and the block programmed. A callback chained
+// after AX may still call it once AX has quit (its working memory gone): then it does nothing.
 void onDma() {
+    if (!s_init) return;
     const bool timed = s_exceedCallback && sdkhost::internal::audioRealTime();
     const double start = timed ? nowSeconds() : 0.0;
     if (s_frameCallback) s_frameCallback();
