@@ -1,6 +1,7 @@
 # Sources of this area, appended to TARKO_FRAMEWORK_SOURCES.
 list(APPEND TARKO_FRAMEWORK_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/lproperty.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/lspritebank.cpp
   ${CMAKE_CURRENT_LIST_DIR}/lzssdecode.cpp
   ${CMAKE_CURRENT_LIST_DIR}/lsoundmanager.cpp
 )

@@ -1,3 +1,10 @@
 # Tests of this area: quorlin_test(<name> SOURCES ... LIBS ...), paths from tests/.
 quorlin_test(tools_writers_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/writers_test.cpp LIBS quorlin_tools)
+quorlin_test(tools_text_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/text_table_test.cpp ${CMAKE_CURRENT_LIST_DIR}/text_ids_test.cpp
+  LIBS quorlin_tools ZLIB::ZLIB)
+quorlin_test(tools_mktext_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/mktext_test.cpp LIBS quorlin_tools)
+target_compile_definitions(tools_mktext_test PRIVATE QUORLIN_MKTEXT="$<TARGET_FILE:mktext>")
+add_dependencies(tools_mktext_test mktext)
+quorlin_test(tools_sprite_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/sprite_tools_test.cpp LIBS quorlin_tools)
 quorlin_test(tools_audio_writers_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/audio_writers_test.cpp LIBS quorlin_tools)

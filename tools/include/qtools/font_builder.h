@@ -1,0 +1,43 @@
+// Bitmap fonts: a TrueType face rendered at one size into a font sprite.
+//
+// A font sprite has 256 frames, one glyph each. Glyph g stands for the byte
+// 0x21 + 16 x (g mod 16) + g / 16 when that is at most 0xFF, and for space otherwise: the bytes
+// 0x21 to 0xFF fill a 16 by 16 grid column by column while the glyphs are numbered row by row
+// (0x21 is glyph 0, '1' glyph 1, 'A' glyph 2, '"' glyph 16). Bytes are ISO-8859-1, and 0x80 to
+// 0x9F, control codes there, carry the letters and marks that Windows-1252 puts in that range
+// (the ligatures of French among them); 0x81, 0x8D, 0x8F, 0x90 and 0x9D stay empty, and so
+// does 0x89 (the per-mille sign, wide enough to widen every space).
+//
+// Every glyph is one cell, white with the face's coverage as alpha, spanning the whole line
+// height (the baseline sits at the same row in every glyph) and as wide as the face's advance
+// less one pixel, since the printer adds one pixel after each glyph; ink that reaches past the
+// advance widens the cell. Space and bytes the face lacks are frames without cells.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "qtools/sprite_builder.h"
+
+namespace qtools {
+
+struct FontSpec {
+    std::string name;    // the font sprite's name
+    std::string face;    // a TrueType file; a bare file name is also looked for among the DejaVu fonts
+    unsigned size = 0;   // pixels per em
+    bool bold = false;   // emboldened unless the face is bold itself
+    bool italic = false; // slanted unless the face is italic itself
+};
+
+constexpr const char* kSystemFontDir = "/usr/share/fonts/truetype/dejavu";
+
+// Throws std::runtime_error when the face cannot be read, std::invalid_argument for a bad size.
+SpriteSource buildFontSprite(const FontSpec& spec);
+
+// The file a face name stands for: the name itself when it exists, else the file of that
+// name in kSystemFontDir. Throws std::runtime_error when neither exists.
+std::string findFontFace(const std::string& face);
+
+// The Unicode character the font draws for a byte, or 0 for none.
+std::uint32_t fontByteCharacter(unsigned byte);
+
+} // namespace qtools

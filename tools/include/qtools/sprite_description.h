@@ -1,0 +1,50 @@
+// The text that describes a sprite bank: its sprites, their frames and hot spots, and fonts.
+//
+// One statement a line; "#" starts a comment; words are separated by blanks and a word with
+// blanks goes in double quotes. Picture files are found relative to the description's folder.
+//
+//     page SIDE
+//         The largest page side, a power of two from 16 to 1024 (default 512).
+//     sprite NAME [size W H] [notrim] [mask]
+//         Starts a sprite. size: its box (default: its largest frame) and the size its SVG
+//         frames are rendered at. notrim: each frame is one cell of its whole box. mask: every
+//         frame gets a collision mask.
+//     frame FILE [size W H] [at X Y] [total W H] [mask]
+//         The next frame of the sprite above. FILE is a PNG or an SVG picture; an SVG is
+//         rendered at size, else at the sprite's size, else at the size it states itself; a PNG
+//         must have the size given, if any. at: where the frame sits in the sprite's box.
+//         total: the box used when the frame is mirrored. mask: this frame gets a mask.
+//     hotspot NAME X Y
+//         A named point of the sprite above, in pixels of its box.
+//     font NAME face FILE size PX [bold] [italic]
+//         A font sprite (font_builder.h): FILE a TrueType font (a bare name is also looked for
+//         among the DejaVu fonts), PX its size in pixels per em.
+//
+// For example:
+//
+//     page 256
+//     sprite wii_pointer size 32 32 mask
+//     frame pointer.svg
+//     frame pointer_pressed.svg
+//     hotspot tip 3 2
+//     font quorlin20 face DejaVuSans.ttf size 20
+#pragma once
+#include <string>
+#include <vector>
+
+#include "qtools/sprite_builder.h"
+
+namespace qtools {
+
+struct BankDescription {
+    BankBuildOptions options;
+    std::vector<SpriteSource> sprites;
+};
+
+// Reads the description and every picture and font it names. Throws std::runtime_error with
+// "file:line: message" for a mistake in the text or a picture that cannot be read.
+BankDescription loadBankDescription(const std::string& path);
+BankDescription parseBankDescription(const std::string& text, const std::string& baseDir,
+                                     const std::string& sourceName);
+
+} // namespace qtools

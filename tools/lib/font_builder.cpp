@@ -1,0 +1,139 @@
+#include "qtools/font_builder.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_SYNTHESIS_H
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <vector>
+
+namespace qtools {
+
+namespace {
+
+constexpr unsigned kGlyphs = 256;
+
+// Windows-1252 at 0x80 to 0x9F; 0 where it leaves a hole. The per-mille sign is left out: no
+// text needs it, and at one and a half ems it would be the widest glyph, which sets the
+// width of a space.
+constexpr std::uint16_t kHighControls[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0,      0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+};
+
+struct Library {
+    FT_Library lib = nullptr;
+    FT_Face face = nullptr;
+    ~Library() {
+        if (face) FT_Done_Face(face);
+        if (lib) FT_Done_FreeType(lib);
+    }
+};
+
+struct Glyph {
+    bool present = false;
+    int left = 0;  // ink left of the pen, pixels
+    int top = 0;   // ink top above the baseline
+    unsigned width = 0, rows = 0;
+    int advance = 0;
+    Bytes coverage;  // width x rows
+};
+
+bool fileExists(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+unsigned glyphByte(unsigned glyph) { return 0x21 + 16 * (glyph % 16) + glyph / 16; }
+
+} // namespace
+
+std::uint32_t fontByteCharacter(unsigned byte) {
+    if (byte < 0x20 || byte == 0x7F || byte > 0xFF) return 0;
+    if (byte >= 0x80 && byte < 0xA0) return kHighControls[byte - 0x80];
+    return byte;
+}
+
+std::string findFontFace(const std::string& face) {
+    if (fileExists(face)) return face;
+    if (face.find('/') == std::string::npos) {
+        std::string system = std::string(kSystemFontDir) + "/" + face;
+        if (fileExists(system)) return system;
+    }
+    throw std::runtime_error(face + ": no such font file");
+}
+
+SpriteSource buildFontSprite(const FontSpec& spec) {
+    if (spec.size < 4 || spec.size > 256) throw std::invalid_argument("font '" + spec.name + "': size must be 4 to 256 pixels");
+    const std::string path = findFontFace(spec.face);
+    Library ft;
+    if (FT_Init_FreeType(&ft.lib)) throw std::runtime_error("FreeType does not start");
+    if (FT_New_Face(ft.lib, path.c_str(), 0, &ft.face) || !FT_IS_SCALABLE(ft.face))
+        throw std::runtime_error(path + ": not a TrueType font");
+    if (FT_Set_Pixel_Sizes(ft.face, 0, spec.size)) throw std::runtime_error(path + ": cannot be set to that size");
+    const bool embolden = spec.bold && !(ft.face->style_flags & FT_STYLE_FLAG_BOLD);
+    const bool slant = spec.italic && !(ft.face->style_flags & FT_STYLE_FLAG_ITALIC);
+    const FT_Int32 loadFlags = FT_LOAD_TARGET_LIGHT | (embolden || slant ? FT_LOAD_NO_BITMAP : 0);
+
+    std::vector<Glyph> glyphs(256);
+    for (unsigned byte = 0x21; byte <= 0xFF; ++byte) {
+        std::uint32_t ch = fontByteCharacter(byte);
+        FT_UInt index = ch ? FT_Get_Char_Index(ft.face, ch) : 0;
+        if (!index || FT_Load_Glyph(ft.face, index, loadFlags)) continue;
+        FT_GlyphSlot slot = ft.face->glyph;
+        if (slant) FT_GlyphSlot_Oblique(slot);
+        if (embolden) FT_GlyphSlot_Embolden(slot);
+        if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) || slot->bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) continue;
+        Glyph& g = glyphs[byte];
+        g.present = true;
+        g.left = slot->bitmap_left;
+        g.top = slot->bitmap_top;
+        g.width = slot->bitmap.width;
+        g.rows = slot->bitmap.rows;
+        g.advance = (int)((slot->advance.x + 32) >> 6);
+        g.coverage.resize((std::size_t)g.width * g.rows);
+        for (unsigned y = 0; y < g.rows; ++y)
+            std::copy_n(slot->bitmap.buffer + (std::ptrdiff_t)y * slot->bitmap.pitch, g.width, &g.coverage[(std::size_t)y * g.width]);
+    }
+
+    // One line box for every glyph: from the highest ink (or the face's ascent) to the lowest.
+    int ascent = (int)((ft.face->size->metrics.ascender + 63) >> 6);
+    int descent = (int)((-ft.face->size->metrics.descender + 63) >> 6);
+    for (const Glyph& g : glyphs) {
+        if (!g.present || !g.rows) continue;
+        ascent = std::max(ascent, g.top);
+        descent = std::max(descent, (int)g.rows - g.top);
+    }
+    const unsigned lineHeight = (unsigned)(ascent + descent);
+
+    SpriteSource sprite;
+    sprite.name = spec.name;
+    sprite.trim = false;
+    sprite.height = lineHeight;
+    for (unsigned index = 0; index < kGlyphs; ++index) {
+        FrameSource frame;
+        unsigned byte = glyphByte(index);
+        if (byte <= 0xFF && glyphs[byte].present) {
+            const Glyph& g = glyphs[byte];
+            int x0 = std::min(0, g.left);
+            int x1 = std::max(g.advance - 1, g.left + (int)g.width);
+            if (x1 > x0) {
+                frame.image = Image((unsigned)(x1 - x0), lineHeight);
+                for (std::size_t i = 0; i < frame.image.pixels.size(); i += 4) std::fill_n(&frame.image.pixels[i], 3, 0xFF);
+                for (unsigned y = 0; y < g.rows; ++y)
+                    for (unsigned x = 0; x < g.width; ++x)
+                        frame.image.at((unsigned)(g.left - x0) + x, (unsigned)(ascent - g.top) + y)[3] =
+                            g.coverage[(std::size_t)y * g.width + x];
+            }
+        }
+        sprite.width = std::max(sprite.width, frame.image.width);
+        sprite.frames.push_back(std::move(frame));
+    }
+    return sprite;
+}
+
+} // namespace qtools

@@ -1,0 +1,208 @@
+#include "qtools/sprite_description.h"
+
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "qtools/font_builder.h"
+
+namespace qtools {
+
+namespace {
+
+class Statement {
+public:
+    Statement(std::vector<std::string> words, std::string where) : m_words(std::move(words)), m_where(std::move(where)) {}
+
+    [[noreturn]] void fail(const std::string& message) const { throw std::runtime_error(m_where + ": " + message); }
+
+    bool done() const { return m_next >= m_words.size(); }
+    const std::string& word(const char* what) {
+        if (done()) fail(std::string("missing ") + what);
+        return m_words[m_next++];
+    }
+    std::uint32_t number(const char* what) {
+        const std::string& w = word(what);
+        std::size_t used = 0;
+        unsigned long v = 0;
+        try {
+            v = std::stoul(w, &used, 10);
+        } catch (const std::exception&) {
+            used = 0;
+        }
+        if (used != w.size() || w[0] == '-' || v > 0xFFFFFFFFul) fail(std::string("bad ") + what + " '" + w + "'");
+        return (std::uint32_t)v;
+    }
+
+private:
+    std::vector<std::string> m_words;
+    std::string m_where;
+    std::size_t m_next = 0;
+};
+
+std::vector<std::string> splitWords(const std::string& line, const std::string& where) {
+    std::vector<std::string> words;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        char c = line[i];
+        if (c == ' ' || c == '\t' || c == '\r') {
+            ++i;
+        } else if (c == '#') {
+            break;
+        } else if (c == '"') {
+            std::size_t end = line.find('"', i + 1);
+            if (end == std::string::npos) throw std::runtime_error(where + ": unclosed quote");
+            words.push_back(line.substr(i + 1, end - i - 1));
+            i = end + 1;
+        } else {
+            std::size_t end = line.find_first_of(" \t\r#\"", i);
+            if (end == std::string::npos) end = line.size();
+            words.push_back(line.substr(i, end - i));
+            i = end;
+        }
+    }
+    return words;
+}
+
+std::string joinPath(const std::string& dir, const std::string& file) {
+    if (file.empty() || file[0] == '/' || dir.empty()) return file;
+    return dir.back() == '/' ? dir + file : dir + "/" + file;
+}
+
+} // namespace
+
+BankDescription parseBankDescription(const std::string& text, const std::string& baseDir,
+                                     const std::string& sourceName) {
+    BankDescription bank;
+    // The sprite that frame and hot-spot lines add to (an index: the table grows).
+    std::size_t spriteAt = SIZE_MAX;
+    bool spriteMask = false;
+    std::istringstream lines(text);
+    std::string line;
+    for (int lineNo = 1; std::getline(lines, line); ++lineNo) {
+        const std::string where = sourceName + ":" + std::to_string(lineNo);
+        std::vector<std::string> words = splitWords(line, where);
+        if (words.empty()) continue;
+        Statement st(words, where);
+        const std::string keyword = st.word("keyword");
+
+        if (keyword == "page") {
+            bank.options.maxPageSize = st.number("page side");
+            unsigned v = bank.options.maxPageSize;
+            if (v < 16 || v > 1024 || (v & (v - 1))) st.fail("the page side must be a power of two from 16 to 1024");
+        } else if (keyword == "sprite") {
+            spriteAt = bank.sprites.size();
+            bank.sprites.emplace_back();
+            SpriteSource* sprite = &bank.sprites.back();
+            sprite->name = st.word("sprite name");
+            spriteMask = false;
+            while (!st.done()) {
+                const std::string& option = st.word("option");
+                if (option == "size") {
+                    sprite->width = st.number("width");
+                    sprite->height = st.number("height");
+                    if (!sprite->width || !sprite->height) st.fail("a sprite's size cannot be 0");
+                } else if (option == "notrim") {
+                    sprite->trim = false;
+                } else if (option == "mask") {
+                    spriteMask = true;
+                } else {
+                    st.fail("unknown sprite option '" + option + "'");
+                }
+            }
+        } else if (keyword == "frame") {
+            if (spriteAt == SIZE_MAX) st.fail("a frame needs a sprite line above it");
+            SpriteSource* sprite = &bank.sprites[spriteAt];
+            std::string file = joinPath(baseDir, st.word("picture file"));
+            FrameSource frame;
+            frame.mask = spriteMask;
+            unsigned width = 0, height = 0;
+            while (!st.done()) {
+                const std::string& option = st.word("option");
+                if (option == "size") {
+                    width = st.number("width");
+                    height = st.number("height");
+                    if (!width || !height) st.fail("a frame's size cannot be 0");
+                } else if (option == "at") {
+                    frame.offsetX = st.number("x");
+                    frame.offsetY = st.number("y");
+                } else if (option == "total") {
+                    frame.totalW = st.number("width");
+                    frame.totalH = st.number("height");
+                } else if (option == "mask") {
+                    frame.mask = true;
+                } else {
+                    st.fail("unknown frame option '" + option + "'");
+                }
+            }
+            bool svg = file.size() > 4 && (file.compare(file.size() - 4, 4, ".svg") == 0 ||
+                                           file.compare(file.size() - 4, 4, ".SVG") == 0);
+            if (svg && !width) {
+                width = sprite->width;
+                height = sprite->height;
+            }
+            try {
+                frame.image = loadPicture(file, width, height);
+            } catch (const std::exception& e) {
+                st.fail(e.what());
+            }
+            sprite->frames.push_back(std::move(frame));
+        } else if (keyword == "hotspot") {
+            if (spriteAt == SIZE_MAX) st.fail("a hot spot needs a sprite line above it");
+            SpriteSource* sprite = &bank.sprites[spriteAt];
+            HotSpotSource spot;
+            spot.name = st.word("hot-spot name");
+            spot.x = st.number("x");
+            spot.y = st.number("y");
+            if (!st.done()) st.fail("a hot spot has a name, x and y only");
+            sprite->hotSpots.push_back(spot);
+        } else if (keyword == "font") {
+            FontSpec font;
+            font.name = st.word("font name");
+            while (!st.done()) {
+                const std::string& option = st.word("option");
+                if (option == "face") {
+                    // Beside the description first, then as findFontFace looks.
+                    font.face = st.word("face file");
+                    std::string local = joinPath(baseDir, font.face);
+                    if (std::ifstream(local)) font.face = local;
+                } else if (option == "size") {
+                    font.size = st.number("size");
+                } else if (option == "bold") {
+                    font.bold = true;
+                } else if (option == "italic") {
+                    font.italic = true;
+                } else {
+                    st.fail("unknown font option '" + option + "'");
+                }
+            }
+            if (font.face.empty()) st.fail("a font needs a face");
+            if (!font.size) st.fail("a font needs a size");
+            try {
+                bank.sprites.push_back(buildFontSprite(font));
+            } catch (const std::exception& e) {
+                st.fail(e.what());
+            }
+            // Frames and hot spots belong to sprite lines only.
+            spriteAt = SIZE_MAX;
+        } else {
+            st.fail("unknown statement '" + keyword + "'");
+        }
+    }
+    for (const SpriteSource& s : bank.sprites)
+        if (s.frames.empty()) throw std::runtime_error(sourceName + ": sprite '" + s.name + "' has no frames");
+    return bank;
+}
+
+BankDescription loadBankDescription(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error(path + ": cannot be read");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::size_t slash = path.find_last_of('/');
+    std::string dir = slash == std::string::npos ? "" : path.substr(0, slash);
+    return parseBankDescription(text.str(), dir, path);
+}
+
+} // namespace qtools
