@@ -9,30 +9,15 @@
 #include <sstream>
 #include <string>
 
+#include "run_quorlin.h"
 #include "temp_dir.h"
 
 namespace {
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-int runQuorlin(const std::string& env, const std::string& args, std::string* err) {
-    TempDir dir;
-    std::string errFile = dir / "stderr";
-    std::string command = env + " " QUORLIN_EXE " " + args + " >/dev/null 2>" + errFile + " </dev/null";
-    int status = system(command.c_str());
-    *err = readFile(errFile);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST(QuorlinSound, HeadlessTheDumpFollowsTheFrames) {
     TempDir dir;
     std::string wav = dir / "sound.wav", err;
-    ASSERT_EQ(0, runQuorlin("", "--headless --frames 60 --dump-audio " + wav, &err)) << err;
+    ASSERT_EQ(0, runQuorlin("--headless --frames 60 --dump-audio " + wav, &err)) << err;
     std::string bytes = readFile(wav);
     ASSERT_GE(bytes.size(), 44u);
     EXPECT_EQ("RIFF", bytes.substr(0, 4));
@@ -41,7 +26,7 @@ TEST(QuorlinSound, HeadlessTheDumpFollowsTheFrames) {
     EXPECT_EQ(0u, data % 384);
     EXPECT_GE(data / 384, 330u);
     EXPECT_LE(data / 384, 340u);
-    EXPECT_EQ(1, runQuorlin("", "--headless --frames 1 --dump-audio " + dir.path() + "/no/such/dir/x.wav", &err));
+    EXPECT_EQ(1, runQuorlin("--headless --frames 1 --dump-audio " + dir.path() + "/no/such/dir/x.wav", &err));
     EXPECT_NE(std::string::npos, err.find("cannot write")) << err;
 }
 
@@ -55,9 +40,9 @@ TEST(QuorlinSound, StartsWithASoundCardAndWithout) {
     const std::string window = "QUORLIN_HEADLESS=0 DISPLAY=:9999 SDL_VIDEODRIVER=dummy LSAN_OPTIONS=suppressions=" +
                                suppressions + " ";
     std::string err;
-    EXPECT_EQ(0, runQuorlin(window + "SDL_AUDIODRIVER=dummy", "--frames 10", &err)) << err;
+    EXPECT_EQ(0, runQuorlin("--frames 10", &err, window + "SDL_AUDIODRIVER=dummy")) << err;
     EXPECT_EQ(std::string::npos, err.find("no sound card")) << err;
-    EXPECT_EQ(0, runQuorlin(window + "SDL_AUDIODRIVER=no-such-driver", "--frames 10", &err)) << err;
+    EXPECT_EQ(0, runQuorlin("--frames 10", &err, window + "SDL_AUDIODRIVER=no-such-driver")) << err;
     EXPECT_NE(std::string::npos, err.find("no sound card, playing to nothing")) << err;
 }
 
