@@ -43,6 +43,9 @@ Config& config() {
         copyEnv(s_config.dumpFramesDir, sizeof s_config.dumpFramesDir, "QUORLIN_DUMP_FRAMES");
         copyEnv(s_config.discFaultScript, sizeof s_config.discFaultScript, "QUORLIN_DISC_FAULTS");
         copyEnv(s_config.inputScript, sizeof s_config.inputScript, "QUORLIN_INPUT");
+        copyEnv(s_config.audioDumpFile, sizeof s_config.audioDumpFile, "QUORLIN_DUMP_AUDIO");
+        long soundMode = envLong("QUORLIN_SOUND_MODE", s_config.soundMode);
+        if (soundMode >= SC_SOUND_MODE_MONO && soundMode <= SC_SOUND_MODE_SURROUND) s_config.soundMode = (u8)soundMode;
         s_config.headless = envLong("QUORLIN_HEADLESS", 0) != 0;
         s_config.frameBudget = envLong("QUORLIN_FRAMES", 0);
         s_config.tvFormat = (u32)envLong("QUORLIN_TV_FORMAT", s_config.tvFormat);

@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <stdio.h>
 
+#include "audio_internal.h"
 #include "host_internal.h"
 #include "input_internal.h"
 #include "png_writer.h"
@@ -61,6 +62,7 @@ bool pumpEvents() {
 
 void shutdown() {
     internal::inputShutdown();
+    internal::audioClose();
     internal::windowClose();
 }
 

@@ -13,29 +13,12 @@
 #include <vector>
 
 #include "sdk/input_script.h"
+#include "run_quorlin.h"
 #include "temp_dir.h"
 
 namespace {
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 void writeFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-
-// Runs quorlin with the arguments (and environment settings put before it); answers its exit
-// status, with what it wrote to stderr in *err.
-int runQuorlin(const std::string& args, std::string* err, const std::string& env = "") {
-    TempDir dir;
-    std::string errFile = dir / "stderr";
-    std::string command = env + " " QUORLIN_EXE " " + args + " >/dev/null 2>" + errFile + " </dev/null";
-    int status = system(command.c_str());
-    *err = readFile(errFile);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 std::vector<std::string> framesIn(const std::string& dir) {
     std::vector<std::string> names;

@@ -19,3 +19,6 @@ target_link_options(framework_event_test PRIVATE -Wl,--wrap=DVDReadAsyncPrio)
 quorlin_test(framework_spritebank_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/spritebank_test.cpp
   LIBS tarko_framework quorlin_tools)
+quorlin_test(framework_soundmanager_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/soundmanager_test.cpp
+  LIBS tarko_framework quorlin_tools)
+target_include_directories(framework_soundmanager_test PRIVATE ${PROJECT_SOURCE_DIR}/sdk/host)

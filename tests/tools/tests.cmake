@@ -7,3 +7,4 @@ quorlin_test(tools_mktext_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/mktext_test.cpp
 target_compile_definitions(tools_mktext_test PRIVATE QUORLIN_MKTEXT="$<TARGET_FILE:mktext>")
 add_dependencies(tools_mktext_test mktext)
 quorlin_test(tools_sprite_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/sprite_tools_test.cpp LIBS quorlin_tools)
+quorlin_test(tools_audio_writers_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/audio_writers_test.cpp LIBS quorlin_tools)

@@ -17,7 +17,7 @@ struct Config {
     char dumpFramesDir[1024];   // each presented frame written there as a PNG ("" : none)
     char inputScript[1024];     // the first remote's input script ("" : the mouse and keyboard)
     char recordInput[1024];     // what the first remote did, written there as a script ("" : none)
-    char audioDumpFile[1024];   // audio written to a WAV file ("" : none)
+    char audioDumpFile[1024];   // the sound written to a WAV file, 16-bit stereo 32 kHz ("" : none)
     char discFaultScript[1024]; // injected drive status sequence ("" : none)
     bool headless;              // never open a window
     Clock clock;                // Default: virtual when headless, real with a window
@@ -33,8 +33,9 @@ struct Config {
 
 // The one configuration. On first use it takes its defaults and then the QUORLIN_* variables
 // of the environment (QUORLIN_DISC, QUORLIN_DISC_FAULTS, QUORLIN_HEADLESS, QUORLIN_MEM1_MIB,
-// QUORLIN_MEM2_MIB, QUORLIN_TV_FORMAT, QUORLIN_DUMP_FRAMES, QUORLIN_FRAMES, QUORLIN_INPUT). Change it before the platform
-// starts; the arena sizes are fixed once the arenas exist.
+// QUORLIN_MEM2_MIB, QUORLIN_TV_FORMAT, QUORLIN_DUMP_FRAMES, QUORLIN_FRAMES, QUORLIN_INPUT,
+// QUORLIN_DUMP_AUDIO, QUORLIN_SOUND_MODE). Change it before the platform starts; the arena
+// sizes are fixed once the arenas exist, the audio dump file once the sound has started.
 Config& config();
 
 // True when the program runs without a window: asked for, or no display is available.
@@ -68,7 +69,7 @@ void setReportSink(ReportSink sink);
 typedef void (*PanicHandler)(const char* file, int line, const char* message);
 void setPanicHandler(PanicHandler handler);
 
-// Releases the window and the audio device; called at exit.
+// Releases the window and the sound card and completes the audio dump; called at exit.
 void shutdown();
 
 } // namespace sdkhost

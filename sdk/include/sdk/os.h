@@ -49,6 +49,24 @@ typedef void (*OSPowerCallback)(void);
 OSResetCallback OSSetResetCallback(OSResetCallback callback);
 OSPowerCallback OSSetPowerCallback(OSPowerCallback callback);
 
+// The data cache: memory is shared as it stands on the host, so these do nothing.
+void DCFlushRange(void* addr, u32 nBytes);
+void DCInvalidateRange(void* addr, u32 nBytes);
+
 #ifdef __cplusplus
 }
+#endif
+
+#ifdef __cplusplus
+// Holds the interrupt lock (OSDisableInterrupts) for the scope it lives in.
+class OSInterruptGuard {
+public:
+    OSInterruptGuard() : m_level(OSDisableInterrupts()) {}
+    ~OSInterruptGuard() { OSRestoreInterrupts(m_level); }
+    OSInterruptGuard(const OSInterruptGuard&) = delete;
+    OSInterruptGuard& operator=(const OSInterruptGuard&) = delete;
+
+private:
+    BOOL m_level;
+};
 #endif

@@ -6,6 +6,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+#include "audio_internal.h"
 #include "sdk/host.h"
 #include "sdk/os.h"
 
@@ -76,3 +77,13 @@ void* OSPhysicalToCached(u32 paddr) {
 }
 
 } // extern "C"
+
+namespace sdkhost::internal {
+
+u8* arenaBytes(u32 paddr, u32 size) {
+    reserve();
+    if ((u64)paddr + size > s_blockSize) return nullptr;
+    return s_block + paddr;
+}
+
+} // namespace sdkhost::internal

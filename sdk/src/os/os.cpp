@@ -137,4 +137,7 @@ OSPowerCallback OSSetPowerCallback(OSPowerCallback callback) {
     return previous;
 }
 
+void DCFlushRange(void*, u32) {}
+void DCInvalidateRange(void*, u32) {}
+
 } // extern "C"

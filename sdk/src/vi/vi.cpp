@@ -5,6 +5,7 @@
 
 #include <time.h>
 
+#include "audio_internal.h"
 #include "gx_internal.h"
 #include "host_internal.h"
 #include "sdk/host.h"
@@ -95,6 +96,8 @@ void VIWaitForRetrace(void) {
     } else {
         waitRealRetrace();
     }
+    // The sound of one retrace, unless a sound card pulls it in real time.
+    sdkhost::internal::audioRetrace(retraceNanoseconds());
     ++s_retraceCount;
     if (s_postRetrace) {
         BOOL level = OSDisableInterrupts();

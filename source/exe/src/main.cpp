@@ -1,5 +1,6 @@
-// quorlin: starts the platform and the input system, and shows frames (reading the remotes
-// once a frame) until the window is closed or the frame budget is spent.
+// quorlin: starts the platform, the input system and the sound, and shows frames (reading the
+// remotes and updating the sound once a frame) until the window is closed or the frame budget
+// is spent.
 #include <errno.h>
 #include <stdio.h>
 #include <string.h>
@@ -7,6 +8,7 @@
 
 #include "options.h"
 #include "sdk/host.h"
+#include "tarko/audio/laudio.h"
 #include "tarko/input/linputwii.h"
 #include "tarko/platform/lplatform.h"
 #include "tarko/platform/lwiisupport.h"
@@ -52,19 +54,34 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    const char* audioDump = sdkhost::config().audioDumpFile;
+    if (audioDump[0]) {
+        FILE* f = fopen(audioDump, "wb");
+        if (!f) {
+            fprintf(stderr, "quorlin: cannot write %s: %s\n", audioDump, strerror(errno));
+            return 1;
+        }
+        fclose(f);
+    }
+
     lPlatform_Init();
+    // With no sound card the sound goes to the dump file or nowhere; nothing here needs one.
+    Tarko_lib::lAudio::Init();
+    Tarko_lib::lAudio::DeviceCreate(0, 0, nullptr);
     Tarko_lib::lInputSystemWII* input = new Tarko_lib::lInputSystemWII;
     Tarko_lib::lInputSystemBase::Select(input);
     input->Init(nullptr);
     MyDemoBeforeRender();
     while (lPlatform_Process()) {
         Tarko_lib::lInput->Update();
+        Tarko_lib::lAudio::Update();
         MyDemoDoneRender();
         MyDemoBeforeRender();
     }
     input->Deinit();
     Tarko_lib::lInputSystemBase::Select(nullptr);
     delete input;
+    Tarko_lib::lAudio::Deinit();
     sdkhost::shutdown();
     return 0;
 }

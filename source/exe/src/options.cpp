@@ -48,6 +48,13 @@ bool parseQuorlinOptions(int argc, char** argv, QuorlinOptions* options, char* e
         } else if (!strcmp(arg, "--dump-frames")) {
             if (!copyPath(c.dumpFramesDir, sizeof c.dumpFramesDir, value)) return fail("--dump-frames wants a folder", value);
             ++i;
+        } else if (!strcmp(arg, "--dump-audio")) {
+            if (!copyPath(c.audioDumpFile, sizeof c.audioDumpFile, value)) return fail("--dump-audio wants a file", value);
+            ++i;
+        } else if (!strcmp(arg, "--sound-mode")) {
+            if (!parseNumber(value, 0, 2, &n)) return fail("--sound-mode wants 0 (mono), 1 (stereo) or 2 (surround)", value);
+            c.soundMode = (u8)n;
+            ++i;
         } else if (!strcmp(arg, "--disc")) {
             if (!copyPath(c.discDir, sizeof c.discDir, value)) return fail("--disc wants a folder", value);
             ++i;
@@ -82,6 +89,8 @@ void printQuorlinUsage(const char* program) {
            "  --dump-frames DIR  write every frame shown to DIR as a PNG\n"
            "  --input FILE       the first remote plays this input script (see sdk/input_script.h)\n"
            "  --record-input FILE  write what the first remote did as an input script\n"
+           "  --dump-audio FILE  write the sound to FILE as a WAV (16-bit stereo, 32 kHz)\n"
+           "  --sound-mode N     the console's sound setting: 0 mono, 1 stereo (the default), 2 surround\n"
            "  --tv-format N      0 NTSC, 1 PAL, 2 MPAL, 5 PAL60 (the default)\n"
            "  --mem1 MIB         size of the first memory arena (default 24)\n"
            "  --mem2 MIB         size of the second memory arena (default 64)\n"

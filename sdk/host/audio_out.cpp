@@ -1,0 +1,176 @@
+// The host's sound output: who pumps the audio interface's blocks, and where they go.
+//
+// With a sound card (the clock is real and SDL can open a device) the card's thread pulls:
+// each time it wants sound it runs as many blocks as it needs. Otherwise the retraces pump:
+// VIWaitForRetrace hands over the time of one retrace and the blocks that fall in it are run
+// at once, so that with the virtual clock the same frames always give the same sound. Every
+// block also goes to the WAV file when one is asked for (--dump-audio): 16-bit stereo at
+// 32000 Hz, its header brought up to date as it grows and completed at shutdown.
+#include <SDL.h>
+#include <errno.h>
+#include <stdio.h>
+#include <string.h>
+
+#include "audio_internal.h"
+#include "sdk/ai.h"
+#include "sdk/host.h"
+
+namespace sdkhost::internal {
+namespace {
+
+bool s_open = false;
+SDL_AudioDeviceID s_device = 0;
+FILE* s_wav = nullptr;
+u32 s_wavDataBytes = 0;
+u32 s_blocksSinceHeader = 0;
+// Pull side: the block being handed out and how much of it is gone.
+s16 s_pullBlock[AI_BLOCK_PAIRS * 2];
+int s_pullPairsUsed = AI_BLOCK_PAIRS;
+// Push side: the time not yet turned into whole pairs (ns x 32000), and pairs short of a block.
+u64 s_retraceRemainder = 0;
+u32 s_pendingPairs = 0;
+
+void put16(u8* p, u32 v) {
+    p[0] = (u8)v;
+    p[1] = (u8)(v >> 8);
+}
+void put32(u8* p, u32 v) {
+    put16(p, v & 0xFFFF);
+    put16(p + 2, v >> 16);
+}
+
+void writeWavHeader() {
+    u8 h[44];
+    memcpy(h, "RIFF", 4);
+    put32(h + 4, 36 + s_wavDataBytes);
+    memcpy(h + 8, "WAVEfmt ", 8);
+    put32(h + 16, 16);
+    put16(h + 20, 1);  // PCM
+    put16(h + 22, 2);
+    put32(h + 24, AI_SAMPLE_RATE);
+    put32(h + 28, AI_SAMPLE_RATE * 4);
+    put16(h + 32, 4);
+    put16(h + 34, 16);
+    memcpy(h + 36, "data", 4);
+    put32(h + 40, s_wavDataBytes);
+    long end = ftell(s_wav);
+    fseek(s_wav, 0, SEEK_SET);
+    fwrite(h, 1, sizeof h, s_wav);
+    if (end > (long)sizeof h) fseek(s_wav, end, SEEK_SET);
+    fflush(s_wav);
+}
+
+void toWav(const s16* block) {
+    if (!s_wav) return;
+    u8 bytes[AI_BLOCK_BYTES];
+    for (int i = 0; i < AI_BLOCK_PAIRS * 2; ++i) put16(bytes + 2 * i, (u16)block[i]);
+    if (fwrite(bytes, 1, sizeof bytes, s_wav) != sizeof bytes) {
+        fprintf(stderr, "audio: writing the WAV dump failed: %s; the dump stops here\n", strerror(errno));
+        fclose(s_wav);
+        s_wav = nullptr;
+        return;
+    }
+    s_wavDataBytes += sizeof bytes;
+    // About once a second, so that a program that dies still leaves a readable file.
+    if (++s_blocksSinceHeader >= 333) {
+        s_blocksSinceHeader = 0;
+        writeWavHeader();
+    }
+}
+
+void runBlock(s16* block) {
+    aiRunBlock(block);
+    toWav(block);
+}
+
+void pull(void*, Uint8* stream, int len) {
+    s16* out = (s16*)stream;
+    int pairs = len / 4;
+    while (pairs > 0) {
+        if (s_pullPairsUsed == AI_BLOCK_PAIRS) {
+            runBlock(s_pullBlock);
+            s_pullPairsUsed = 0;
+        }
+        int n = AI_BLOCK_PAIRS - s_pullPairsUsed;
+        if (n > pairs) n = pairs;
+        memcpy(out, s_pullBlock + 2 * s_pullPairsUsed, (size_t)n * 4);
+        out += 2 * n;
+        pairs -= n;
+        s_pullPairsUsed += n;
+    }
+}
+
+bool openSoundCard() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        fprintf(stderr, "audio: %s; no sound card, playing to nothing\n", SDL_GetError());
+        return false;
+    }
+    SDL_AudioSpec want = {}, have = {};
+    want.freq = AI_SAMPLE_RATE;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 512;
+    want.callback = pull;
+    s_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (!s_device) {
+        fprintf(stderr, "audio: %s; no sound card, playing to nothing\n", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    SDL_PauseAudioDevice(s_device, 0);
+    return true;
+}
+
+} // namespace
+
+void audioOpen() {
+    if (s_open) return;
+    s_open = true;
+    s_retraceRemainder = 0;
+    s_pendingPairs = 0;
+    s_pullPairsUsed = AI_BLOCK_PAIRS;
+    const char* path = config().audioDumpFile;
+    if (path[0]) {
+        s_wav = fopen(path, "wb");
+        if (s_wav) {
+            s_wavDataBytes = 0;
+            s_blocksSinceHeader = 0;
+            writeWavHeader();
+        } else {
+            fprintf(stderr, "audio: cannot write %s: %s\n", path, strerror(errno));
+        }
+    }
+    if (!virtualClock()) openSoundCard();
+}
+
+// The card is closed first: SDL waits for its thread to leave the pull, after which nothing
+// else writes the file.
+void audioClose() {
+    if (!s_open) return;
+    if (s_device) {
+        SDL_CloseAudioDevice(s_device);
+        s_device = 0;
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    if (s_wav) {
+        writeWavHeader();
+        fclose(s_wav);
+        s_wav = nullptr;
+    }
+    s_open = false;
+}
+
+bool audioRealTime() { return s_device != 0; }
+
+void audioRetrace(long nanoseconds) {
+    if (!s_open || s_device || nanoseconds <= 0) return;
+    s_retraceRemainder += (u64)nanoseconds * AI_SAMPLE_RATE;
+    u64 pairs = s_retraceRemainder / 1000000000u;
+    s_retraceRemainder -= pairs * 1000000000u;
+    pairs += s_pendingPairs;
+    s_pendingPairs = (u32)(pairs % AI_BLOCK_PAIRS);
+    s16 block[AI_BLOCK_PAIRS * 2];
+    for (u64 n = pairs / AI_BLOCK_PAIRS; n > 0; --n) runBlock(block);
+}
+
+} // namespace sdkhost::internal
