@@ -25,6 +25,11 @@
 
 using namespace Tarko_lib;
 
+// A death-test child that leaves through exit() cannot free what the test's frames hold (the
+// test framework's own objects among them), so the leak check at exit is skipped for it.
+bool g_leavingChild = false;
+extern "C" int __lsan_is_turned_off() { return g_leavingChild; }
+
 namespace {
 
 using Bytes = std::vector<unsigned char>;
@@ -509,6 +514,7 @@ TEST_F(StorageTest, ReturningToTheConsoleMenuAsksFirstOnceConfirmationIsOn) {
     Bytes data(kBlockSize);
     EXPECT_EXIT(
         {
+            g_leavingChild = true;
             lStorageManager::LoadData(data.data());
             answer(1);
         },
@@ -522,7 +528,12 @@ TEST_F(StorageTest, ReturningToTheConsoleMenuAsksFirstOnceConfirmationIsOn) {
     EXPECT_EQ("dialog 76/-1/78,79", take());
     answer(1);
     EXPECT_EQ("dialog 143/144/127,128", take());
-    EXPECT_EXIT(answer(0), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(
+        {
+            g_leavingChild = true;
+            answer(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(StorageTest, ARequestMadeWhileAProblemDialogIsShownTakesOver) {
