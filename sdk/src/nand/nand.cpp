@@ -172,15 +172,21 @@ bool begin(Op op, Injection* in, s32* result) {
 
 // ---- The operations, after begin ------------------------------------------------------------
 
+// The host path and status of an existing file that may be opened for accType.
+s32 openable(const char* path, u8 accType, char* host, struct stat* st) {
+    s32 r = resolve(path, nullptr, host);
+    if (r != NAND_RESULT_OK) return r;
+    if (stat(host, st) != 0) return resultOf(errno);
+    if (!S_ISREG(st->st_mode)) return NAND_RESULT_INVALID;
+    return permits(*st, accType);
+}
+
 s32 doOpen(const char* path, NANDFileInfo* info, u8 accType) {
     if (!info || !validAccess(accType)) return NAND_RESULT_INVALID;
     char host[kHostPathMax];
-    s32 r = resolve(path, nullptr, host);
-    if (r != NAND_RESULT_OK) return r;
     struct stat st;
-    if (stat(host, &st) != 0) return resultOf(errno);
-    if (!S_ISREG(st.st_mode)) return NAND_RESULT_INVALID;
-    if ((r = permits(st, accType)) != NAND_RESULT_OK) return r;
+    s32 r = openable(path, accType, host, &st);
+    if (r != NAND_RESULT_OK) return r;
     Slot* s = freeSlot(info);
     if (!s) return NAND_RESULT_MAXFD;
     int flags = accType == NAND_ACCESS_RW ? O_RDWR : accType == NAND_ACCESS_WRITE ? O_WRONLY : O_RDONLY;
@@ -253,12 +259,9 @@ s32 doClose(NANDFileInfo* info, const Injection& in) {
 s32 doSafeOpen(const char* path, NANDFileInfo* info, u8 accType, void* buf, u32 length) {
     if (!info || !validAccess(accType) || !buf || length == 0) return NAND_RESULT_INVALID;
     char host[kHostPathMax];
-    s32 r = resolve(path, nullptr, host);
-    if (r != NAND_RESULT_OK) return r;
     struct stat st;
-    if (stat(host, &st) != 0) return resultOf(errno);
-    if (!S_ISREG(st.st_mode)) return NAND_RESULT_INVALID;
-    if ((r = permits(st, accType)) != NAND_RESULT_OK) return r;
+    s32 r = openable(path, accType, host, &st);
+    if (r != NAND_RESULT_OK) return r;
     if ((r = quotaRoom(blocksOf(st.st_size), 1)) != NAND_RESULT_OK) return r;
 
     Slot* s = freeSlot(info);

@@ -1,18 +1,23 @@
 // The internal storage's error script: results injected into chosen calls, and the quota, for
 // tests. The format is described in nand.h.
-#include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <strings.h>
 
 #include "nand_internal.h"
+#include "script_text.h"
 #include "sdk/host.h"
 #include "sdk/os.h"
 
 namespace sdkhost::internal::nand {
 
 namespace {
+
+using sdkhost::internal::forEachScriptLine;
+using sdkhost::internal::parseScriptNumber;
+using sdkhost::internal::ScriptNames;
+using sdkhost::internal::ScriptSource;
 
 struct Step {
     Op op;
@@ -25,8 +30,7 @@ Step s_steps[kMaxSteps];
 int s_stepCount = 0;
 bool s_quotaSet = false;
 long s_quotaBlocks = 0, s_quotaInodes = 0;
-char s_source[1024] = "";  // the script file the steps came from
-bool s_loaded = false;
+ScriptSource s_source;  // the script file the steps came from
 
 struct OpName {
     const char* name;
@@ -56,59 +60,44 @@ const ResultName kResults[] = {
     {"unknown", NAND_RESULT_UNKNOWN},     {"fatal", NAND_RESULT_FATAL_ERROR},
 };
 
-bool parseNumber(const char* text, long* value) {
-    if (!*text) return false;
-    char* end = nullptr;
-    errno = 0;
-    long v = strtol(text, &end, 10);
-    if (errno || !end || *end || v < INT32_MIN || v > INT32_MAX) return false;
-    *value = v;
-    return true;
-}
+const ScriptNames kScriptNames = {"NAND", "error script", "step"};
 
-// Parses one line. Answers 1 for a step, 2 for a quota, 0 for nothing, -1 for an error.
-int parseLine(char* line, Step* step, long* quotaBlocks, long* quotaInodes) {
-    char* hash = strchr(line, '#');
-    if (hash) *hash = '\0';
-    char* save = nullptr;
-    const char* words[4] = {};
-    int n = 0;
-    for (char* w = strtok_r(line, " \t\r\n", &save); w; w = strtok_r(nullptr, " \t\r\n", &save)) {
-        if (n == 4) return -1;
-        words[n++] = w;
+// Reads one line's words: a quota, or a step of an operation.
+bool parseLine(char** words, int n) {
+    long blocks = 0, inodes = 0;
+    if (n > 0 && !strcasecmp(words[0], "quota")) {
+        if (n != 3 || !parseScriptNumber(words[1], &blocks) || !parseScriptNumber(words[2], &inodes) || blocks < 0 ||
+            inodes < 0)
+            return false;
+        s_quotaSet = true;
+        s_quotaBlocks = blocks;
+        s_quotaInodes = inodes;
+        return true;
     }
-    if (n == 0) return 0;
-
-    if (!strcasecmp(words[0], "quota")) {
-        return n == 3 && parseNumber(words[1], quotaBlocks) && parseNumber(words[2], quotaInodes) &&
-                       *quotaBlocks >= 0 && *quotaInodes >= 0
-                   ? 2
-                   : -1;
-    }
-    if (n < 2 || n > 3) return -1;
+    if (n < 2 || n > 3 || s_stepCount == kMaxSteps) return false;
+    Step step;
     bool known = false;
     for (const OpName& o : kOps) {
         if (!strcasecmp(words[0], o.name)) {
-            step->op = o.op;
+            step.op = o.op;
             known = true;
         }
     }
-    if (!known) return -1;
+    if (!known) return false;
 
-    Injection& in = step->injection;
-    in = Injection();
+    Injection& in = step.injection;
     long number = 0;
     if (!strcasecmp(words[1], "ok")) {
         in.kind = Injection::None;
     } else if (!strcasecmp(words[1], "not-started")) {
         in.kind = Injection::NotStarted;
-    } else if (parseNumber(words[1], &number)) {
+    } else if (parseScriptNumber(words[1], &number)) {
         if (number < 0) {
             in.kind = Injection::Result;
-        } else if (step->op == Op::Read || step->op == Op::Write || step->op == Op::Check) {
+        } else if (step.op == Op::Read || step.op == Op::Write || step.op == Op::Check) {
             in.kind = Injection::Count;
         } else {
-            return -1;
+            return false;
         }
         in.value = (s32)number;
     } else {
@@ -118,79 +107,29 @@ int parseLine(char* line, Step* step, long* quotaBlocks, long* quotaInodes) {
                 in.value = r.result;
             }
         }
-        if (in.kind != Injection::Result) return -1;
+        if (in.kind != Injection::Result) return false;
     }
-    step->count = 1;
-    if (n == 3 && (!parseNumber(words[2], &step->count) || step->count < 1)) return -1;
-    return 1;
+    step.count = 1;
+    if (n == 3 && (!parseScriptNumber(words[2], &step.count) || step.count < 1)) return false;
+    s_steps[s_stepCount++] = step;
+    return true;
 }
 
 bool load(const char* text, const char* origin) {
     s_stepCount = 0;
     s_quotaSet = false;
-    if (!text) return true;
-    int lineNumber = 0;
-    for (const char* p = text; *p;) {
-        const char* end = strchr(p, '\n');
-        size_t len = end ? (size_t)(end - p) : strlen(p);
-        ++lineNumber;
-        char line[256];
-        Step step;
-        long blocks = 0, inodes = 0;
-        int r = len < sizeof line ? 0 : -1;
-        if (r == 0) {
-            memcpy(line, p, len);
-            line[len] = '\0';
-            r = parseLine(line, &step, &blocks, &inodes);
-        }
-        if (r < 0 || (r == 1 && s_stepCount == kMaxSteps)) {
-            OSReport("NAND: %s line %d: cannot read the step\n", origin, lineNumber);
-            s_stepCount = 0;
-            s_quotaSet = false;
-            return false;
-        }
-        if (r == 1) s_steps[s_stepCount++] = step;
-        if (r == 2) {
-            s_quotaSet = true;
-            s_quotaBlocks = blocks;
-            s_quotaInodes = inodes;
-        }
-        p += len;
-        if (*p == '\n') ++p;
-    }
-    return true;
+    if (forEachScriptLine(kScriptNames, origin, text, 3, parseLine)) return true;
+    s_stepCount = 0;
+    s_quotaSet = false;
+    return false;
 }
 
 // Loads the configured script file when it differs from the one loaded last.
 void ensureLoaded() {
-    const char* path = sdkhost::config().nandErrorScript;
-    if (s_loaded && strcmp(path, s_source) == 0) return;
-    s_loaded = true;
-    snprintf(s_source, sizeof s_source, "%s", path);
+    if (!s_source.change(sdkhost::config().nandErrorScript)) return;
     s_stepCount = 0;
     s_quotaSet = false;
-    if (!*path) return;
-
-    FILE* f = fopen(path, "rb");
-    if (!f) {
-        OSReport("NAND: cannot open the error script %s\n", path);
-        return;
-    }
-    // A script is a few lines; anything past this is not one.
-    static char text[64 * 1024];
-    size_t used = fread(text, 1, sizeof text - 1, f);
-    bool whole = feof(f) != 0;
-    fclose(f);
-    if (!whole) {
-        OSReport("NAND: the error script %s is too long\n", path);
-        return;
-    }
-    text[used] = '\0';
-    if (memchr(text, '\0', used)) {
-        OSReport("NAND: the error script %s is not text\n", path);
-        return;
-    }
-    load(text, path);
+    s_source.read(kScriptNames, load);
 }
 
 } // namespace
@@ -221,8 +160,7 @@ namespace sdkhost {
 bool setNandErrors(const char* text) {
     using namespace internal::nand;
     // The configured file stays loaded as far as ensureLoaded is concerned.
-    snprintf(s_source, sizeof s_source, "%s", config().nandErrorScript);
-    s_loaded = true;
+    s_source.change(config().nandErrorScript);
     return load(text, "error steps");
 }
 
