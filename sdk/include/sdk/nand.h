@@ -48,8 +48,9 @@
 //     <negative number> the same, with that result
 //     <number n >= 0>   read and write: transfer at most n bytes (and answer the count);
 //                       check: answer NAND_RESULT_OK with n as the answer bits
-// A close, safe close or safe cancel that is made to fail still releases the handle; a failed
-// safe close leaves the file as it was before the safe open. Example:
+// A close, safe close or safe cancel made to fail with a result still releases the handle (one
+// that is not started does not); a failed safe close leaves the file as it was before the safe
+// open. Example:
 //     safe-open ok
 //     write 100        # the first save writes 100 bytes only
 //     check 4          # the first space check finds the system memory full
