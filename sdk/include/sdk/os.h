@@ -49,6 +49,10 @@ typedef void (*OSPowerCallback)(void);
 OSResetCallback OSSetResetCallback(OSResetCallback callback);
 OSPowerCallback OSSetPowerCallback(OSPowerCallback callback);
 
+// Leaves the game for the console's menu. On the host the program ends in order (the window,
+// the sound and the recordings are closed) with status 0.
+[[noreturn]] void OSReturnToMenu(void);
+
 // The data cache: memory is shared as it stands on the host, so these do nothing.
 void DCFlushRange(void* addr, u32 nBytes);
 void DCInvalidateRange(void* addr, u32 nBytes);
