@@ -62,6 +62,10 @@ void OSYieldThread(void);
 // function returns; one that is not detached stays until OSJoinThread or OSCancelThread. The
 // record may then be created again.
 //
+// With the virtual clock (headless runs and tests) every retrace first waits until each of these
+// threads is waiting with nothing to react to, so time spent in them does not count and the
+// same run gives the same frames; with the real clock they run freely.
+//
 // The thread that runs main (and any host thread not made here) has a record of its own, which
 // OSGetCurrentThread answers; it can wait on queues but is never cancelled.
 typedef struct OSThreadHost OSThreadHost;

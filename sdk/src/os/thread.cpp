@@ -10,6 +10,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "host_internal.h"
 #include "sdk/os.h"
 
 struct OSThreadHost {
@@ -19,6 +20,8 @@ struct OSThreadHost {
     bool cancel;  // asked to leave
     bool ended;   // the function returned or was left
     bool joining; // someone joins the host thread; it frees this record afterwards
+    bool idle;    // waiting, and nothing has changed since it began to
+    OSThreadHost* next;  // in the list of live threads
 };
 
 namespace {
@@ -36,6 +39,43 @@ struct Lock {
 // Thrown inside a cancelled thread to unwind it back to its start routine.
 struct Cancelled {};
 
+// The threads of ours whose function has not ended, and how many of them are idle: waiting,
+// with nothing changed since they began to wait (see sdkhost::internal::settleThreads).
+OSThreadHost* s_live = nullptr;
+int s_liveCount = 0;
+int s_idleCount = 0;
+
+// Something a waiting thread may be waiting for has changed: every waiter is busy again until
+// it has looked.
+void notifyLocked() {
+    for (OSThreadHost* h = s_live; h; h = h->next) h->idle = false;
+    s_idleCount = 0;
+    pthread_cond_broadcast(&s_changed);
+}
+
+void unlinkLocked(OSThreadHost* h) {
+    for (OSThreadHost** link = &s_live; *link; link = &(*link)->next) {
+        if (*link == h) {
+            *link = h->next;
+            --s_liveCount;
+            if (h->idle) --s_idleCount;
+            h->idle = false;
+            return;
+        }
+    }
+}
+
+// One wait on the condition. A thread of ours counts as idle until something changes.
+void condWaitLocked(OSThread* self) {
+    OSThreadHost* h = self->host;
+    if (h && !h->idle && !h->ended) {
+        h->idle = true;
+        ++s_idleCount;
+        pthread_cond_broadcast(&s_changed);  // someone may be settling
+    }
+    pthread_cond_wait(&s_changed, &s_lock);
+}
+
 thread_local OSThread* tl_current = nullptr;
 thread_local OSThread tl_default = {OS_THREAD_STATE_RUNNING, 0, 0, 16, nullptr, nullptr};
 
@@ -47,7 +87,7 @@ void checkpointLocked(OSThread* self) {
     if (!h || self == &tl_default) return;
     while (self->suspend > 0 && !h->cancel) {
         self->state = OS_THREAD_STATE_READY;
-        pthread_cond_wait(&s_changed, &s_lock);
+        condWaitLocked(self);
     }
     self->state = OS_THREAD_STATE_RUNNING;
     if (h->cancel) throw Cancelled();
@@ -56,7 +96,7 @@ void checkpointLocked(OSThread* self) {
 // Waits for a change. A thread of ours may be cancelled while it waits.
 void waitLocked(OSThread* self) {
     if (self != &tl_default) self->state = OS_THREAD_STATE_WAITING;
-    pthread_cond_wait(&s_changed, &s_lock);
+    condWaitLocked(self);
     if (self != &tl_default) self->state = OS_THREAD_STATE_RUNNING;
     checkpointLocked(self);
 }
@@ -66,12 +106,14 @@ void releaseLocked(OSThread* t) {
     free(t->host);
     t->host = nullptr;
     t->state = 0;
-    pthread_cond_broadcast(&s_changed);
+    notifyLocked();
 }
 
 void* start(void* arg) {
     OSThread* t = (OSThread*)arg;
     tl_current = t;
+    // The name shows in debuggers and lets tests count the threads still alive.
+    pthread_setname_np(pthread_self(), "os-thread");
     void* val = nullptr;
     try {
         {
@@ -85,12 +127,13 @@ void* start(void* arg) {
     t->val = val;
     t->state = OS_THREAD_STATE_MORIBUND;
     t->host->ended = true;
+    unlinkLocked(t->host);
     // A detached thread that nobody is joining is gone as soon as it ends.
     if ((t->attr & OS_THREAD_ATTR_DETACH) && !t->host->joining) {
         pthread_detach(pthread_self());
         releaseLocked(t);
     }
-    pthread_cond_broadcast(&s_changed);
+    notifyLocked();
     return nullptr;
 }
 
@@ -139,13 +182,16 @@ BOOL OSCreateThread(OSThread* thread, OSThreadFunc func, void* param, void*, u32
         free(h);
         return FALSE;
     }
+    h->next = s_live;
+    s_live = h;
+    ++s_liveCount;
     return TRUE;
 }
 
 s32 OSResumeThread(OSThread* thread) {
     Lock lock;
     s32 before = thread->suspend;
-    if (thread->suspend > 0 && --thread->suspend == 0) pthread_cond_broadcast(&s_changed);
+    if (thread->suspend > 0 && --thread->suspend == 0) notifyLocked();
     return before;
 }
 
@@ -168,7 +214,7 @@ void OSCancelThread(OSThread* thread) {
         Lock lock;
         if (!thread->host) return;
         thread->host->cancel = true;
-        pthread_cond_broadcast(&s_changed);
+        notifyLocked();
     }
     reap(thread);
 }
@@ -235,7 +281,7 @@ BOOL OSSendMessage(OSMessageQueue* mq, OSMessage msg, s32 flags) {
     }
     mq->msgArray[(mq->firstIndex + mq->usedCount) % mq->msgCount] = msg;
     ++mq->usedCount;
-    pthread_cond_broadcast(&s_changed);
+    notifyLocked();
     return TRUE;
 }
 
@@ -250,7 +296,7 @@ BOOL OSReceiveMessage(OSMessageQueue* mq, OSMessage* msg, s32 flags) {
     if (msg) *msg = mq->msgArray[mq->firstIndex];
     mq->firstIndex = (mq->firstIndex + 1) % mq->msgCount;
     --mq->usedCount;
-    pthread_cond_broadcast(&s_changed);
+    notifyLocked();
     return TRUE;
 }
 
@@ -258,3 +304,12 @@ void LCEnable(void) {}
 void LCDisable(void) {}
 
 } // extern "C"
+
+namespace sdkhost::internal {
+
+void settleThreads() {
+    Lock lock;
+    while (s_idleCount < s_liveCount) pthread_cond_wait(&s_changed, &s_lock);
+}
+
+} // namespace sdkhost::internal
