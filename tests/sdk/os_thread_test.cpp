@@ -209,3 +209,37 @@ TEST(OSThread, ASuspendedThreadRunsOnWhenResumed) {
 }
 
 } // namespace
+
+namespace {
+
+struct Shared {
+    long counter = 0;  // guarded by the interrupt lock alone
+    int rounds = 0;
+};
+
+void* countUnderTheLock(void* arg) {
+    Shared* s = (Shared*)arg;
+    for (int i = 0; i < s->rounds; ++i) {
+        BOOL outer = OSDisableInterrupts();
+        BOOL inner = OSDisableInterrupts();  // nested, as callbacks under the lock do
+        ++s->counter;
+        OSRestoreInterrupts(inner);
+        OSRestoreInterrupts(outer);
+    }
+    return nullptr;
+}
+
+TEST(OSThread, TheInterruptLockExcludesEveryOtherThread) {
+    Shared s;
+    s.rounds = 20000;
+    OSThread threads[3] = {};
+    for (OSThread& t : threads) {
+        ASSERT_TRUE(OSCreateThread(&t, countUnderTheLock, &s, nullptr, 4096, 8, 0));
+        OSResumeThread(&t);
+    }
+    countUnderTheLock(&s);
+    for (OSThread& t : threads) ASSERT_TRUE(OSJoinThread(&t, nullptr));
+    EXPECT_EQ(s.counter, 4L * s.rounds);
+}
+
+} // namespace
