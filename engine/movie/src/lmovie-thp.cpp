@@ -48,8 +48,8 @@ private:
     THPAudioInfo m_audioInfo = {};
     u8* m_buffer = nullptr;
     u8* m_bufferAligned = nullptr;
-    bool m_bRenderToScreen = true;
-    float m_renderX = 0.0f, m_renderY = 0.0f, m_renderW = 1.0f, m_renderH = 1.0f;
+    // The picture is drawn straight into the frame at its own size, centred: no texture and no
+    // render rectangle are kept.
 };
 
 // Centred, but never off the top-left corner for a picture larger than the mode.
