@@ -8,3 +8,6 @@ target_compile_definitions(tools_mktext_test PRIVATE QUORLIN_MKTEXT="$<TARGET_FI
 add_dependencies(tools_mktext_test mktext)
 quorlin_test(tools_sprite_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/sprite_tools_test.cpp LIBS quorlin_tools)
 quorlin_test(tools_audio_writers_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/audio_writers_test.cpp LIBS quorlin_tools)
+quorlin_test(tools_thp_writer_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/thp_writer_test.cpp LIBS quorlin_tools)
+target_compile_definitions(tools_thp_writer_test PRIVATE QUORLIN_MKTHP="$<TARGET_FILE:mkthp>")
+add_dependencies(tools_thp_writer_test mkthp)

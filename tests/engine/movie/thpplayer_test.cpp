@@ -46,6 +46,18 @@ int hostThreads() {
     return n;
 }
 
+// The count of those threads once the kernel has caught up: a joined thread can stay listed
+// for a moment after its join returned.
+int hostThreadsAfterJoin(int expected) {
+    int n = hostThreads();
+    for (int i = 0; i < 200 && n != expected; ++i) {
+        timespec pause = {0, 5000000};
+        nanosleep(&pause, nullptr);
+        n = hostThreads();
+    }
+    return n;
+}
+
 // The grey level of the picture on display (its first Y sample), or -1 with none.
 int shownGrey() {
     THPTextureSet* set = ActivePlayer.dispTextureSet;
@@ -67,7 +79,7 @@ protected:
             lPlatform_ReleaseFree(m_memory);
         }
         lAudio::Deinit();
-        EXPECT_EQ(hostThreads(), m_threads) << "a thread of the player is still running";
+        EXPECT_EQ(hostThreadsAfterJoin(m_threads), m_threads) << "a thread of the player is still running";
     }
 
     // Writes the movie and opens it; answers what THPPlayerOpen answered.
@@ -206,7 +218,7 @@ TEST_F(Player, StopsPromptlyLeavingNoThreadAndCanPlayAgain) {
     double seconds = (double)(t1.tv_sec - t0.tv_sec) + (t1.tv_nsec - t0.tv_nsec) * 1e-9;
     EXPECT_LT(seconds, 0.5);
     EXPECT_EQ(THPPlayerGetState(), THP_PLAYER_STOP);
-    EXPECT_EQ(hostThreads(), m_threads);
+    EXPECT_EQ(hostThreadsAfterJoin(m_threads), m_threads);
     EXPECT_EQ(THPPlayerDrawCurrentFrame(&GXNtsc480IntDf, 0, 0, 64, 48), -1);
     // Prepared again, it plays from the start.
     ASSERT_TRUE(THPPlayerPrepare(0, 0, 0));
@@ -341,7 +353,7 @@ TEST_F(Player, MalformedFilesAreRefusedAndClosed) {
         EXPECT_EQ(opened, c.opens);
         if (opened) {
             EXPECT_FALSE(THPPlayerPrepare(0, 0, 0));
-            EXPECT_EQ(hostThreads(), m_threads);
+            EXPECT_EQ(hostThreadsAfterJoin(m_threads), m_threads);
             EXPECT_TRUE(THPPlayerClose());
             lPlatform_ReleaseFree(m_memory);
         }
@@ -381,7 +393,7 @@ TEST_F(Player, ADamagedFrameLaterOnEndsTheMovieInTheErrorState) {
         playOut(100);
         EXPECT_EQ(THPPlayerGetState(), THP_PLAYER_ERROR);
         THPPlayerStop();
-        EXPECT_EQ(hostThreads(), m_threads);
+        EXPECT_EQ(hostThreadsAfterJoin(m_threads), m_threads);
         EXPECT_TRUE(THPPlayerClose());
         THPPlayerQuit();
         lPlatform_ReleaseFree(m_memory);
