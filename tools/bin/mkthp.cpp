@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "qtools/file_bytes.h"
 #include "qtools/thp_writer.h"
 
 namespace {
@@ -24,17 +25,6 @@ void usage(FILE* to) {
             "  --no-offsets     leave out the frame-offset table (the movie then plays from its\n"
             "                   first frame only)\n"
             "  --help           this text\n");
-}
-
-bool readAll(const char* path, qtools::Bytes& out) {
-    FILE* f = fopen(path, "rb");
-    if (!f) return false;
-    unsigned char buf[65536];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
-    bool ok = !ferror(f);
-    fclose(f);
-    return ok;
 }
 
 } // namespace
@@ -94,7 +84,7 @@ int main(int argc, char** argv) {
         for (const char* s : sounds) {
             current = s;
             qtools::Bytes wav;
-            if (!readAll(s, wav)) {
+            if (!qtools::readFileBytes(s, wav)) {
                 fprintf(stderr, "mkthp: cannot read %s\n", s);
                 return 1;
             }
@@ -102,8 +92,7 @@ int main(int argc, char** argv) {
         }
         current = paths[0];
         qtools::Bytes out = qtools::writeThp(movie);
-        FILE* f = fopen(paths[0], "wb");
-        if (!f || fwrite(out.data(), 1, out.size(), f) != out.size() || fclose(f) != 0) {
+        if (!qtools::writeFileBytes(paths[0], out)) {
             fprintf(stderr, "mkthp: cannot write %s\n", paths[0]);
             return 1;
         }

@@ -5,16 +5,6 @@
 #include "movie_fixtures.h"
 #include "seed_writer.h"
 
-namespace {
-
-qtools::Bytes tagged(unsigned char how, const qtools::Bytes& file) {
-    qtools::Bytes seed = {how};
-    seed.insert(seed.end(), file.begin(), file.end());
-    return seed;
-}
-
-} // namespace
-
 int main(int argc, char** argv) {
     if (argc != 2) return 2;
     const MovieSpec specs[] = {
@@ -27,7 +17,7 @@ int main(int argc, char** argv) {
     for (const MovieSpec& s : specs) {
         qtools::Bytes file = testMovieFile(s);
         for (unsigned char how : {0, 1, 2}) {
-            if (!quorlinfuzz::writeSeed(argv[1], "movie" + std::to_string(n++) + ".thp", tagged(how, file))) return 1;
+            if (!quorlinfuzz::writeSeed(argv[1], "movie" + std::to_string(n++) + ".thp", quorlinfuzz::tagged(how, file))) return 1;
         }
     }
     return 0;

@@ -6,9 +6,7 @@
 
 namespace {
 
-OSThread AudioDecodeThread;
-u8 AudioDecodeThreadStack[4096];
-bool AudioDecodeThreadCreated = false;
+THPWorker AudioDecodeThread;
 
 OSMessageQueue FreeAudioBufferQueue;
 OSMessageQueue DecodedAudioBufferQueue;
@@ -54,10 +52,10 @@ void* AudioDecoderForOnMemory(void* start) {
     for (long i = 0;; ++i) {
         buffer.frameNumber = i;
         AudioDecode(&buffer);
-        if (THPIsLastFrame(i) && !(p.playFlag & 1)) OSSuspendThread(&AudioDecodeThread);
+        if (THPIsLastFrame(i) && !(p.playFlag & 1)) THPWorkerStop(&AudioDecodeThread);
         if (!THPNextFrameInMemory(&buffer, i)) {
             THPSetShared(p.videoError, (long)THP_VIDEO_ERROR_DATA);
-            OSSuspendThread(&AudioDecodeThread);
+            THPWorkerStop(&AudioDecodeThread);
         }
     }
     return nullptr;
@@ -69,26 +67,18 @@ extern "C" {
 
 BOOL CreateAudioDecodeThread(s32 priority, u8* memory) {
     OSThreadFunc entry = memory ? AudioDecoderForOnMemory : AudioDecoder;
-    if (!OSCreateThread(&AudioDecodeThread, entry, memory, AudioDecodeThreadStack + sizeof AudioDecodeThreadStack,
-                        sizeof AudioDecodeThreadStack, priority, OS_THREAD_ATTR_DETACH)) {
-        OSReport("Can't create audio decode thread\n");
-        return FALSE;
-    }
+    if (!THPWorkerCreate(&AudioDecodeThread, entry, memory, priority, "audio decode")) return FALSE;
     OSInitMessageQueue(&FreeAudioBufferQueue, FreeAudioBufferMessage, THP_AUDIO_BUFFERS);
     OSInitMessageQueue(&DecodedAudioBufferQueue, DecodedAudioBufferMessage, THP_AUDIO_BUFFERS);
-    AudioDecodeThreadCreated = true;
     return TRUE;
 }
 
 void AudioDecodeThreadStart(void) {
-    if (AudioDecodeThreadCreated) OSResumeThread(&AudioDecodeThread);
+    THPWorkerStart(&AudioDecodeThread);
 }
 
 void AudioDecodeThreadCancel(void) {
-    if (AudioDecodeThreadCreated) {
-        OSCancelThread(&AudioDecodeThread);
-        AudioDecodeThreadCreated = false;
-    }
+    THPWorkerCancel(&AudioDecodeThread);
 }
 
 void PushFreeAudioBuffer(THPAudioBuffer* buffer) { OSSendMessage(&FreeAudioBufferQueue, buffer, OS_MESSAGE_NOBLOCK); }

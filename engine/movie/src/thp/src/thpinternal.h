@@ -34,6 +34,19 @@ bool THPNextFrameInMemory(THPReadBuffer* buffer, long frameNumber);
 // True when the frame (numbered from the first frame played) is the movie's last.
 bool THPIsLastFrame(long frameNumber);
 
+// One worker thread: created parked with a stack of its own, started, and cancelled (which
+// returns once the thread has ended).
+struct THPWorker {
+    OSThread thread;
+    u8 stack[4096];
+    bool created;
+};
+bool THPWorkerCreate(THPWorker* worker, OSThreadFunc entry, void* arg, s32 priority, const char* name);
+void THPWorkerStart(THPWorker* worker);
+void THPWorkerCancel(THPWorker* worker);
+// The calling worker stops until it is cancelled.
+inline void THPWorkerStop(THPWorker* worker) { OSSuspendThread(&worker->thread); }
+
 extern "C" {
 
 extern OSMessageQueue UsedTextureSetQueue;

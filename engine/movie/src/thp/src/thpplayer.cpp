@@ -268,6 +268,29 @@ void THPAudioMixCallback() {
 
 } // namespace
 
+// ---- Worker threads ---------------------------------------------------------------------------
+
+bool THPWorkerCreate(THPWorker* worker, OSThreadFunc entry, void* arg, s32 priority, const char* name) {
+    if (!OSCreateThread(&worker->thread, entry, arg, worker->stack + sizeof worker->stack, sizeof worker->stack,
+                        priority, OS_THREAD_ATTR_DETACH)) {
+        OSReport("Can't create %s thread\n", name);
+        return false;
+    }
+    worker->created = true;
+    return true;
+}
+
+void THPWorkerStart(THPWorker* worker) {
+    if (worker->created) OSResumeThread(&worker->thread);
+}
+
+void THPWorkerCancel(THPWorker* worker) {
+    if (worker->created) {
+        OSCancelThread(&worker->thread);
+        worker->created = false;
+    }
+}
+
 // ---- Frame layout -----------------------------------------------------------------------------
 
 u32 THPMinFrameSize(void) { return 8 + 4 * ActivePlayer.compInfo.numComponents; }

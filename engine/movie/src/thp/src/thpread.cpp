@@ -6,9 +6,7 @@
 
 namespace {
 
-OSThread ReadThread;
-u8 ReadThreadStack[4096];
-bool ReadThreadCreated = false;
+THPWorker ReadThread;
 
 OSMessageQueue FreeReadBufferQueue;
 OSMessageQueue ReadedBufferQueue;
@@ -37,7 +35,7 @@ void* Reader(void*) {
         if (!ReadFrame(buffer, offset, size)) {
             THPSetShared(p.dvdError, -1L);
             if (i == 0) PrepareReady(FALSE);
-            OSSuspendThread(&ReadThread);
+            THPWorkerStop(&ReadThread);
         }
         buffer->frameNumber = i;
         buffer->size = size;
@@ -45,7 +43,7 @@ void* Reader(void*) {
         offset += size;
         size = THPBE32(buffer->ptr);
         if (THPIsLastFrame(i)) {
-            if (!(p.playFlag & 1)) OSSuspendThread(&ReadThread);
+            if (!(p.playFlag & 1)) THPWorkerStop(&ReadThread);
             offset = p.header.movieDataOffsets;
         }
     }
@@ -57,27 +55,19 @@ void* Reader(void*) {
 extern "C" {
 
 BOOL CreateReadThread(s32 priority) {
-    if (!OSCreateThread(&ReadThread, Reader, nullptr, ReadThreadStack + sizeof ReadThreadStack,
-                        sizeof ReadThreadStack, priority, OS_THREAD_ATTR_DETACH)) {
-        OSReport("Can't create read thread\n");
-        return FALSE;
-    }
+    if (!THPWorkerCreate(&ReadThread, Reader, nullptr, priority, "read")) return FALSE;
     OSInitMessageQueue(&FreeReadBufferQueue, FreeReadBufferMessage, THP_READ_BUFFERS);
     OSInitMessageQueue(&ReadedBufferQueue, ReadedBufferMessage, THP_READ_BUFFERS);
     OSInitMessageQueue(&ReadedBufferQueue2, ReadedBufferMessage2, THP_READ_BUFFERS);
-    ReadThreadCreated = true;
     return TRUE;
 }
 
 void ReadThreadStart(void) {
-    if (ReadThreadCreated) OSResumeThread(&ReadThread);
+    THPWorkerStart(&ReadThread);
 }
 
 void ReadThreadCancel(void) {
-    if (ReadThreadCreated) {
-        OSCancelThread(&ReadThread);
-        ReadThreadCreated = false;
-    }
+    THPWorkerCancel(&ReadThread);
 }
 
 void PushFreeReadBuffer(THPReadBuffer* buffer) { OSSendMessage(&FreeReadBufferQueue, buffer, OS_MESSAGE_BLOCK); }

@@ -6,9 +6,7 @@
 
 namespace {
 
-OSThread VideoDecodeThread;
-u8 VideoDecodeThreadStack[4096];
-bool VideoDecodeThreadCreated = false;
+THPWorker VideoDecodeThread;
 bool First = false;
 
 OSMessageQueue FreeTextureSetQueue;
@@ -23,7 +21,7 @@ void Fail(long error) {
         PrepareReady(FALSE);
         First = false;
     }
-    OSSuspendThread(&VideoDecodeThread);
+    THPWorkerStop(&VideoDecodeThread);
 }
 
 // Decodes one frame's picture; answers how many frames to drop before the next.
@@ -92,7 +90,7 @@ void* VideoDecoderForOnMemory(void* start) {
         }
         buffer.frameNumber = i;
         skip = VideoDecode(&buffer);
-        if (THPIsLastFrame(i) && !(p.playFlag & 1)) OSSuspendThread(&VideoDecodeThread);
+        if (THPIsLastFrame(i) && !(p.playFlag & 1)) THPWorkerStop(&VideoDecodeThread);
         if (!THPNextFrameInMemory(&buffer, i)) Fail(THP_VIDEO_ERROR_DATA);
     }
     return nullptr;
@@ -104,27 +102,19 @@ extern "C" {
 
 BOOL CreateVideoDecodeThread(s32 priority, u8* memory) {
     OSThreadFunc entry = memory ? VideoDecoderForOnMemory : VideoDecoder;
-    if (!OSCreateThread(&VideoDecodeThread, entry, memory, VideoDecodeThreadStack + sizeof VideoDecodeThreadStack,
-                        sizeof VideoDecodeThreadStack, priority, OS_THREAD_ATTR_DETACH)) {
-        OSReport("Can't create video decode thread\n");
-        return FALSE;
-    }
+    if (!THPWorkerCreate(&VideoDecodeThread, entry, memory, priority, "video decode")) return FALSE;
     OSInitMessageQueue(&FreeTextureSetQueue, FreeTextureSetMessage, THP_TEXTURE_SETS);
     OSInitMessageQueue(&DecodedTextureSetQueue, DecodedTextureSetMessage, THP_TEXTURE_SETS);
-    VideoDecodeThreadCreated = true;
     First = true;
     return TRUE;
 }
 
 void VideoDecodeThreadStart(void) {
-    if (VideoDecodeThreadCreated) OSResumeThread(&VideoDecodeThread);
+    THPWorkerStart(&VideoDecodeThread);
 }
 
 void VideoDecodeThreadCancel(void) {
-    if (VideoDecodeThreadCreated) {
-        OSCancelThread(&VideoDecodeThread);
-        VideoDecodeThreadCreated = false;
-    }
+    THPWorkerCancel(&VideoDecodeThread);
 }
 
 void PushFreeTextureSet(THPTextureSet* set) { OSSendMessage(&FreeTextureSetQueue, set, OS_MESSAGE_NOBLOCK); }
