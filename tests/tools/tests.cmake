@@ -11,3 +11,6 @@ quorlin_test(tools_audio_writers_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/audio_wr
 quorlin_test(tools_save_banner_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/save_banner_test.cpp LIBS quorlin_tools)
 target_compile_definitions(tools_save_banner_test PRIVATE QUORLIN_MKSAVEIMAGE="$<TARGET_FILE:mksaveimage>")
 add_dependencies(tools_save_banner_test mksaveimage)
+quorlin_test(tools_thp_writer_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/thp_writer_test.cpp LIBS quorlin_tools)
+target_compile_definitions(tools_thp_writer_test PRIVATE QUORLIN_MKTHP="$<TARGET_FILE:mkthp>")
+add_dependencies(tools_thp_writer_test mkthp)

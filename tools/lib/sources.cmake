@@ -14,4 +14,5 @@ list(APPEND QUORLIN_TOOLS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/dsp_adpcm.cpp
   ${CMAKE_CURRENT_LIST_DIR}/wav.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ogg_vorbis.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/thp_writer.cpp
 )
