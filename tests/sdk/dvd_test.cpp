@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "failing_reads.h"
 #include "report_capture.h"
 #include "sdk/dvd.h"
 #include "sdk/host.h"
@@ -107,6 +108,33 @@ TEST_F(DvdTest, AsyncReadCompletesAtTheNextPollAndZeroFillsPastTheEnd) {
     EXPECT_FALSE(DVDReadAsyncPrio(&fi, nullptr, 32, 0, onRead, 2));
     DVDClose(&fi);
     EXPECT_FALSE(DVDReadAsyncPrio(&fi, buf, 32, 0, onRead, 2)) << "closed";
+}
+
+TEST_F(DvdTest, AReadTheHostCannotDoEndsShortAndNeverFatal) {
+    ASSERT_TRUE(disc.write("bad.bin", std::string("0123456789")));
+    DVDFileInfo fi;
+    ASSERT_TRUE(open("bad.bin", &fi));
+    alignas(32) u8 buf[32];
+    const u8 zeros[32] = {};
+    {
+        FailingHostReads failing;
+        memset(buf, 0xAA, sizeof buf);
+        ASSERT_TRUE(DVDReadAsyncPrio(&fi, buf, 32, 0, onRead, 2));
+        EXPECT_EQ(DVD_STATE_END, DVDGetCommandBlockStatus(&fi.cb));
+        EXPECT_EQ(1, g_completion.calls);
+        EXPECT_EQ(0, g_completion.result) << "no byte was transferred";
+        EXPECT_EQ(0u, fi.cb.transferredSize);
+        EXPECT_EQ(0, memcmp(buf, zeros, sizeof buf)) << "what was not read is zero";
+        EXPECT_EQ(DVD_STATE_END, DVDGetCommandBlockStatus(&fi.cb)) << "the block stays done";
+
+        ASSERT_TRUE(DVDReadAsyncPrio(&fi, buf, 32, 0, onRead, 2));
+        EXPECT_EQ(DVD_STATE_END, DVDGetDriveStatus());
+        EXPECT_EQ(2, g_completion.calls);
+        EXPECT_EQ(0, g_completion.result);
+        EXPECT_EQ(0, DVDReadPrio(&fi, buf, 8, 0, 2));
+    }
+    EXPECT_EQ(8, DVDReadPrio(&fi, buf, 8, 0, 2)) << "the file reads again once the host can";
+    DVDClose(&fi);
 }
 
 TEST_F(DvdTest, DriveStatusPollCompletesPendingReads) {

@@ -4,8 +4,11 @@
 // component by component without regard to case: an exact name is taken first, otherwise the
 // first entry of the folder whose name matches ignoring case. "." is skipped; ".." is refused.
 //
-// An open file keeps its host descriptor until DVDClose, so a file that opened can always be
-// read. Reads past the end of a file are zero-filled and count as transferred.
+// An open file keeps its host descriptor until DVDClose, so a file that opened stays readable
+// even when it is removed. Reads past the end of a file are zero-filled and count as
+// transferred. A read the host's file system fails (an I/O error) still completes, short: its
+// count is the bytes read before the failure, and the rest is zero-filled. The host never
+// reports the fatal state (DVD_STATE_FATAL_ERROR) except from a fault script.
 //
 // Asynchronous reads never complete inside the call that starts them. A pending read completes
 // at the next poll: DVDGetCommandBlockStatus of its command block, or DVDGetDriveStatus (which
@@ -89,7 +92,8 @@ BOOL DVDClose(DVDFileInfo* fileInfo);
 // when not null, gets the byte count. FALSE for a file that is not open, a null destination or
 // a negative length or offset, or a command block that already has a read pending.
 BOOL DVDReadAsyncPrio(DVDFileInfo* fileInfo, void* addr, s32 length, s32 offset, DVDCallback callback, s32 prio);
-// Reads at once, ignoring the fault script. Answers the byte count, or -1.
+// Reads at once, ignoring the fault script. Answers the byte count (short when the host's read
+// fails), or -1 for a file that is not open or a bad argument.
 s32 DVDReadPrio(DVDFileInfo* fileInfo, void* addr, s32 length, s32 offset, s32 prio);
 // Drops a pending read (its state becomes DVD_STATE_CANCELED; no callback). Answers 0.
 s32 DVDCancel(DVDCommandBlock* block);

@@ -270,21 +270,22 @@ s32 pollStateLocked() {
 
 inline int fdOf(const DVDFileInfo* fi) { return fi->hostFd - 1; }
 
-// Reads length bytes at offset, zero-filling past the end. Answers the count, or -1.
+// Reads length bytes at offset. Past the end of the file the bytes are zero and count as
+// read; when the host's read fails, the count stops at the bytes read before the failure and
+// the rest is zero as well.
 s32 readFile(int fd, void* addr, u32 length, u32 offset) {
     u8* dst = (u8*)addr;
     u32 done = 0;
+    bool failed = false;
     while (done < length) {
         ssize_t n = pread(fd, dst + done, length - done, (off_t)offset + done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return -1;
-        }
-        if (n == 0) break;
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) failed = true;
+        if (n <= 0) break;
         done += (u32)n;
     }
     memset(dst + done, 0, length - done);
-    return (s32)length;
+    return (s32)(failed ? done : length);
 }
 
 void unlinkPendingLocked(DVDCommandBlock* block) {
@@ -304,18 +305,14 @@ bool isPendingLocked(const DVDCommandBlock* block) {
     return false;
 }
 
-// Performs a pending read and takes it off the list. Answers the callback's result.
+// Performs a pending read and takes it off the list. Answers the callback's result. A read the
+// host fails still ends (short): a fatal state would hold its waiting caller for ever.
 s32 completeLocked(DVDCommandBlock* block) {
     unlinkPendingLocked(block);
     DVDFileInfo* fi = (DVDFileInfo*)block;
     s32 result = readFile(fdOf(fi), block->addr, block->length, block->offset);
-    if (result < 0) {
-        block->state = DVD_STATE_FATAL_ERROR;
-        block->transferredSize = 0;
-    } else {
-        block->state = DVD_STATE_END;
-        block->transferredSize = (u32)result;
-    }
+    block->state = DVD_STATE_END;
+    block->transferredSize = (u32)result;
     return result;
 }
 

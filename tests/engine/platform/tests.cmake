@@ -8,5 +8,7 @@ add_executable(platform_prestart_test ${CMAKE_CURRENT_LIST_DIR}/prestart_main.cp
 target_link_libraries(platform_prestart_test PRIVATE tarko_engine quorlin_options)
 add_test(NAME Platform.StartsAtTheFirstAllocationBeforeMain COMMAND platform_prestart_test)
 set_tests_properties(Platform.StartsAtTheFirstAllocationBeforeMain PROPERTIES ENVIRONMENT QUORLIN_HEADLESS=1)
+# The host's reads can be made to fail (support/failing_reads.h).
 quorlin_test(file_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/file_test.cpp LIBS tarko_engine)
+target_link_options(file_test PRIVATE -Wl,--wrap=pread)
 quorlin_test(timer_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/timer_test.cpp LIBS tarko_engine)
