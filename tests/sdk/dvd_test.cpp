@@ -241,14 +241,39 @@ TEST_F(DvdTest, FaultScriptComesFromTheConfiguredFile) {
 
 TEST_F(DvdTest, BadFaultScriptsAreRefusedWhole) {
     ReportCapture report;
-    const char* bad[] = {"jammed\n", "busy 0\n", "busy 2 3\n", "no-disc x\n", "busy\n12abc\n"};
-    for (const char* text : bad) {
+    std::string many;
+    for (int i = 0; i < 257; ++i) many += "busy\n";
+    struct Case {
+        std::string text, message;
+    };
+    const Case bad[] = {
+        {"jammed\n", "line 1: cannot read the fault step"},
+        {"busy 0\n", "line 1: cannot read the fault step: a count is 1 to 1000000"},
+        {"busy 2 3\n", "line 1: cannot read the fault step"},
+        {"no-disc x\n", "line 1: cannot read the fault step"},
+        {"busy\n12abc\n", "line 2: cannot read the fault step"},
+        {"busy\nretry 1000001\n", "line 2: cannot read the fault step: a count is 1 to 1000000"},
+        {"busy 9223372036854775807\n", "line 1: cannot read the fault step: a count is 1 to 1000000"},
+        {"busy 99999999999999999999\n", "line 1: cannot read the fault step: a count is 1 to 1000000"},
+        {"4294967297\n", "line 1: cannot read the fault step: a status is a 32-bit number"},
+        {"-2147483649 2\n", "line 1: cannot read the fault step: a status is a 32-bit number"},
+        {"busy\n" + std::string(300, 'x') + "\n", "line 2: line too long"},
+        {many, "line 257: more than 256 steps"},
+    };
+    for (const Case& c : bad) {
         report.clear();
-        EXPECT_FALSE(sdkhost::setDiscFaults(text)) << text;
-        EXPECT_EQ(0, sdkhost::discFaultPollsLeft()) << text;
-        EXPECT_NE(std::string::npos, report.text().find("cannot read the fault step")) << text;
+        EXPECT_FALSE(sdkhost::setDiscFaults(c.text.c_str())) << c.message;
+        EXPECT_EQ(0, sdkhost::discFaultPollsLeft()) << c.message;
+        EXPECT_NE(std::string::npos, report.text().find("DVD: fault steps " + c.message)) << report.text();
     }
     EXPECT_EQ(DVD_STATE_END, DVDGetDriveStatus());
+
+    // The limits themselves are accepted.
+    ASSERT_TRUE(sdkhost::setDiscFaults("busy 1000000\n2147483647 1000000\n-2147483648\n"));
+    EXPECT_EQ(2000001, sdkhost::discFaultPollsLeft());
+    EXPECT_EQ(DVD_STATE_BUSY, DVDGetDriveStatus());
+    ASSERT_TRUE(sdkhost::setDiscFaults(many.substr(5).c_str()));
+    EXPECT_EQ(256, sdkhost::discFaultPollsLeft());
 }
 
 } // namespace

@@ -17,14 +17,16 @@
 // Fault injection (tests). A fault script is a list of steps consumed in order by the polls
 // above, one poll per unit of a step's count, while any step is left:
 //     # comment                     blank lines and '#' comments are ignored
-//     <state> [count]               count: polls the step lasts (default 1, at least 1)
+//     <state> [count]               count: polls the step lasts (default 1)
 // state is one of
 //     ready        the drive works normally (a pending read completes; answers 0)
 //     busy         1    waiting      2    no-disc      4    cover-open   5
 //     wrong-disc   6    retry        11   fatal        -1
-// or a status number. During a step other than ready, pending reads stay pending: a poll of a
-// command block answers the step's state, DVDGetDriveStatus answers it too. When no step is
-// left the drive is ready for good. Example: "ready 3\nno-disc 2\nbusy\n" lets three polls
+// or a status number (any 32-bit number, "ready" being 0). A script holds at most 256 steps,
+// a line at most 255 characters, and a count is 1 to 1000000; a script beyond these limits, or
+// with a line that cannot be read, is refused whole with the line named. During a step other
+// than ready, pending reads stay pending: a poll of a command block answers the step's state,
+// DVDGetDriveStatus answers it too. When no step is left the drive is ready for good. Example: "ready 3\nno-disc 2\nbusy\n" lets three polls
 // through, then reports no disc twice and busy once.
 // The script comes from the file sdkhost::config().discFaultScript, read at DVDInit or at the
 // first poll; sdkhost::setDiscFaults replaces it directly.

@@ -7,6 +7,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <pthread.h>
+#include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -34,7 +35,10 @@ struct FaultStep {
     s32 state;
     long count;
 };
+// The script's limits (see dvd.h): the polls of every step together always fit in a long.
 constexpr int kMaxFaultSteps = 256;
+constexpr long kMaxFaultCount = 1000000;
+constexpr size_t kMaxFaultLine = 255;
 FaultStep s_faults[kMaxFaultSteps];
 int s_faultCount = 0;
 int s_faultIndex = 0;
@@ -142,19 +146,21 @@ const StateName kStateNames[] = {
     {"retry", DVD_STATE_RETRY},        {"fatal", DVD_STATE_FATAL_ERROR},
 };
 
+// Reads a whole decimal number; one beyond a long's range reads as LONG_MIN or LONG_MAX, which
+// every range check below refuses.
 bool parseNumber(const char* text, long* value) {
     if (!*text) return false;
     char* end = nullptr;
-    errno = 0;
     long v = strtol(text, &end, 10);
-    if (errno || !end || *end) return false;
+    if (!end || end == text || *end) return false;
     *value = v;
     return true;
 }
 
 // Parses one line into a step. Answers 1 for a step, 0 for nothing (blank or comment), -1 for
-// an error.
-int parseLine(char* line, FaultStep* step) {
+// an error, with *why saying what is wrong when more than "cannot read the fault step" helps.
+int parseLine(char* line, FaultStep* step, const char** why) {
+    *why = "";
     char* hash = strchr(line, '#');
     if (hash) *hash = '\0';
     char* save = nullptr;
@@ -174,11 +180,19 @@ int parseLine(char* line, FaultStep* step) {
     long number = 0;
     if (!named) {
         if (!parseNumber(word, &number)) return -1;
+        if (number < INT32_MIN || number > INT32_MAX) {
+            *why = ": a status is a 32-bit number";
+            return -1;
+        }
         step->state = (s32)number;
     }
     step->count = 1;
     if (countWord) {
-        if (!parseNumber(countWord, &number) || number < 1) return -1;
+        if (!parseNumber(countWord, &number)) return -1;
+        if (number < 1 || number > kMaxFaultCount) {
+            *why = ": a count is 1 to 1000000";
+            return -1;
+        }
         step->count = number;
     }
     return 1;
@@ -195,8 +209,8 @@ bool loadFaultsLocked(const char* text, const char* origin) {
         const char* end = strchr(p, '\n');
         size_t len = end ? (size_t)(end - p) : strlen(p);
         ++lineNumber;
-        char line[256];
-        if (len >= sizeof line) {
+        char line[kMaxFaultLine + 1];
+        if (len > kMaxFaultLine) {
             OSReport("DVD: %s line %d: line too long\n", origin, lineNumber);
             s_faultCount = 0;
             return false;
@@ -204,9 +218,15 @@ bool loadFaultsLocked(const char* text, const char* origin) {
         memcpy(line, p, len);
         line[len] = '\0';
         FaultStep step;
-        int r = parseLine(line, &step);
-        if (r < 0 || (r > 0 && s_faultCount == kMaxFaultSteps)) {
-            OSReport("DVD: %s line %d: cannot read the fault step\n", origin, lineNumber);
+        const char* why = "";
+        int r = parseLine(line, &step, &why);
+        if (r < 0) {
+            OSReport("DVD: %s line %d: cannot read the fault step%s\n", origin, lineNumber, why);
+            s_faultCount = 0;
+            return false;
+        }
+        if (r > 0 && s_faultCount == kMaxFaultSteps) {
+            OSReport("DVD: %s line %d: more than %d steps\n", origin, lineNumber, kMaxFaultSteps);
             s_faultCount = 0;
             return false;
         }
