@@ -70,6 +70,8 @@ extern "C" {
 
 void lPlatform_Init(void) {
     if (s_bDEMOInit) return;
+    // The program is not to run with a setting other than the one it was given.
+    if (const char* refused = sdkhost::configError()) OSPanic("lwiisupport", __LINE__, "%s\n", refused);
     DVDInit();
     VIInit();
     MyDemoSetRenderMode(nullptr);
