@@ -47,7 +47,7 @@ enum class Setting {
     SoundMode,  // SC_SOUND_MODE_MONO, _STEREO or _SURROUND
     TvFormat,   // VI_NTSC, VI_PAL, VI_MPAL or VI_EURGB60
     Mem1MiB,    // arena sizes in MiB: 4 to 1024. Start-up carves the graphics FIFO and two
-    Mem2MiB,    //   frame buffers (about 1.6 MiB) out of the first and leaves the rest as its heap
+    Mem2MiB,    //   frame buffers (about 1.5 MiB) out of the first and leaves the rest as its heap
 };
 // Sets the setting from its text. Answers false, leaving the configuration as it was, when the
 // text is not a whole number the setting takes.
