@@ -1,0 +1,2 @@
+# Fuzz targets of the engine's readers (see tests/fuzz/fuzz.cmake), paths from this folder.
+quorlin_fuzz(iff_fuzz SOURCES iff_fuzz.cpp LIBS tarko_engine SEEDS iff_seeds.cpp ARGS -max_len=65536)
