@@ -1,8 +1,10 @@
-// Helpers for fuzz targets.
+// Helpers for fuzz targets over the engine (targets over the console services alone include
+// fuzz_expect.h).
 #pragma once
 #include <stdio.h>
 #include <stdlib.h>
 
+#include "fuzz_expect.h"
 #include "tarko/platform/lmemory.h"
 
 namespace quorlinfuzz {
@@ -26,13 +28,5 @@ public:
 private:
     int m_before;
 };
-
-// Stops the run with a message when an independent expectation does not hold.
-inline void expect(bool condition, const char* what) {
-    if (!condition) {
-        fprintf(stderr, "fuzz: %s\n", what);
-        abort();
-    }
-}
 
 } // namespace quorlinfuzz
