@@ -239,11 +239,13 @@ TEST_F(GameSkeletonTest, ClientsLeavingDuringATickMakeNoOtherMissItsTurn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        StandInGame game(true);
         ActingClient clients[3] = {ActingClient("a"), ActingClient("b"), ActingClient("c")};
+        StandInGame game(true);  // gone first: it removes the clients still in it
         for (ActingClient& client : clients) game.AddClient(&client);
+        bool acted = false;
         clients[c.actor].m_action = [&] {
-            clients[c.actor].m_action = nullptr;  // once
+            if (acted) return;  // once
+            acted = true;
             c.action(game, clients);
         };
         g_calls.clear();

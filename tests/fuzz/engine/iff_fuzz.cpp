@@ -94,13 +94,10 @@ int walkGroup(Walk& w, lIFFContext* ctx, int depth) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 0x7FFFFFFF) return 0;
     quorlinfuzz::ArenaLeakCheck leaks;
-    // An exact-size copy, so that the sanitizer sees any read beyond the input.
-    std::unique_ptr<uint8_t[]> copy(new uint8_t[size ? size : 1]);
-    if (size) memcpy(copy.get(), data, size);
-    lMemoryIOStream stream(copy.get(), (u32)size, L_IO_ACCESS_READ);
-    Walk walk{copy.get(), (u32)size, &stream, 0};
+    quorlinfuzz::InputStream input(data, size);
+    Walk walk{input.data(), (u32)size, &input.stream(), 0};
     lIFFContext top;
-    lIFFRead::OpenStream(&top, &stream);
+    lIFFRead::OpenStream(&top, &input.stream());
     walkGroup(walk, &top, 0);
     return 0;
 }

@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "sdk/host.h"
 #include "tarko/io/lmemoryiostream.h"
 #include "tarko/io/lzipiostream.h"
 
@@ -27,8 +26,6 @@ using quorlinfuzz::expect;
 
 // Enough to compare; a stream that inflates further is compared up to here.
 constexpr size_t kMaxOutput = 1 << 20;
-
-void dropReport(const char*) {}
 
 struct Inflated {
     std::vector<uint8_t> bytes;
@@ -57,10 +54,8 @@ Inflated zlibInflate(const uint8_t* data, size_t size) {
 }
 
 void checkInflating(const uint8_t* data, size_t size, u32 bufferSize, u32 step) {
-    // An exact-size copy, so that the sanitizer sees any read beyond the input.
-    std::unique_ptr<uint8_t[]> copy(new uint8_t[size ? size : 1]);
-    if (size) memcpy(copy.get(), data, size);
-    lMemoryIOStream source(copy.get(), (u32)size, L_IO_ACCESS_READ);
+    quorlinfuzz::InputStream input(data, size);
+    lMemoryIOStream& source = input.stream();
     std::vector<uint8_t> got;
     {
         lZipIOStream zip(&source, L_IO_ACCESS_READ, bufferSize);
@@ -73,7 +68,7 @@ void checkInflating(const uint8_t* data, size_t size, u32 bufferSize, u32 step) 
             got.insert(got.end(), piece.get(), piece.get() + n);
             if (n < want) break;
         }
-        Inflated expected = zlibInflate(copy.get(), size);
+        Inflated expected = zlibInflate(input.data(), size);
         expect(got.size() <= expected.bytes.size() && std::equal(got.begin(), got.end(), expected.bytes.begin()),
                "the zip stream read other bytes than zlib's inflate makes");
         if (expected.result == Z_STREAM_END) {
@@ -105,8 +100,8 @@ void checkDeflating(const uint8_t* data, size_t size, u32 bufferSize, u32 step) 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // The zip stream logs its allocations; the fuzzer's speed should not go to the terminal.
-    sdkhost::setReportSink(dropReport);
+    // The zip stream logs its allocations.
+    quorlinfuzz::quietReports();
     return 0;
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "fuzz_expect.h"
+#include "fuzz_common.h"
 #include "options.h"
 #include "sdk/host.h"
 #include "sdk/vi.h"

@@ -6,7 +6,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "fuzz_expect.h"
+#include "fuzz_common.h"
 #include "sdk/input_script.h"
 
 namespace {

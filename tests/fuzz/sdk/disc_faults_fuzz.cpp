@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "fuzz_expect.h"
+#include "fuzz_common.h"
 #include "sdk/dvd.h"
 #include "sdk/host.h"
 
@@ -76,12 +76,11 @@ bool expectedSteps(const std::string& script, std::vector<Step>* steps) {
     return true;
 }
 
-void dropReport(const char*) {}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    sdkhost::setReportSink(dropReport);
+    // Refused scripts are reported.
+    quorlinfuzz::quietReports();
     return 0;
 }
 

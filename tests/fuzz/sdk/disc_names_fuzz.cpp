@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "fuzz_expect.h"
+#include "fuzz_common.h"
 #include "sdk/dvd.h"
 #include "sdk/host.h"
 #include "temp_dir.h"
