@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -61,6 +62,8 @@ TEST_F(DvdTest, NamesResolveIgnoringCaseComponentByComponent) {
 
     DVDFileInfo fi;
     EXPECT_FALSE(open("wii", &fi)) << "a folder is not a file";
+    ASSERT_EQ(0, mkfifo((disc.root() + "/wii/pipe").c_str(), 0644));
+    EXPECT_FALSE(open("wii/pipe", &fi)) << "a pipe is not a file, and opening it waits for no writer";
     EXPECT_FALSE(DVDFastOpen(-1, &fi));
     EXPECT_FALSE(DVDFastOpen(1 << 20, &fi));
     ASSERT_TRUE(open("WII/fe.lsb", &fi));

@@ -83,8 +83,8 @@ void DVDInit(void);
 
 // The entry number of a path on the disc, or -1 when nothing there has that name.
 s32 DVDConvertPathToEntrynum(const char* path);
-// Opens a regular file by entry number. FALSE for an unknown number, a folder or a file that
-// cannot be opened.
+// Opens a regular file by entry number. FALSE, at once, for an unknown number, a folder or
+// anything else that is not a regular file (a pipe, a device), or a file that cannot be opened.
 BOOL DVDFastOpen(s32 entrynum, DVDFileInfo* fileInfo);
 BOOL DVDOpen(const char* path, DVDFileInfo* fileInfo);
 // Closes the file; a read still pending on it is dropped without its callback.

@@ -360,7 +360,9 @@ BOOL DVDFastOpen(s32 entrynum, DVDFileInfo* fileInfo) {
         if (entrynum < 0 || entrynum >= s_entryCount) return FALSE;
         snprintf(hostPath, sizeof hostPath, "%s", s_entries[entrynum]);
     }
-    int fd = open(hostPath, O_RDONLY | O_CLOEXEC);
+    // Without waiting: opening a pipe for reading would wait for a writer. Only a regular file
+    // is taken, and reads of one never wait anyway.
+    int fd = open(hostPath, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return FALSE;
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > (off_t)0xFFFFFFFFu) {
