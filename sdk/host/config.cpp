@@ -11,21 +11,107 @@ namespace {
 
 Config s_config;
 bool s_configured = false;
+char s_error[256] = "";
 
-void copyEnv(char* dst, size_t size, const char* name) {
-    const char* v = getenv(name);
-    if (v) snprintf(dst, size, "%s", v);
+struct SettingRule {
+    long lo, hi;
+    const char* wants;
+};
+const SettingRule kRules[] = {
+    {1, 100000000, "1 to 100000000 frames"},
+    {SC_SOUND_MODE_MONO, SC_SOUND_MODE_SURROUND, "0 (mono), 1 (stereo) or 2 (surround)"},
+    {VI_NTSC, VI_EURGB60, "0 (NTSC), 1 (PAL), 2 (MPAL) or 5 (PAL60)"},
+    {4, 1024, "4 to 1024 MiB"},
+    {4, 1024, "4 to 1024 MiB"},
+};
+static_assert(sizeof kRules / sizeof kRules[0] == (size_t)Setting::Mem2MiB + 1, "one rule per setting");
+
+// Keeps the first refusal; the message names the variable and what it was set to.
+void refuse(const char* name, const char* what, const char* value) {
+    if (!s_error[0]) snprintf(s_error, sizeof s_error, "%s %s: %.120s", name, what, value);
 }
 
-long envLong(const char* name, long fallback) {
-    const char* v = getenv(name);
-    if (!v || !*v) return fallback;
-    char* end = nullptr;
-    long n = strtol(v, &end, 10);
-    return (end && *end == '\0') ? n : fallback;
+// The environment's variables, each as checked as its command-line option. Empty means unset.
+void readEnvironment() {
+    struct Path {
+        const char* name;
+        char* dst;
+        size_t size;
+    };
+    const Path paths[] = {
+        {"QUORLIN_DISC", s_config.discDir, sizeof s_config.discDir},
+        {"QUORLIN_DUMP_FRAMES", s_config.dumpFramesDir, sizeof s_config.dumpFramesDir},
+        {"QUORLIN_DISC_FAULTS", s_config.discFaultScript, sizeof s_config.discFaultScript},
+        {"QUORLIN_INPUT", s_config.inputScript, sizeof s_config.inputScript},
+        {"QUORLIN_DUMP_AUDIO", s_config.audioDumpFile, sizeof s_config.audioDumpFile},
+        {"QUORLIN_NAND", s_config.storageDir, sizeof s_config.storageDir},
+        {"QUORLIN_NAND_ERRORS", s_config.nandErrorScript, sizeof s_config.nandErrorScript},
+    };
+    for (const Path& p : paths) {
+        const char* v = getenv(p.name);
+        if (!v || !*v) continue;
+        if (strlen(v) >= p.size) {
+            if (!s_error[0]) snprintf(s_error, sizeof s_error, "%s is longer than %zu characters", p.name, p.size - 1);
+            continue;
+        }
+        strcpy(p.dst, v);
+    }
+
+    const char* headless = getenv("QUORLIN_HEADLESS");
+    if (headless && *headless) {
+        if (strcmp(headless, "0") == 0 || strcmp(headless, "1") == 0) {
+            s_config.headless = headless[0] == '1';
+        } else {
+            refuse("QUORLIN_HEADLESS", "wants 0 or 1", headless);
+        }
+    }
+
+    struct Number {
+        const char* name;
+        Setting setting;
+    };
+    const Number numbers[] = {
+        {"QUORLIN_FRAMES", Setting::Frames},     {"QUORLIN_SOUND_MODE", Setting::SoundMode},
+        {"QUORLIN_TV_FORMAT", Setting::TvFormat}, {"QUORLIN_MEM1_MIB", Setting::Mem1MiB},
+        {"QUORLIN_MEM2_MIB", Setting::Mem2MiB},
+    };
+    char wants[96];
+    for (const Number& n : numbers) {
+        const char* v = getenv(n.name);
+        if (!v || !*v || setSetting(n.setting, v)) continue;
+        snprintf(wants, sizeof wants, "wants %s", settingWants(n.setting));
+        refuse(n.name, wants, v);
+    }
 }
 
 } // namespace
+
+bool setSetting(Setting setting, const char* text) {
+    const SettingRule& rule = kRules[(int)setting];
+    if (!text || !*text) return false;
+    char* end = nullptr;
+    long n = strtol(text, &end, 10);
+    if (*end != '\0' || n < rule.lo || n > rule.hi) return false;
+    Config& c = config();
+    switch (setting) {
+    case Setting::Frames: c.frameBudget = n; break;
+    case Setting::SoundMode: c.soundMode = (u8)n; break;
+    case Setting::TvFormat:
+        if (n != VI_NTSC && n != VI_PAL && n != VI_MPAL && n != VI_EURGB60) return false;
+        c.tvFormat = (u32)n;
+        break;
+    case Setting::Mem1MiB: c.mem1Bytes = (u32)n << 20; break;
+    case Setting::Mem2MiB: c.mem2Bytes = (u32)n << 20; break;
+    }
+    return true;
+}
+
+const char* settingWants(Setting setting) { return kRules[(int)setting].wants; }
+
+const char* configError() {
+    config();
+    return s_error[0] ? s_error : nullptr;
+}
 
 Config& config() {
     if (!s_configured) {
@@ -39,21 +125,7 @@ Config& config() {
         s_config.mem1Bytes = 24u << 20;
         s_config.mem2Bytes = 64u << 20;
 
-        copyEnv(s_config.discDir, sizeof s_config.discDir, "QUORLIN_DISC");
-        copyEnv(s_config.dumpFramesDir, sizeof s_config.dumpFramesDir, "QUORLIN_DUMP_FRAMES");
-        copyEnv(s_config.discFaultScript, sizeof s_config.discFaultScript, "QUORLIN_DISC_FAULTS");
-        copyEnv(s_config.inputScript, sizeof s_config.inputScript, "QUORLIN_INPUT");
-        copyEnv(s_config.audioDumpFile, sizeof s_config.audioDumpFile, "QUORLIN_DUMP_AUDIO");
-        copyEnv(s_config.storageDir, sizeof s_config.storageDir, "QUORLIN_NAND");
-        copyEnv(s_config.nandErrorScript, sizeof s_config.nandErrorScript, "QUORLIN_NAND_ERRORS");
-        long soundMode = envLong("QUORLIN_SOUND_MODE", s_config.soundMode);
-        if (soundMode >= SC_SOUND_MODE_MONO && soundMode <= SC_SOUND_MODE_SURROUND) s_config.soundMode = (u8)soundMode;
-        s_config.headless = envLong("QUORLIN_HEADLESS", 0) != 0;
-        s_config.frameBudget = envLong("QUORLIN_FRAMES", 0);
-        s_config.tvFormat = (u32)envLong("QUORLIN_TV_FORMAT", s_config.tvFormat);
-        long mem1 = envLong("QUORLIN_MEM1_MIB", 0), mem2 = envLong("QUORLIN_MEM2_MIB", 0);
-        if (mem1 > 0 && mem1 <= 1024) s_config.mem1Bytes = (u32)mem1 << 20;
-        if (mem2 > 0 && mem2 <= 1024) s_config.mem2Bytes = (u32)mem2 << 20;
+        readEnvironment();
     }
     return s_config;
 }

@@ -49,9 +49,10 @@ struct ScriptSource {
 // A whole decimal number that fits in 32 bits.
 bool parseScriptNumber(const char* word, long* value);
 
-// Calls step(words, count) for every line of text that has words once its comment is cut (at
-// most maxWords; a line with more has count -1). A line that is too long, or one that step
-// answers false for, is reported with its number and ends the walk: the answer is false.
+// Calls step(words, count, &why) for every line of text that has words once its comment is cut
+// (at most maxWords; a line with more has count -1). A line that is too long, or one that step
+// answers false for, is reported with its number and ends the walk: the answer is false. The
+// report says "cannot read the <step>" unless step named the complaint in why.
 template <class Step>
 bool forEachScriptLine(const ScriptNames& names, const char* origin, const char* text, int maxWords, Step step) {
     int lineNumber = 0;
@@ -77,8 +78,13 @@ bool forEachScriptLine(const ScriptNames& names, const char* origin, const char*
             }
             words[count++] = w;
         }
-        if (count != 0 && !step(words, count)) {
-            OSReport("%s: %s line %d: cannot read the %s\n", names.service, origin, lineNumber, names.step);
+        const char* why = nullptr;
+        if (count != 0 && !step(words, count, &why)) {
+            if (why) {
+                OSReport("%s: %s line %d: %s\n", names.service, origin, lineNumber, why);
+            } else {
+                OSReport("%s: %s line %d: cannot read the %s\n", names.service, origin, lineNumber, names.step);
+            }
             return false;
         }
         p += len;

@@ -1,11 +1,14 @@
 // Runs the quorlin program (QUORLIN_EXE) for the program tests, and reads what it wrote.
 #pragma once
+#include <dirent.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "temp_dir.h"
 
@@ -25,4 +28,17 @@ inline int runQuorlin(const std::string& args, std::string* err, const std::stri
     int status = system(command.c_str());
     *err = readFile(errFile);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The names of the files in a folder (the frames quorlin dumped there), sorted.
+inline std::vector<std::string> framesIn(const std::string& dir) {
+    std::vector<std::string> names;
+    if (DIR* d = opendir(dir.c_str())) {
+        while (dirent* e = readdir(d)) {
+            if (e->d_name[0] != '.') names.push_back(e->d_name);
+        }
+        closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }

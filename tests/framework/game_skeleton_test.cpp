@@ -2,6 +2,7 @@
 // class records (stand-ins for the game's own world, client and widgets).
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -190,6 +191,72 @@ TEST_F(GameSkeletonTest, TickRunsClientsInOrderThenTheWorld) {
     empty.RemoveClient(&c);
     game.RemoveClient(&a);
     game.RemoveClient(&b);
+}
+
+// A client whose tick does something to the game's clients.
+class ActingClient : public StandInClient {
+public:
+    using StandInClient::StandInClient;
+    void Tick(float dt) override {
+        StandInClient::Tick(dt);
+        if (m_action) m_action();
+    }
+    std::function<void()> m_action;
+};
+
+TEST_F(GameSkeletonTest, ClientsLeavingDuringATickMakeNoOtherMissItsTurn) {
+    struct Case {
+        const char* name;
+        int actor;  // whose tick acts
+        std::function<void(StandInGame&, ActingClient*)> action;
+        std::vector<std::string> ticks;
+    };
+    const Case cases[] = {
+        {"a client leaves during its own tick", 0, [](StandInGame& g, ActingClient* c) { g.RemoveClient(&c[0]); },
+         {"a.Tick", "b.Tick", "c.Tick"}},
+        {"an earlier client leaves", 1, [](StandInGame& g, ActingClient* c) { g.RemoveClient(&c[0]); },
+         {"a.Tick", "b.Tick", "c.Tick"}},
+        {"a later client leaves", 0, [](StandInGame& g, ActingClient* c) { g.RemoveClient(&c[1]); },
+         {"a.Tick", "c.Tick"}},
+        {"a client leaves with the one before it", 1,
+         [](StandInGame& g, ActingClient* c) {
+             g.RemoveClient(&c[0]);
+             g.RemoveClient(&c[1]);
+         },
+         {"a.Tick", "b.Tick", "c.Tick"}},
+        {"a client leaves and joins again", 0,
+         [](StandInGame& g, ActingClient* c) {
+             g.RemoveClient(&c[0]);
+             g.AddClient(&c[0]);
+         },
+         {"a.Tick", "b.Tick", "c.Tick"}},
+        {"a client joins: it first ticks in the next tick", 0,
+         [](StandInGame& g, ActingClient*) {
+             static ActingClient d("d");
+             g.AddClient(&d);
+         },
+         {"a.Tick", "b.Tick", "c.Tick"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ActingClient clients[3] = {ActingClient("a"), ActingClient("b"), ActingClient("c")};
+        StandInGame game(true);  // gone first: it removes the clients still in it
+        for (ActingClient& client : clients) game.AddClient(&client);
+        bool acted = false;
+        clients[c.actor].m_action = [&] {
+            if (acted) return;  // once
+            acted = true;
+            c.action(game, clients);
+        };
+        g_calls.clear();
+        game.Tick(0.1f);
+        std::vector<std::string> expected = c.ticks;
+        expected.push_back("world.Tick");
+        std::vector<std::string> ticks;
+        for (const std::string& call : g_calls)
+            if (call.find(".Tick") != std::string::npos) ticks.push_back(call);
+        EXPECT_EQ(ticks, expected);
+    }
 }
 
 TEST_F(GameSkeletonTest, AddingGivesAViewOnceAndRemovingTakesItBack) {

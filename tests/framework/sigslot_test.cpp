@@ -177,6 +177,48 @@ TEST_F(SigSlotTest, DestroyingEitherSideRemovesItsConnections) {
     EXPECT_TRUE(AllFreed());
 }
 
+// A receiver whose slots are declared in its base, with another base in front so that the
+// receiver's address and its base's differ.
+struct Padding {
+    virtual ~Padding() {}
+    int m_padding = 0;
+};
+class Screen : public Padding, public Recorder {
+public:
+    explicit Screen(std::string* log) : Recorder(log, "s") {}
+    void Own1(int a) { On1(a + 100); }
+};
+
+TEST_F(SigSlotTest, OneReceiverAndMemberMakeOneSlotWhateverPointerNamesThem) {
+    {
+        std::string log;
+        Screen screen(&log);
+        Recorder* base = &screen;
+        ASSERT_NE(static_cast<void*>(base), static_cast<void*>(&screen));
+        lSignal1<int> s;
+
+        s.Connect(&screen, &Recorder::On1);
+        s.Connect(base, &Recorder::On1);
+        s.Connect(&screen, &Screen::Own1);
+        s(1);
+        EXPECT_EQ("s.1(1) s.1(101)", log);
+        EXPECT_EQ(2, CountSignalLinks(s.m_connections));
+
+        // Disconnected through the other pointer type, in either direction.
+        s.Disconnect(base, &Recorder::On1);
+        log.clear();
+        s(2);
+        EXPECT_EQ("s.1(102)", log);
+        s.Connect(base, &Recorder::On1);
+        s.Disconnect(&screen, &Recorder::On1);
+        log.clear();
+        s(3);
+        EXPECT_EQ("s.1(103)", log);
+        EXPECT_EQ(1, CountReceiverLinks(screen.m_connections));
+    }
+    EXPECT_TRUE(AllFreed());
+}
+
 // Connections belong to one signal and one receiver: copies start without any.
 TEST_F(SigSlotTest, CopiesStartUnconnected) {
     {

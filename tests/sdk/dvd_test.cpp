@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
 
+#include "failing_reads.h"
 #include "report_capture.h"
 #include "sdk/dvd.h"
 #include "sdk/host.h"
@@ -60,6 +62,8 @@ TEST_F(DvdTest, NamesResolveIgnoringCaseComponentByComponent) {
 
     DVDFileInfo fi;
     EXPECT_FALSE(open("wii", &fi)) << "a folder is not a file";
+    ASSERT_EQ(0, mkfifo((disc.root() + "/wii/pipe").c_str(), 0644));
+    EXPECT_FALSE(open("wii/pipe", &fi)) << "a pipe is not a file, and opening it waits for no writer";
     EXPECT_FALSE(DVDFastOpen(-1, &fi));
     EXPECT_FALSE(DVDFastOpen(1 << 20, &fi));
     ASSERT_TRUE(open("WII/fe.lsb", &fi));
@@ -107,6 +111,33 @@ TEST_F(DvdTest, AsyncReadCompletesAtTheNextPollAndZeroFillsPastTheEnd) {
     EXPECT_FALSE(DVDReadAsyncPrio(&fi, nullptr, 32, 0, onRead, 2));
     DVDClose(&fi);
     EXPECT_FALSE(DVDReadAsyncPrio(&fi, buf, 32, 0, onRead, 2)) << "closed";
+}
+
+TEST_F(DvdTest, AReadTheHostCannotDoEndsShortAndNeverFatal) {
+    ASSERT_TRUE(disc.write("bad.bin", std::string("0123456789")));
+    DVDFileInfo fi;
+    ASSERT_TRUE(open("bad.bin", &fi));
+    alignas(32) u8 buf[32];
+    const u8 zeros[32] = {};
+    {
+        FailingHostReads failing;
+        memset(buf, 0xAA, sizeof buf);
+        ASSERT_TRUE(DVDReadAsyncPrio(&fi, buf, 32, 0, onRead, 2));
+        EXPECT_EQ(DVD_STATE_END, DVDGetCommandBlockStatus(&fi.cb));
+        EXPECT_EQ(1, g_completion.calls);
+        EXPECT_EQ(0, g_completion.result) << "no byte was transferred";
+        EXPECT_EQ(0u, fi.cb.transferredSize);
+        EXPECT_EQ(0, memcmp(buf, zeros, sizeof buf)) << "what was not read is zero";
+        EXPECT_EQ(DVD_STATE_END, DVDGetCommandBlockStatus(&fi.cb)) << "the block stays done";
+
+        ASSERT_TRUE(DVDReadAsyncPrio(&fi, buf, 32, 0, onRead, 2));
+        EXPECT_EQ(DVD_STATE_END, DVDGetDriveStatus());
+        EXPECT_EQ(2, g_completion.calls);
+        EXPECT_EQ(0, g_completion.result);
+        EXPECT_EQ(0, DVDReadPrio(&fi, buf, 8, 0, 2));
+    }
+    EXPECT_EQ(8, DVDReadPrio(&fi, buf, 8, 0, 2)) << "the file reads again once the host can";
+    DVDClose(&fi);
 }
 
 TEST_F(DvdTest, DriveStatusPollCompletesPendingReads) {
@@ -213,14 +244,39 @@ TEST_F(DvdTest, FaultScriptComesFromTheConfiguredFile) {
 
 TEST_F(DvdTest, BadFaultScriptsAreRefusedWhole) {
     ReportCapture report;
-    const char* bad[] = {"jammed\n", "busy 0\n", "busy 2 3\n", "no-disc x\n", "busy\n12abc\n"};
-    for (const char* text : bad) {
+    std::string many;
+    for (int i = 0; i < 257; ++i) many += "busy\n";
+    struct Case {
+        std::string text, message;
+    };
+    const Case bad[] = {
+        {"jammed\n", "line 1: cannot read the fault step"},
+        {"busy 0\n", "line 1: cannot read the fault step: a count is 1 to 1000000"},
+        {"busy 2 3\n", "line 1: cannot read the fault step"},
+        {"no-disc x\n", "line 1: cannot read the fault step"},
+        {"busy\n12abc\n", "line 2: cannot read the fault step"},
+        {"busy\nretry 1000001\n", "line 2: cannot read the fault step: a count is 1 to 1000000"},
+        {"busy 9223372036854775807\n", "line 1: cannot read the fault step: a count is 1 to 1000000"},
+        {"busy 99999999999999999999\n", "line 1: cannot read the fault step: a count is 1 to 1000000"},
+        {"4294967297\n", "line 1: cannot read the fault step: a status is a 32-bit number"},
+        {"-2147483649 2\n", "line 1: cannot read the fault step: a status is a 32-bit number"},
+        {"busy\n" + std::string(300, 'x') + "\n", "line 2: line too long"},
+        {many, "line 257: more than 256 steps"},
+    };
+    for (const Case& c : bad) {
         report.clear();
-        EXPECT_FALSE(sdkhost::setDiscFaults(text)) << text;
-        EXPECT_EQ(0, sdkhost::discFaultPollsLeft()) << text;
-        EXPECT_NE(std::string::npos, report.text().find("cannot read the fault step")) << text;
+        EXPECT_FALSE(sdkhost::setDiscFaults(c.text.c_str())) << c.message;
+        EXPECT_EQ(0, sdkhost::discFaultPollsLeft()) << c.message;
+        EXPECT_NE(std::string::npos, report.text().find("DVD: fault steps " + c.message)) << report.text();
     }
     EXPECT_EQ(DVD_STATE_END, DVDGetDriveStatus());
+
+    // The limits themselves are accepted.
+    ASSERT_TRUE(sdkhost::setDiscFaults("busy 1000000\n2147483647 1000000\n-2147483648\n"));
+    EXPECT_EQ(2000001, sdkhost::discFaultPollsLeft());
+    EXPECT_EQ(DVD_STATE_BUSY, DVDGetDriveStatus());
+    ASSERT_TRUE(sdkhost::setDiscFaults(many.substr(5).c_str()));
+    EXPECT_EQ(256, sdkhost::discFaultPollsLeft());
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <stdint.h>
 
 #include <random>
 #include <vector>
@@ -58,6 +59,9 @@ TEST(ExpHeap, AnswersNullWhenTooSmallOrExhausted) {
     Arena arena(1024);
     EXPECT_EQ(MEMCreateExpHeapEx(arena.start(), 16, 0), nullptr);
     EXPECT_EQ(MEMCreateExpHeapEx(nullptr, 1024, 0), nullptr);
+    // A range that runs past the end of the address space is refused, not wrapped round.
+    EXPECT_EQ(MEMCreateExpHeapEx((void*)(UINTPTR_MAX - 40), 4096, 0), nullptr);
+    EXPECT_EQ(MEMCreateExpHeapEx((void*)(UINTPTR_MAX - 8191), 8192, 0), nullptr);
     MEMHeapHandle heap = MEMCreateExpHeapEx(arena.start(), 1024, 0);
     ASSERT_NE(heap, nullptr);
     EXPECT_EQ(MEMAllocFromExpHeapEx(heap, 4096, 32), nullptr);

@@ -84,7 +84,10 @@ int lIFFRead::NextChunk(lIFFContext* ctx) {
     if (ctx->stream->Read(header, 8) != 8) return badFormat(ctx, remaining);
     u32 id = fromBig(header);
     u32 chunkSize = fromBig(header + 4);
-    if (!ctx->parent && id != L_IFF_ID_FORM && id != L_IFF_ID_LIST && id != L_IFF_ID_CAT) {
+    // At top level only a group may stand. At any level, an id that is one of the header's own
+    // marks (group ended, no valid chunk) would read as one to a caller that tests the id.
+    bool topLevelOk = ctx->parent || id == L_IFF_ID_FORM || id == L_IFF_ID_LIST || id == L_IFF_ID_CAT;
+    if (!topLevelOk || id == L_IFF_ID_END || id == L_IFF_ID_NONE) {
         // The stream stands after the header that was read; nothing more is read from here.
         ctx->position += 8;
         return badFormat(ctx, 0);

@@ -20,31 +20,50 @@ constinit bool s_classClassMade = false;
 // Object names are not kept: every allocated object gets this empty name.
 char s_emptyName[1] = {'\0'};
 
-// Blocks handed out by Allocate whose object has not been built yet, with the owner each
-// object is to claim. Normally there is one at a time; a few may be outstanding when blocks are
-// allocated ahead of construction. The oldest entry gives way when the table is full.
+// Blocks handed out by Allocate whose object has not been built yet: where the block's own
+// lObject part is to be built, and the owner it is to claim there. An entry stays until that
+// lObject is built or the block is freed unbuilt; the table grows as needed, so no block ever
+// loses its owner however many wait. Matching the exact address of the object's lObject part
+// (not just any address in the block) keeps an lObject built inside another object's block
+// (a member, a base's member) from taking that object's owner.
 struct PendingObject {
+    char* object;
     char* block;
-    u32 size;
     lLibrary* library;
 };
-constexpr int kPendingCapacity = 8;
-constinit PendingObject s_pending[kPendingCapacity] = {};
-constinit int s_pendingNext = 0;
+constexpr int kPendingInline = 16;
+constinit PendingObject s_pendingInline[kPendingInline] = {};
+constinit PendingObject* s_pending = s_pendingInline;
+constinit int s_pendingCount = 0;
+constinit int s_pendingCapacity = kPendingInline;
+
+void AddPending(const PendingObject& entry) {
+    if (s_pendingCount == s_pendingCapacity) {
+        int capacity = s_pendingCapacity * 2;
+        PendingObject* grown = (PendingObject*)lPlatform_ReleaseAlloc(L_MEM_OBJECT, (u32)(capacity * sizeof(PendingObject)));
+        memcpy(grown, s_pending, (size_t)s_pendingCount * sizeof(PendingObject));
+        if (s_pending != s_pendingInline) lPlatform_ReleaseFree(s_pending);
+        s_pending = grown;
+        s_pendingCapacity = capacity;
+    }
+    s_pending[s_pendingCount++] = entry;
+}
+
+void RemovePending(int index) { s_pending[index] = s_pending[--s_pendingCount]; }
 
 bool StartsWith(const char* text, const char* prefix, size_t length) { return strncmp(text, prefix, length) == 0; }
 
 } // namespace
 
 void lObject::AdoptAllocation() {
-    // With several bases the lObject part need not start the block: any address inside it
-    // belongs to the object being built there.
+    // Newest first: a block allocated again at the same place after one freed unbuilt by other
+    // means than Free takes the newer entry.
     char* self = reinterpret_cast<char*>(this);
-    for (PendingObject& pending : s_pending) {
-        if (pending.block && self >= pending.block && self < pending.block + pending.size) {
-            m_library = pending.library;
+    for (int i = s_pendingCount - 1; i >= 0; --i) {
+        if (s_pending[i].object == self) {
+            m_library = s_pending[i].library;
             m_name = s_emptyName;
-            pending.block = nullptr;
+            RemovePending(i);
             return;
         }
     }
@@ -76,15 +95,14 @@ void* lObject::Allocate(lClass* objectClass, lLibrary* library, const char* name
     if (!name) ++objectClass->m_classObjectNameId;
 
     // Noted last: making the transient library above allocates and builds an object of its own.
-    s_pending[s_pendingNext] = PendingObject{block, size, owner};
-    s_pendingNext = (s_pendingNext + 1) % kPendingCapacity;
+    AddPending(PendingObject{block + objectClass->m_objectOffset, block, owner});
     return block;
 }
 
 void lObject::Free(void* memory) {
     if (!memory) return;
-    for (PendingObject& pending : s_pending)
-        if (pending.block == memory) pending.block = nullptr;
+    for (int i = s_pendingCount - 1; i >= 0; --i)
+        if (s_pending[i].block == memory) RemovePending(i);
     lPlatform_ReleaseFree(memory);
 }
 
@@ -92,7 +110,7 @@ lClass::lClass(const char* name, u32 size, lClassConstructor constructor, lClass
                u32 version, const lGUID& guid, lClass* superClass)
     : m_guid(guid), m_className(nullptr), m_classSize(size), m_classConstructor(constructor),
       m_classInitialiser(initialiser), m_classVersion(version), m_superClass(superClass), m_metaData(nullptr),
-      m_nextClass(s_classHead), m_classObjectNameId(0) {
+      m_nextClass(s_classHead), m_classObjectNameId(0), m_objectOffset(0) {
     s_classHead = this;
     s_registerClassHead = this;
     m_className = StripName(name);

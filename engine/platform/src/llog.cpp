@@ -118,8 +118,12 @@ void lLogManager::Output(long time, int level, int indent, const char* channel, 
         bool newLine = lineEnd != nullptr;
         if (lineEnd) *lineEnd = '\0';
         if (m_logHookChain) {
-            for (lLogHook* hook = m_logHookChain; hook; hook = hook->m_nextHook)
+            // The next hook is read before the call: a hook may unhook itself in Message.
+            for (lLogHook* hook = m_logHookChain; hook;) {
+                lLogHook* next = hook->m_nextHook;
                 hook->Message(time, level, indent, channel, line, newLine);
+                hook = next;
+            }
         } else {
             lLogHookDebug fallback;
             fallback.Message(time, level, indent, channel, line, newLine);

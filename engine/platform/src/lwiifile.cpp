@@ -90,8 +90,16 @@ void* lPlatform_FileOpen(const char* path, L_IO_ACCESS access, L_IO_OPEN openMod
         lLogFmt("lPlatform_FileOpen: cannot read %s\n", path);
         return abandonOpen(h);
     }
-    lLogFmt("Reading %d - status %d\n", (int)readLength, (int)DVDGetCommandBlockStatus(&h->hFile.cb));
+    // The command block's own state: asking the drive would be a poll, which the host counts
+    // against its fault script and which can complete the read before the wait sees it.
+    lLogFmt("Reading %d - status %d\n", (int)readLength, (int)h->hFile.cb.state);
     waitForRead(h);
+    if (h->hFile.cb.transferredSize != readLength) {
+        // The host disc ends a read it cannot do short rather than report a fatal drive: the
+        // open fails, and the caller goes on as for a missing file.
+        lLogFmt("lPlatform_FileOpen: cannot read %s\n", path);
+        return abandonOpen(h);
+    }
     lLogFmt("Read done\n");
     return h;
 }

@@ -61,6 +61,25 @@ void unlink(lMemBlockHeader* h) {
     h->prevLink = nullptr;
 }
 
+// A live block is linked: the word its header names as pointing at it does. A freed header
+// has no link (unlink clears it). The header of a freed block lies in memory the heap has taken
+// back, and under AddressSanitizer poisoned, so it is read here without the sanitizer's check:
+// the point is to report the fault in the allocator's own words.
+__attribute__((no_sanitize_address)) bool isLive(const lMemBlockHeader* h) {
+    return h->prevLink && *h->prevLink == h;
+}
+
+// Halts through the assertion path when the payload is not a live block of this allocator
+// (most often: freed already).
+void assertLive(void* payload, const char* function) {
+    const lMemBlockHeader* h = (const lMemBlockHeader*)((u8*)payload - kHeaderSize);
+    if (isLive(h)) return;
+    static char expression[128];
+    lPlatform_snprintf(expression, sizeof expression, "!( \"%s: Block %p is not live (freed twice?)\" )", function,
+                       payload);
+    lPlatform_FailAssert(function, "lwiimemory", __LINE__, expression);
+}
+
 void countAlloc() {
     ++memStats.numAllocs;
     if (memStats.numAllocs > memStats.peakAllocs) memStats.peakAllocs = memStats.numAllocs;
@@ -136,6 +155,7 @@ void* lPlatform_DebugAlloc(const char* file, const char* function, u32 line, u32
 void* lPlatform_DebugRealloc(const char* file, const char* function, u32 line, u32 category, void* old, u32 size) {
     (void)category;
     Guard guard;
+    if (old) assertLive(old, "lPlatform_DebugRealloc");
     ++memStats.totalReallocs;
     if (old && size == 0) --memStats.numAllocs;
     // A null pointer makes a new block whatever the size, so it is counted even for size 0.
@@ -179,6 +199,7 @@ void* lPlatform_ReleaseRealloc(u32 category, void* old, u32 size) {
 
 void lPlatform_ReleaseFree(void* payload) {
     Guard guard;
+    if (payload) assertLive(payload, "lPlatform_ReleaseFree");
     ++memStats.totalFrees;
     if (!payload) return;
     lMemBlockHeader* h = (lMemBlockHeader*)((u8*)payload - kHeaderSize);

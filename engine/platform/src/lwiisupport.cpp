@@ -55,7 +55,9 @@ void configureDisplay() {
 
 MEMHeapHandle createHeap(void* lo, void* hi, const char* name, int failLine, MEMAllocator* allocator) {
     OSReport("%s: %x -> %x\n", name, OSCachedToPhysical(lo), OSCachedToPhysical(hi));
-    MEMHeapHandle heap = MEMCreateExpHeapEx(lo, (u32)((u8*)hi - (u8*)lo), 0);
+    // An arena too small for what was carved out of it ends with its low end above its high
+    // end; its size would wrap round to nearly 4 GiB and the heap overlap what lies beyond.
+    MEMHeapHandle heap = hi < lo ? MEM_HEAP_INVALID_HANDLE : MEMCreateExpHeapEx(lo, (u32)((u8*)hi - (u8*)lo), 0);
     if (!heap) OSPanic("lwiisupport", failLine, "%s heap allocation error.\n", name);
     MEMInitAllocatorForExpHeap(allocator, heap, 32);
     OSReport("%s freesize: %d\n", name, (int)MEMGetTotalFreeSizeForExpHeap(heap));
@@ -68,6 +70,8 @@ extern "C" {
 
 void lPlatform_Init(void) {
     if (s_bDEMOInit) return;
+    // The program is not to run with a setting other than the one it was given.
+    if (const char* refused = sdkhost::configError()) OSPanic("lwiisupport", __LINE__, "%s\n", refused);
     DVDInit();
     VIInit();
     MyDemoSetRenderMode(nullptr);

@@ -3,7 +3,7 @@
 
 namespace Tarko_lib {
 
-lXMLArchive::lXMLArchive(XMLArchiveMode mode) : m_fileStream(nullptr), m_stream(nullptr), m_doc(), m_mode(mode) {}
+lXMLArchive::lXMLArchive(XMLArchiveMode mode) : m_doc(), m_mode(mode) {}
 
 bool lXMLArchive::Parse(const char* text) {
     m_doc.Clear();

@@ -7,6 +7,16 @@
 
 namespace Tarko_lib {
 
+namespace {
+
+int indexOf(const lArray<lGameClient*>& clients, const lGameClient* client) {
+    for (int i = 0; i < clients.Size(); ++i)
+        if (clients(i) == client) return i;
+    return -1;
+}
+
+} // namespace
+
 lGame::lGame() {}
 
 lGame::~lGame() {
@@ -14,13 +24,22 @@ lGame::~lGame() {
 }
 
 void lGame::Tick(float dt) {
-    for (int i = 0; i < m_clientList.Size(); ++i) m_clientList(i)->Tick(dt);
+    // A client's tick may take clients out of the game, itself included, which moves the list
+    // under a walk by index. So the walk goes over the clients present when the tick starts, and
+    // ticks each one that is still in the game when its turn comes, once.
+    const int count = m_clientList.Size();
+    const int kLocalClients = 8;
+    lGameClient* local[kLocalClients];
+    lGameClient** present = count <= kLocalClients ? local : new lGameClient*[count];
+    for (int i = 0; i < count; ++i) present[i] = m_clientList(i);
+    for (int i = 0; i < count; ++i)
+        if (indexOf(m_clientList, present[i]) >= 0) present[i]->Tick(dt);
+    if (present != local) delete[] present;
     if (lGameWorld* world = GetWorld()) world->Tick(dt);
 }
 
 void lGame::AddClient(lGameClient* client) {
-    for (int i = 0; i < m_clientList.Size(); ++i)
-        if (m_clientList(i) == client) return;
+    if (indexOf(m_clientList, client) >= 0) return;
 
     client->m_game = this;
     lGameClientView* view = new lGameClientView;
@@ -31,13 +50,7 @@ void lGame::AddClient(lGameClient* client) {
 }
 
 void lGame::RemoveClient(lGameClient* client) {
-    int index = -1;
-    for (int i = 0; i < m_clientList.Size(); ++i) {
-        if (m_clientList(i) == client) {
-            index = i;
-            break;
-        }
-    }
+    int index = indexOf(m_clientList, client);
     if (index < 0) return;
 
     client->ClientDeinit();

@@ -77,13 +77,18 @@ public:
 
     // Connects a member function of a receiver; nothing happens when that receiver and member
     // function are connected already. The receiver derives from lHasSlots and is not null.
+    //
+    // The slot is kept as the member's own class (Owner) and the receiver seen as that class,
+    // not as the pointer type the caller happened to hold: one object and one member are one
+    // slot whether they were named through a base or a derived pointer, so they are neither
+    // connected twice nor missed by Disconnect.
     template <class Dest, class Owner>
     void Connect(Dest* receiver, void (Owner::*method)(Args...)) {
         static_assert(std::is_base_of<lHasSlots<mt_policy>, Dest>::value, "a receiver must derive from lHasSlots");
         lAssertReport(receiver != nullptr, "Connect", "lsigslot.h", __LINE__,
                       "!( \"lSignal::Connect: Cannot connect a null receiver\" )");
 
-        SlotsMethodT<Dest, Args...>* slot = new SlotsMethodT<Dest, Args...>(receiver, method);
+        SlotsMethodT<Owner, Args...>* slot = new SlotsMethodT<Owner, Args...>(receiver, method);
         slot->AddRef();
         bool bConnected = false;
         for (Connection* c = this->m_connections.m_head; c; c = c->m_signalNext) {
@@ -106,7 +111,7 @@ public:
     // emission still calls it.
     template <class Dest, class Owner>
     void Disconnect(Dest* receiver, void (Owner::*method)(Args...)) {
-        SlotsMethodT<Dest, Args...> probe(receiver, method);
+        SlotsMethodT<Owner, Args...> probe(receiver, method);
         for (Connection* c = this->m_connections.m_head; c; c = c->m_signalNext) {
             if (c->m_method->IsEqualTo(&probe)) {
                 SignalList<mt_policy>::Unlink(this->m_connections, c);

@@ -21,6 +21,10 @@ public:
     // The world the game owns, or null.
     virtual lGameWorld* GetWorld() = 0;
 
+    // Ticks the clients, then the world. The clients ticked are those in the game when the
+    // tick starts, in the order they were added; one that leaves before its turn is skipped,
+    // and no other misses its turn for it. A client that joins during the tick first ticks in
+    // the next one.
     void Tick(float dt);
     // Joins the client to the game: it gets a view and its ClientInit runs. A client already
     // in the game is left alone.

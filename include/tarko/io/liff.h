@@ -60,7 +60,8 @@ public:
     // A top-level context over the stream from its current position to its end.
     static int OpenStream(lIFFContext* ctx, lIOStreamSeekable* stream);
     // Skips what is left of the current chunk and reads the next header: OK, DONE at the end of
-    // the group, or BAD_FORMAT.
+    // the group, or BAD_FORMAT (a chunk beyond its group, a top-level chunk that is not a
+    // group, an id equal to L_IFF_ID_END or L_IFF_ID_NONE at any level).
     static int NextChunk(lIFFContext* ctx);
     // Makes child the context of the parent's current group chunk.
     static int OpenGroup(lIFFContext* parent, lIFFContext* child);

@@ -117,7 +117,7 @@ public:
     constexpr lClass() noexcept
         : m_guid(), m_className(nullptr), m_classSize(0), m_classConstructor(nullptr),
           m_classInitialiser(nullptr), m_classVersion(0), m_superClass(nullptr), m_metaData(nullptr),
-          m_nextClass(nullptr), m_classObjectNameId(0) {}
+          m_nextClass(nullptr), m_classObjectNameId(0), m_objectOffset(0) {}
 
     // Fills the record and puts it at the head of the global class list. A leading "class "
     // or "struct " and then a leading "lCore_lib::" are stripped from the name.
@@ -145,6 +145,10 @@ public:
     lClassMetaData* m_metaData;
     lClass* m_nextClass;
     int m_classObjectNameId;  // objects allocated without a name
+    // Where the lObject part of an object of the class lies in it. Zero unless a base without
+    // one comes first; lObject::Allocate uses it to know which lObject built in its block is
+    // the object's own.
+    u32 m_objectOffset;
 
     static lClass* s_classHead;          // newest record first
     static lClass* s_registerClassHead;  // the most recently registered record
@@ -255,6 +259,19 @@ public:
 // Registers T's record once, however many files carry the registration, under the given name
 // or the compiler's spelling of T's name. A record already registered (on first request) keeps
 // its place in the list and only takes the given name.
+namespace lPrivate {
+
+// The offset of T's lObject part: the base conversion applied to storage for a T, with no
+// object built in it (only the addresses are compared).
+template <class T>
+u32 lObjectOffset() {
+    alignas(T) static unsigned char storage[sizeof(T)];
+    T* object = reinterpret_cast<T*>(storage);
+    return (u32)(reinterpret_cast<unsigned char*>(static_cast<lObject*>(object)) - storage);
+}
+
+} // namespace lPrivate
+
 template <class T>
 void lRegisterClass(const char* name) {
     if (T::s_classRegistered) {
@@ -265,6 +282,7 @@ void lRegisterClass(const char* name) {
     ::new ((void*)&T::m_class) lClass(name ? name : lTypeName<T>(), (u32)sizeof(T), T::s_classConstructor,
                                       &T::ClassInitialiser, T::s_classVersion, T::s_classGUID,
                                       T::lRTTIBase::StaticClass());
+    T::m_class.m_objectOffset = lPrivate::lObjectOffset<T>();
 }
 
 #define L_CLASS_CONCAT_(a, b) a##b

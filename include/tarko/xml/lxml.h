@@ -12,8 +12,6 @@
 
 namespace Tarko_lib {
 
-class lFileIOStream;
-class lIOStreamSeekable;
 class lXMLNode;
 
 enum class XMLArchiveMode { save = 0, load = 1 };
@@ -38,8 +36,6 @@ public:
     // finds the first), found when loading (a node without an element when absent).
     lXMLNode Root(const char* name);
 
-    lFileIOStream* m_fileStream;
-    lIOStreamSeekable* m_stream;
     TiXmlDocument m_doc;
     XMLArchiveMode m_mode;
 };

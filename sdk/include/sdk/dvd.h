@@ -4,8 +4,11 @@
 // component by component without regard to case: an exact name is taken first, otherwise the
 // first entry of the folder whose name matches ignoring case. "." is skipped; ".." is refused.
 //
-// An open file keeps its host descriptor until DVDClose, so a file that opened can always be
-// read. Reads past the end of a file are zero-filled and count as transferred.
+// An open file keeps its host descriptor until DVDClose, so a file that opened stays readable
+// even when it is removed. Reads past the end of a file are zero-filled and count as
+// transferred. A read the host's file system fails (an I/O error) still completes, short: its
+// count is the bytes read before the failure, and the rest is zero-filled. The host never
+// reports the fatal state (DVD_STATE_FATAL_ERROR) except from a fault script.
 //
 // Asynchronous reads never complete inside the call that starts them. A pending read completes
 // at the next poll: DVDGetCommandBlockStatus of its command block, or DVDGetDriveStatus (which
@@ -14,14 +17,16 @@
 // Fault injection (tests). A fault script is a list of steps consumed in order by the polls
 // above, one poll per unit of a step's count, while any step is left:
 //     # comment                     blank lines and '#' comments are ignored
-//     <state> [count]               count: polls the step lasts (default 1, at least 1)
+//     <state> [count]               count: polls the step lasts (default 1)
 // state is one of
 //     ready        the drive works normally (a pending read completes; answers 0)
 //     busy         1    waiting      2    no-disc      4    cover-open   5
 //     wrong-disc   6    retry        11   fatal        -1
-// or a status number. During a step other than ready, pending reads stay pending: a poll of a
-// command block answers the step's state, DVDGetDriveStatus answers it too. When no step is
-// left the drive is ready for good. Example: "ready 3\nno-disc 2\nbusy\n" lets three polls
+// or a status number (any 32-bit number, "ready" being 0). A script holds at most 256 steps,
+// a line at most 255 characters, and a count is 1 to 1000000; a script beyond these limits, or
+// with a line that cannot be read, is refused whole with the line named. During a step other
+// than ready, pending reads stay pending: a poll of a command block answers the step's state,
+// DVDGetDriveStatus answers it too. When no step is left the drive is ready for good. Example: "ready 3\nno-disc 2\nbusy\n" lets three polls
 // through, then reports no disc twice and busy once.
 // The script comes from the file sdkhost::config().discFaultScript, read at DVDInit or at the
 // first poll; sdkhost::setDiscFaults replaces it directly.
@@ -78,8 +83,8 @@ void DVDInit(void);
 
 // The entry number of a path on the disc, or -1 when nothing there has that name.
 s32 DVDConvertPathToEntrynum(const char* path);
-// Opens a regular file by entry number. FALSE for an unknown number, a folder or a file that
-// cannot be opened.
+// Opens a regular file by entry number. FALSE, at once, for an unknown number, a folder or
+// anything else that is not a regular file (a pipe, a device), or a file that cannot be opened.
 BOOL DVDFastOpen(s32 entrynum, DVDFileInfo* fileInfo);
 BOOL DVDOpen(const char* path, DVDFileInfo* fileInfo);
 // Closes the file; a read still pending on it is dropped without its callback.
@@ -89,7 +94,8 @@ BOOL DVDClose(DVDFileInfo* fileInfo);
 // when not null, gets the byte count. FALSE for a file that is not open, a null destination or
 // a negative length or offset, or a command block that already has a read pending.
 BOOL DVDReadAsyncPrio(DVDFileInfo* fileInfo, void* addr, s32 length, s32 offset, DVDCallback callback, s32 prio);
-// Reads at once, ignoring the fault script. Answers the byte count, or -1.
+// Reads at once, ignoring the fault script. Answers the byte count (short when the host's read
+// fails), or -1 for a file that is not open or a bad argument.
 s32 DVDReadPrio(DVDFileInfo* fileInfo, void* addr, s32 length, s32 offset, s32 prio);
 // Drops a pending read (its state becomes DVD_STATE_CANCELED; no callback). Answers 0.
 s32 DVDCancel(DVDCommandBlock* block);

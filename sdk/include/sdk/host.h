@@ -37,7 +37,29 @@ struct Config {
 // QUORLIN_MEM2_MIB, QUORLIN_TV_FORMAT, QUORLIN_DUMP_FRAMES, QUORLIN_FRAMES, QUORLIN_INPUT,
 // QUORLIN_DUMP_AUDIO, QUORLIN_SOUND_MODE, QUORLIN_NAND, QUORLIN_NAND_ERRORS). Change it before the platform starts; the arena
 // sizes are fixed once the arenas exist, the audio dump file once the sound has started.
+// A variable set to a value its setting does not take (see Setting) is refused: the setting
+// keeps its default and configError says so; an empty variable counts as unset.
 Config& config();
+
+// The numbered settings, checked the same way whether they come from the command line or the
+// environment.
+enum class Setting {
+    Frames,     // frames to present: 1 to 100000000
+    SoundMode,  // SC_SOUND_MODE_MONO, _STEREO or _SURROUND
+    TvFormat,   // VI_NTSC, VI_PAL, VI_MPAL or VI_EURGB60
+    Mem1MiB,    // arena sizes in MiB: 4 to 1024. Start-up carves the graphics FIFO and two
+    Mem2MiB,    //   frame buffers (about 1.5 MiB) out of the first and leaves the rest as its heap
+};
+// Sets the setting from its text. Answers false, leaving the configuration as it was, when the
+// text is not a whole number the setting takes.
+bool setSetting(Setting setting, const char* text);
+// What the setting takes, for messages ("0 (NTSC), 1 (PAL), 2 (MPAL) or 5 (PAL60)").
+const char* settingWants(Setting setting);
+
+// The first environment variable that was refused, as a message naming it and its value, or
+// null. A program should not start with one: quorlin reports it, and the platform's start-up
+// halts with it.
+const char* configError();
 
 // True when the program runs without a window: asked for, or no display is available.
 bool headless();

@@ -26,7 +26,8 @@ typedef struct MEMAllocator {
 } MEMAllocator;
 
 // Creates a heap over [start, start + size). Answers MEM_HEAP_INVALID_HANDLE when the range
-// cannot hold the heap's own record and one minimal block.
+// cannot hold the heap's own record and one minimal block, or runs past the end of the
+// address space.
 MEMHeapHandle MEMCreateExpHeapEx(void* start, u32 size, u16 opt);
 // Allocates size bytes aligned to align (a power of two; 32 at the least). Null when no free
 // block fits.

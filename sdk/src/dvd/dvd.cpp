@@ -7,6 +7,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <pthread.h>
+#include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -35,7 +36,9 @@ struct FaultStep {
     s32 state;
     long count;
 };
+// The script's limits (see dvd.h): the polls of every step together always fit in a long.
 constexpr int kMaxFaultSteps = 256;
+constexpr long kMaxFaultCount = 1000000;
 FaultStep s_faults[kMaxFaultSteps];
 int s_faultCount = 0;
 int s_faultIndex = 0;
@@ -144,8 +147,9 @@ const StateName kStateNames[] = {
 
 const sdkhost::internal::ScriptNames kScriptNames = {"DVD", "fault script", "fault step"};
 
-// Reads one line's words into a step: a state (named or a number) and an optional count.
-bool parseStep(char** words, int count, FaultStep* step) {
+// Reads one line's words into a step: a state (named or a 32-bit number) and an optional count
+// of 1 to kMaxFaultCount, so that the polls left in a script always fit a long.
+bool parseStep(char** words, int count, FaultStep* step, const char** why) {
     using sdkhost::internal::parseScriptNumber;
     if (count < 1 || count > 2) return false;
     bool named = false;
@@ -158,12 +162,19 @@ bool parseStep(char** words, int count, FaultStep* step) {
     }
     long number = 0;
     if (!named) {
-        if (!parseScriptNumber(words[0], &number)) return false;
+        if (!parseScriptNumber(words[0], &number)) {
+            if (strspn(words[0], "-0123456789") == strlen(words[0])) *why = "cannot read the fault step: a status is a 32-bit number";
+            return false;
+        }
         step->state = (s32)number;
     }
     step->count = 1;
     if (count == 2) {
-        if (!parseScriptNumber(words[1], &number) || number < 1) return false;
+        const bool digits = strspn(words[1], "-0123456789") == strlen(words[1]);
+        if (!parseScriptNumber(words[1], &number) || number < 1 || number > kMaxFaultCount) {
+            if (digits) *why = "cannot read the fault step: a count is 1 to 1000000";
+            return false;
+        }
         step->count = number;
     }
     return true;
@@ -173,9 +184,13 @@ bool parseStep(char** words, int count, FaultStep* step) {
 bool loadFaultsLocked(const char* text, const char* origin) {
     s_faultCount = 0;
     s_faultIndex = 0;
-    bool ok = sdkhost::internal::forEachScriptLine(kScriptNames, origin, text, 2, [](char** words, int count) {
+    bool ok = sdkhost::internal::forEachScriptLine(kScriptNames, origin, text, 2, [](char** words, int count, const char** why) {
         FaultStep step;
-        if (!parseStep(words, count, &step) || s_faultCount == kMaxFaultSteps) return false;
+        if (!parseStep(words, count, &step, why)) return false;
+        if (s_faultCount == kMaxFaultSteps) {
+            *why = "more than 256 steps";
+            return false;
+        }
         s_faults[s_faultCount++] = step;
         return true;
     });
@@ -206,21 +221,22 @@ s32 pollStateLocked() {
 
 inline int fdOf(const DVDFileInfo* fi) { return fi->hostFd - 1; }
 
-// Reads length bytes at offset, zero-filling past the end. Answers the count, or -1.
+// Reads length bytes at offset. Past the end of the file the bytes are zero and count as
+// read; when the host's read fails, the count stops at the bytes read before the failure and
+// the rest is zero as well.
 s32 readFile(int fd, void* addr, u32 length, u32 offset) {
     u8* dst = (u8*)addr;
     u32 done = 0;
+    bool failed = false;
     while (done < length) {
         ssize_t n = pread(fd, dst + done, length - done, (off_t)offset + done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return -1;
-        }
-        if (n == 0) break;
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) failed = true;
+        if (n <= 0) break;
         done += (u32)n;
     }
     memset(dst + done, 0, length - done);
-    return (s32)length;
+    return (s32)(failed ? done : length);
 }
 
 void unlinkPendingLocked(DVDCommandBlock* block) {
@@ -240,18 +256,14 @@ bool isPendingLocked(const DVDCommandBlock* block) {
     return false;
 }
 
-// Performs a pending read and takes it off the list. Answers the callback's result.
+// Performs a pending read and takes it off the list. Answers the callback's result. A read the
+// host fails still ends (short): a fatal state would hold its waiting caller for ever.
 s32 completeLocked(DVDCommandBlock* block) {
     unlinkPendingLocked(block);
     DVDFileInfo* fi = (DVDFileInfo*)block;
     s32 result = readFile(fdOf(fi), block->addr, block->length, block->offset);
-    if (result < 0) {
-        block->state = DVD_STATE_FATAL_ERROR;
-        block->transferredSize = 0;
-    } else {
-        block->state = DVD_STATE_END;
-        block->transferredSize = (u32)result;
-    }
+    block->state = DVD_STATE_END;
+    block->transferredSize = (u32)result;
     return result;
 }
 
@@ -279,7 +291,9 @@ BOOL DVDFastOpen(s32 entrynum, DVDFileInfo* fileInfo) {
         if (entrynum < 0 || entrynum >= s_entryCount) return FALSE;
         snprintf(hostPath, sizeof hostPath, "%s", s_entries[entrynum]);
     }
-    int fd = open(hostPath, O_RDONLY | O_CLOEXEC);
+    // Without waiting: opening a pipe for reading would wait for a writer. Only a regular file
+    // is taken, and reads of one never wait anyway.
+    int fd = open(hostPath, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return FALSE;
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > (off_t)0xFFFFFFFFu) {

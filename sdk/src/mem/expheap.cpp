@@ -6,6 +6,7 @@
 #include "sdk/mem.h"
 
 #include <pthread.h>
+#include <stdint.h>
 #include <string.h>
 
 #include "sdk/os.h"
@@ -125,6 +126,8 @@ extern "C" {
 
 HEAP_NO_ASAN MEMHeapHandle MEMCreateExpHeapEx(void* start, u32 size, u16 opt) {
     if (!start) return MEM_HEAP_INVALID_HANDLE;
+    // The range, its head and its first block must lie below the end of the address space.
+    if ((uintptr_t)start > UINTPTR_MAX - size - 2 * kAlign - sizeof(MEMiHeapHead)) return MEM_HEAP_INVALID_HANDLE;
     uintptr_t lo = roundUp((uintptr_t)start, kAlign);
     uintptr_t hi = ((uintptr_t)start + size) & ~(uintptr_t)(kAlign - 1);
     uintptr_t first = roundUp(lo + sizeof(MEMiHeapHead), kAlign);

@@ -63,7 +63,7 @@ const ResultName kResults[] = {
 const ScriptNames kScriptNames = {"NAND", "error script", "step"};
 
 // Reads one line's words: a quota, or a step of an operation.
-bool parseLine(char** words, int n) {
+bool parseLine(char** words, int n, const char** /*why*/) {
     long blocks = 0, inodes = 0;
     if (n > 0 && !strcasecmp(words[0], "quota")) {
         if (n != 3 || !parseScriptNumber(words[1], &blocks) || !parseScriptNumber(words[2], &inodes) || blocks < 0 ||

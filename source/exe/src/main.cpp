@@ -41,6 +41,11 @@ int main(int argc, char** argv) {
         printQuorlinUsage(argv[0]);
         return 0;
     }
+    // A setting of the environment the program does not take stops it as a bad option does.
+    if (const char* refused = sdkhost::configError()) {
+        fprintf(stderr, "quorlin: %s\n", refused);
+        return 2;
+    }
     const char* dumpDir = sdkhost::config().dumpFramesDir;
     if (dumpDir[0] && !makeFolder(dumpDir)) {
         fprintf(stderr, "quorlin: cannot make %s: %s\n", dumpDir, strerror(errno));

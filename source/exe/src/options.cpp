@@ -5,18 +5,8 @@
 #include <string.h>
 
 #include "sdk/host.h"
-#include "sdk/vi.h"
 
 namespace {
-
-bool parseNumber(const char* text, long lo, long hi, long* out) {
-    if (!text || !*text) return false;
-    char* end = nullptr;
-    long n = strtol(text, &end, 10);
-    if (*end != '\0' || n < lo || n > hi) return false;
-    *out = n;
-    return true;
-}
 
 bool copyPath(char* dst, size_t size, const char* src) {
     if (!src || !*src || strlen(src) >= size) return false;
@@ -33,17 +23,24 @@ bool parseQuorlinOptions(int argc, char** argv, QuorlinOptions* options, char* e
         if (error) snprintf(error, errorSize, "%s: %s", what, arg ? arg : "(missing)");
         return false;
     };
+    // A numbered setting, checked as the environment's is.
+    auto set = [&](const char* option, sdkhost::Setting setting, const char* value) {
+        if (sdkhost::setSetting(setting, value)) return true;
+        if (error) {
+            snprintf(error, errorSize, "%s wants %s: %s", option, sdkhost::settingWants(setting),
+                     value ? value : "(missing)");
+        }
+        return false;
+    };
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-        long n = 0;
         if (!strcmp(arg, "--help") || !strcmp(arg, "-h")) {
             options->help = true;
         } else if (!strcmp(arg, "--headless")) {
             c.headless = true;
         } else if (!strcmp(arg, "--frames")) {
-            if (!parseNumber(value, 1, 100000000, &n)) return fail("--frames wants a number of frames", value);
-            c.frameBudget = n;
+            if (!set(arg, sdkhost::Setting::Frames, value)) return false;
             ++i;
         } else if (!strcmp(arg, "--dump-frames")) {
             if (!copyPath(c.dumpFramesDir, sizeof c.dumpFramesDir, value)) return fail("--dump-frames wants a folder", value);
@@ -52,8 +49,7 @@ bool parseQuorlinOptions(int argc, char** argv, QuorlinOptions* options, char* e
             if (!copyPath(c.audioDumpFile, sizeof c.audioDumpFile, value)) return fail("--dump-audio wants a file", value);
             ++i;
         } else if (!strcmp(arg, "--sound-mode")) {
-            if (!parseNumber(value, 0, 2, &n)) return fail("--sound-mode wants 0 (mono), 1 (stereo) or 2 (surround)", value);
-            c.soundMode = (u8)n;
+            if (!set(arg, sdkhost::Setting::SoundMode, value)) return false;
             ++i;
         } else if (!strcmp(arg, "--disc")) {
             if (!copyPath(c.discDir, sizeof c.discDir, value)) return fail("--disc wants a folder", value);
@@ -69,13 +65,13 @@ bool parseQuorlinOptions(int argc, char** argv, QuorlinOptions* options, char* e
                 return fail("--record-input wants a file to write", value);
             ++i;
         } else if (!strcmp(arg, "--tv-format")) {
-            if (!parseNumber(value, 0, 5, &n) || !(n == VI_NTSC || n == VI_PAL || n == VI_MPAL || n == VI_EURGB60))
-                return fail("--tv-format wants 0 (NTSC), 1 (PAL), 2 (MPAL) or 5 (PAL60)", value);
-            c.tvFormat = (u32)n;
+            if (!set(arg, sdkhost::Setting::TvFormat, value)) return false;
             ++i;
-        } else if (!strcmp(arg, "--mem1") || !strcmp(arg, "--mem2")) {
-            if (!parseNumber(value, 4, 1024, &n)) return fail("--mem1 and --mem2 want 4 to 1024 MiB", value);
-            (arg[5] == '1' ? c.mem1Bytes : c.mem2Bytes) = (u32)n << 20;
+        } else if (!strcmp(arg, "--mem1")) {
+            if (!set(arg, sdkhost::Setting::Mem1MiB, value)) return false;
+            ++i;
+        } else if (!strcmp(arg, "--mem2")) {
+            if (!set(arg, sdkhost::Setting::Mem2MiB, value)) return false;
             ++i;
         } else {
             return fail("unknown option", arg);

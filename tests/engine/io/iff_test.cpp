@@ -218,6 +218,10 @@ TEST(IffReader, RefusesMalformedFilesWithoutReadingOutsideThem) {
         bool resize;  // instead: cut the file to `at` bytes
     } cases[] = {
         {"top-level chunk not a group", 0, qtools::iffId("ABCD"), false},
+        {"top-level id that marks a group's end", 0, L_IFF_ID_END, false},
+        {"member id that marks a group's end", 12, L_IFF_ID_END, false},
+        {"member id that marks no current chunk", 12, L_IFF_ID_NONE, false},
+        {"nested member id that marks a group's end", 40, L_IFF_ID_END, false},
         {"top-level size beyond the file", 4, 43, false},
         {"member size 0xFFFFFFFF", 16, 0xFFFFFFFFu, false},
         {"member size with the top bit set", 16, 0x80000000u, false},

@@ -58,6 +58,14 @@ public:
     int Corners() const override { return 3; }
 };
 
+// A base holding an object of its own, built before the lObject part of the class that
+// derives from it (which the compiler may still place first).
+struct WithMember {
+    Shape m_member;
+};
+
+class Holder : public WithMember, public lRTTI<Holder, Shape, lCLSID<0, 0, 0, 0>, 0> {};
+
 // No record of its own: it would be allocated with Shape's size.
 class BigShape : public Shape {
 public:
@@ -69,6 +77,7 @@ L_REGISTER_CLASS(Square);
 L_REGISTER_CLASS(Shape);
 L_REGISTER_CLASS(Polygon);
 L_REGISTER_CLASS_NAMED(LinkedShape, "class lCore_lib::LinkedShape");
+L_REGISTER_CLASS(Holder);
 
 bool InClassList(const lClass* record) {
     for (const lClass* c = lClass::s_classHead; c; c = c->m_nextClass)
@@ -248,6 +257,40 @@ TEST(ObjectModelTest, LibraryOwnsTheObjectsGivenIt) {
     delete library;
     EXPECT_EQ(lLibrary::s_libraryList.Size(), libraries);
     for (int i = 0; i < lLibrary::s_libraryList.Size(); ++i) EXPECT_NE(lLibrary::s_libraryList(i), library);
+}
+
+TEST(ObjectModelTest, EveryBlockKeepsItsOwnerUntilItsObjectIsBuilt) {
+    lLibrary* library = new lLibrary;
+    lClass* record = Square::StaticClass();
+    const int kBlocks = 40;
+    void* blocks[kBlocks];
+    for (void*& block : blocks) block = lObject::Allocate(record, library, nullptr);
+    for (void* block : blocks) {
+        Square* square = static_cast<Square*>(record->m_classConstructor(block));
+        EXPECT_EQ(square->m_library, library);
+        delete square;
+    }
+
+    // Blocks freed unbuilt leave nothing behind for a later object at the same place.
+    void* unbuilt = lObject::Allocate(record, library, nullptr);
+    lObject::Free(unbuilt);
+    void* reused = lObject::Allocate(record, nullptr, "Transient");
+    Square* square = ::new (reused) Square;
+    EXPECT_EQ(square->m_library, nullptr);
+    delete square;
+    delete library;
+}
+
+TEST(ObjectModelTest, AnObjectBuiltInsideAnotherTakesNotItsOwner) {
+    lLibrary* library = new lLibrary;
+    lClass* record = Holder::StaticClass();
+    lObject* object = record->m_classConstructor(lObject::Allocate(record, library, nullptr));
+    Holder* holder = static_cast<Holder*>(object);
+    EXPECT_EQ(object->m_library, library);
+    EXPECT_EQ(holder->m_member.m_library, nullptr) << "a member is no allocation of its own";
+    EXPECT_EQ(holder->m_member.m_name, nullptr);
+    delete object;
+    delete library;
 }
 
 TEST(ObjectModelTest, FactoryBuildsInPlaceAndClassQueriesFollowTheTree) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "failing_reads.h"
 #include "report_capture.h"
 #include "sdk/dvd.h"
 #include "sdk/mem.h"
@@ -25,6 +26,23 @@ std::string bytes(u32 n) {
     for (u32 i = 0; i < n; ++i) s.push_back((char)('A' + i % 26));
     return s;
 }
+
+// Collects the log in a fixed buffer while it is in scope, so that only the file layer
+// allocates.
+class FixedLog {
+public:
+    FixedLog() {
+        s_text[0] = '\0';
+        sdkhost::setReportSink([](const char* text) { strncat(s_text, text, sizeof s_text - strlen(s_text) - 1); });
+    }
+    ~FixedLog() { sdkhost::setReportSink(nullptr); }
+    FixedLog(const FixedLog&) = delete;
+    FixedLog& operator=(const FixedLog&) = delete;
+    const char* text() const { return s_text; }
+
+private:
+    static inline char s_text[256];
+};
 
 class FileTest : public ::testing::Test {
 protected:
@@ -50,7 +68,7 @@ TEST_F(FileTest, ReadsTheWholeFileAndServesReadsAndSeeksFromMemory) {
 
     void* h = lPlatform_FileOpen("WII/File33.BIN", L_IO_ACCESS_READ, L_IO_OPEN_DEFAULT);
     ASSERT_NE(nullptr, h);
-    EXPECT_EQ("Reading 64 - status 0\nRead done\n", report.text()) << "33 bytes go in one 64-byte transfer";
+    EXPECT_EQ("Reading 64 - status 1\nRead done\n", report.text()) << "33 bytes go in one 64-byte transfer";
     u32 taken = freeBefore - MEMGetTotalFreeSizeForExpHeap(MyDemoHeap2);
     EXPECT_GE(taken, 64u) << "the file is held in the second heap";
     EXPECT_LT(taken, 128u);
@@ -135,10 +153,11 @@ TEST_F(FileTest, NullHandlesAreReportedByName) {
 
 TEST_F(FileTest, DriveErrorsHoldTheLoadAndReachTheCallback) {
     ASSERT_TRUE(disc.write("wii/title.lsb", bytes(200)));
-    ASSERT_TRUE(sdkhost::setDiscFaults("busy\nno-disc 2\nretry\nwrong-disc\nfatal\ncover-open\n"));
+    ASSERT_TRUE(sdkhost::setDiscFaults("no-disc 2\nretry\nwrong-disc\nfatal\ncover-open\n"));
     lPlatformWii_Temp_SetIOCallback(recordCallback);
     ReportCapture report;
 
+    // Logging the status starts nothing: every step of the script reaches the wait.
     void* h = lPlatform_FileOpen("wii/title.lsb", L_IO_ACCESS_READ, L_IO_OPEN_DEFAULT);
     ASSERT_NE(nullptr, h);
     EXPECT_EQ("Reading 224 - status 1\n"
@@ -151,13 +170,55 @@ TEST_F(FileTest, DriveErrorsHoldTheLoadAndReachTheCallback) {
     EXPECT_EQ(bytes(200), std::string(buf, 200));
     lPlatform_FileClose(h);
 
+    // A fault that lasts one poll reaches the callback too.
+    g_callbackErrors.clear();
+    report.clear();
+    ASSERT_TRUE(sdkhost::setDiscFaults("no-disc\n"));
+    h = lPlatform_FileOpen("wii/title.lsb", L_IO_ACCESS_READ, L_IO_OPEN_DEFAULT);
+    ASSERT_NE(nullptr, h);
+    EXPECT_EQ("Reading 224 - status 1\nNo disk\nRead done\n", report.text());
+    EXPECT_EQ(std::vector<bool>{true}, g_callbackErrors);
+    lPlatform_FileClose(h);
+    g_callbackErrors.clear();
+
     // Without a callback the load still waits the errors out.
     lPlatformWii_Temp_SetIOCallback(nullptr);
     ASSERT_TRUE(sdkhost::setDiscFaults("no-disc 3\n"));
     h = lPlatform_FileOpen("wii/title.lsb", L_IO_ACCESS_READ, L_IO_OPEN_DEFAULT);
     ASSERT_NE(nullptr, h);
     EXPECT_EQ(0, sdkhost::discFaultPollsLeft());
-    EXPECT_EQ(6u, g_callbackErrors.size());
+    EXPECT_TRUE(g_callbackErrors.empty());
+    lPlatform_FileClose(h);
+}
+
+// Thrown by the callback when a load waits far longer than any drive state lasts.
+struct StuckLoad {};
+int g_waits = 0;
+void countWaits(bool) {
+    if (++g_waits > 1000) throw StuckLoad();
+}
+
+TEST_F(FileTest, AFileTheHostCannotReadFailsToOpenAtOnce) {
+    ASSERT_TRUE(disc.write("wii/bad.bin", bytes(100)));
+    u32 freeBefore = MEMGetTotalFreeSizeForExpHeap(MyDemoHeap2);
+    int allocsBefore = memStats.numAllocs;
+    g_waits = 0;
+    lPlatformWii_Temp_SetIOCallback(countWaits);
+    void* h = reinterpret_cast<void*>(1);
+    {
+        FixedLog log;
+        FailingHostReads failing;
+        EXPECT_NO_THROW(h = lPlatform_FileOpen("wii/bad.bin", L_IO_ACCESS_READ, L_IO_OPEN_DEFAULT));
+        EXPECT_EQ(allocsBefore, memStats.numAllocs) << "the handle is freed";
+        EXPECT_STREQ("Reading 128 - status 1\nlPlatform_FileOpen: cannot read wii/bad.bin\n", log.text());
+    }
+    EXPECT_EQ(nullptr, h) << "the caller takes it as a missing file";
+    EXPECT_LE(g_waits, 1);
+    EXPECT_EQ(freeBefore, MEMGetTotalFreeSizeForExpHeap(MyDemoHeap2));
+
+    // The same file opens once the host can read it.
+    h = lPlatform_FileOpen("wii/bad.bin", L_IO_ACCESS_READ, L_IO_OPEN_DEFAULT);
+    ASSERT_NE(nullptr, h);
     lPlatform_FileClose(h);
 }
 
@@ -169,19 +230,14 @@ TEST_F(FileTest, AFileLargerThanTheSecondHeapFailsToOpen) {
     ASSERT_EQ(0, ftruncate(fd, (off_t)sdkhost::config().mem2Bytes + (1 << 20)));
     close(fd);
 
-    // The log goes to a fixed buffer here, so that only the file layer allocates.
-    static char s_log[256];
-    s_log[0] = '\0';
-    sdkhost::setReportSink([](const char* text) { strncat(s_log, text, sizeof s_log - strlen(s_log) - 1); });
+    FixedLog log;
     u32 freeBefore = MEMGetTotalFreeSizeForExpHeap(MyDemoHeap2);
     int allocsBefore = memStats.numAllocs;
     void* h = lPlatform_FileOpen("huge.bin", L_IO_ACCESS_READ, L_IO_OPEN_DEFAULT);
-    int allocsAfter = memStats.numAllocs;
-    sdkhost::setReportSink(nullptr);
+    EXPECT_EQ(allocsBefore, memStats.numAllocs) << "the handle is freed";
     EXPECT_EQ(nullptr, h);
-    EXPECT_STREQ("lPlatform_FileOpen: no memory to read huge.bin (68157440 bytes)\n", s_log);
+    EXPECT_STREQ("lPlatform_FileOpen: no memory to read huge.bin (68157440 bytes)\n", log.text());
     EXPECT_EQ(freeBefore, MEMGetTotalFreeSizeForExpHeap(MyDemoHeap2));
-    EXPECT_EQ(allocsBefore, allocsAfter) << "the handle is freed";
 }
 
 } // namespace

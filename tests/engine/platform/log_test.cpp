@@ -173,6 +173,24 @@ TEST(Log, HooksGetEveryLineInChainOrderAndLeaveOnDestruction) {
     EXPECT_EQ(order, (std::vector<std::string>{"1:a", "2:a", "1:b", "2:b", "1:c"}));
 }
 
+TEST(Log, AHookThatUnhooksItselfHidesNoLaterHookFromTheLine) {
+    struct LeavingHook : RecordingHook {
+        int Message(long t, int l, int i, const char* c, const char* text, bool n) override {
+            m_owner->Unhook(this);
+            return RecordingHook::Message(t, l, i, c, text, n);
+        }
+    };
+    LeavingHook leaving;
+    RecordingHook later;
+    lLog->Hook(&leaving);
+    HookedLog hooked(later);
+    lLogFmt("a\nb\n");
+    EXPECT_EQ(leaving.lines.size(), 1u) << "gone after its first line";
+    ASSERT_EQ(later.lines.size(), 2u);
+    EXPECT_EQ(later.lines[0].text, "a");
+    EXPECT_EQ(later.lines[1].text, "b");
+}
+
 TEST(Log, PrinterFunctionsReceiveFormattedLines) {
     static std::string received;
     received.clear();

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
+#include <stdio.h>
+#include <string.h>
+#include <unistd.h>
 
 #include <map>
 #include <random>
 #include <vector>
 
+#include "sdk/host.h"
 #include "sdk/mem.h"
 #include "tarko/platform/lmemory.h"
 #include "tarko/platform/lplatform.h"
@@ -177,6 +181,31 @@ TEST(MemoryDeathTest, OutOfMemoryPrintsTheMapAndHalts) {
         "[0-9]+\n1048576\nnone\n0\nnone\n"
         "(.|\n)*[0-9]+\n4096\nkept.cpp\n7\nKeep\n"
         "(.|\n)*Function  : lPlatform_DebugAlloc\n");
+}
+
+// The report a use of a freed block must give; the panic handler leaves with 3 when the
+// assertion report holds it, else with 4.
+char g_expectedReport[160];
+void exitWhenReported(const char*, int, const char* message) {
+    _exit(strstr(message, g_expectedReport) && strstr(message, "File      : lwiimemory") ? 3 : 4);
+}
+
+// Frees a new block and then gives it to the call again. Nothing is allocated in between, so
+// nothing takes the block's place.
+template <class Call>
+void useAfterFree(const char* function, Call call) {
+    void* block = lPlatform_ReleaseAlloc(L_MEM_GENERAL, 64);
+    lPlatform_ReleaseFree(block);
+    snprintf(g_expectedReport, sizeof g_expectedReport, "%s: Block %p is not live (freed twice?)", function, block);
+    sdkhost::setPanicHandler(exitWhenReported);
+    call(block);
+}
+
+TEST(MemoryDeathTest, UsingAFreedBlockIsReportedWithItsAddress) {
+    EXPECT_EXIT(useAfterFree("lPlatform_ReleaseFree", [](void* p) { lPlatform_ReleaseFree(p); }),
+                testing::ExitedWithCode(3), "");
+    EXPECT_EXIT(useAfterFree("lPlatform_DebugRealloc", [](void* p) { lPlatform_ReleaseRealloc(L_MEM_GENERAL, p, 16); }),
+                testing::ExitedWithCode(3), "");
 }
 
 TEST(MemoryDeathTest, ASizeBeyondThirtyTwoBitsIsOutOfMemoryNotAWrap) {

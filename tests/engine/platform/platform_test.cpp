@@ -97,6 +97,13 @@ TEST(PlatformDeathTest, UnknownTvFormatHalts) {
         "MyDemoInit: invalid TV format\n in \"lwiisupport\" on line 182");
 }
 
+// Laying memory out again after start-up finds the first arena empty: the frame buffers end
+// above its high end, which start-up must refuse rather than make a heap of the wrapped size.
+TEST(PlatformDeathTest, AFirstArenaTooSmallForTheFrameBuffersHalts) {
+    lPlatform_Init();
+    EXPECT_DEATH(MyDemoConfigureMem(), "MEM1 heap allocation error.\n in \"lwiisupport\" on line 272");
+}
+
 TEST(PlatformDeathTest, ReInitRefusesAModeWithLargerFrameBuffers) {
     lPlatform_Init();
     GXRenderModeObj big = *Rmode;

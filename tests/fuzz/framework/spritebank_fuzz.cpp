@@ -73,14 +73,8 @@ void checkBank(const lSpriteBank& bank) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 0x7FFFFFFF) return 0;
     quorlinfuzz::ArenaLeakCheck leaks;
-    // An exact-size copy, so that the sanitizer sees any read beyond the input.
-    std::unique_ptr<char[]> copy(new char[size ? size : 1]);
-    if (size) memcpy(copy.get(), data, size);
-    {
-        lMemoryIOStream stream(copy.get(), (u32)size, L_IO_ACCESS_READ);
-        lSpriteBank bank(&stream);
-        checkBank(bank);
-    }
-    copy.reset();
+    quorlinfuzz::InputStream input(data, size);
+    lSpriteBank bank(&input.stream());
+    checkBank(bank);
     return 0;
 }

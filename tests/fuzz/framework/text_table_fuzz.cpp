@@ -7,20 +7,13 @@
 
 #include "framework/ltext.h"
 #include "fuzz_support.h"
-#include "sdk/host.h"
 #include "tarko/io/lmemoryiostream.h"
 
 using namespace Tarko_lib;
 
-namespace {
-
-void dropReport(const char*) {}
-
-} // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // The loader logs every table; the fuzzer's speed should not go to the terminal.
-    sdkhost::setReportSink(dropReport);
+    // The loader logs every table.
+    quorlinfuzz::quietReports();
     return 0;
 }
 

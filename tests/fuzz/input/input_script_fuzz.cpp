@@ -6,16 +6,12 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "fuzz_common.h"
 #include "sdk/input_script.h"
 
 namespace {
 
-void expect(bool condition, const char* what) {
-    if (!condition) {
-        fprintf(stderr, "fuzz: %s\n", what);
-        abort();
-    }
-}
+using quorlinfuzz::expect;
 
 // Frames played per input: enough for every line of a small script, bounded for long waits.
 constexpr uint64_t kFramesPlayed = 3000;

@@ -1,8 +1,15 @@
-// Helpers for fuzz targets.
+// Helpers for fuzz targets over the engine (targets over the console services alone include
+// fuzz_common.h).
 #pragma once
+#include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
+#include <memory>
+
+#include "fuzz_common.h"
+#include "tarko/io/lmemoryiostream.h"
 #include "tarko/platform/lmemory.h"
 
 namespace quorlinfuzz {
@@ -27,12 +34,20 @@ private:
     int m_before;
 };
 
-// Stops the run with a message when an independent expectation does not hold.
-inline void expect(bool condition, const char* what) {
-    if (!condition) {
-        fprintf(stderr, "fuzz: %s\n", what);
-        abort();
+// The input as a read-only stream of the engine over a copy of exactly its size, so that the
+// sanitizer sees any read beyond the input.
+class InputStream {
+public:
+    InputStream(const uint8_t* data, size_t size)
+        : m_bytes(new uint8_t[size ? size : 1]), m_stream(m_bytes.get(), (u32)size, L_IO_ACCESS_READ) {
+        if (size) memcpy(m_bytes.get(), data, size);
     }
-}
+    const uint8_t* data() const { return m_bytes.get(); }
+    Tarko_lib::lMemoryIOStream& stream() { return m_stream; }
+
+private:
+    std::unique_ptr<uint8_t[]> m_bytes;
+    Tarko_lib::lMemoryIOStream m_stream;
+};
 
 } // namespace quorlinfuzz

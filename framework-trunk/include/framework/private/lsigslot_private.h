@@ -31,10 +31,15 @@ namespace SigSlot {
 
 class SlotsMethodBase;
 
-// A slot object that lost its connection while an emission still holds it. The emission may
-// go on to call it, so it has to be disabled if its receiver dies before the emission ends;
-// the receiver no longer has a connection that leads to it, so such slots are kept on this
-// list (head in g_detachedSlots) until their last reference goes.
+// Slot objects that lost their connection while an emission still holds them (head of the
+// list). This goes beyond the plain scheme on purpose. There, a receiver being destroyed
+// disables only the slots it can reach through its own connections. But a slot disconnected
+// earlier in a running emission stays in that emission's snapshot and is still called when its
+// turn comes; if a slot in between destroys its receiver, the receiver can no longer reach it,
+// and the emission would call a member function on a dead object. So such a slot is remembered
+// here, against its receiver, until the emission lets it go; the receiver's destructor disables
+// every slot of its own on this list. A slot disconnected during an emission is therefore still
+// called by it while its receiver lives, and never once the receiver is gone.
 inline SlotsMethodBase* g_detachedSlots = nullptr;
 
 class SlotsMethodBase {

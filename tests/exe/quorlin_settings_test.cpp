@@ -1,0 +1,51 @@
+// The quorlin program's settings: a value the program does not take stops it before it starts,
+// with a message naming the setting, whether it came from the command line or the environment.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "run_quorlin.h"
+#include "temp_dir.h"
+
+namespace {
+
+TEST(QuorlinSettings, ABadSettingStopsTheProgramBeforeItStarts) {
+    struct Case {
+        std::string args, env, message;
+    };
+    const std::string tvFormats = "0 (NTSC), 1 (PAL), 2 (MPAL) or 5 (PAL60)";
+    const Case cases[] = {
+        {"--tv-format 3", "", "--tv-format wants " + tvFormats + ": 3"},
+        {"", "QUORLIN_TV_FORMAT=7", "QUORLIN_TV_FORMAT wants " + tvFormats + ": 7"},
+        {"--mem1 1", "", "--mem1 wants 4 to 1024 MiB: 1"},
+        {"", "QUORLIN_MEM1_MIB=1", "QUORLIN_MEM1_MIB wants 4 to 1024 MiB: 1"},
+        {"", "QUORLIN_MEM2_MIB=4096", "QUORLIN_MEM2_MIB wants 4 to 1024 MiB: 4096"},
+        {"--sound-mode 5", "", "--sound-mode wants 0 (mono), 1 (stereo) or 2 (surround): 5"},
+        {"", "QUORLIN_SOUND_MODE=surround", "QUORLIN_SOUND_MODE wants 0 (mono), 1 (stereo) or 2 (surround): surround"},
+        {"", "QUORLIN_FRAMES=-5", "QUORLIN_FRAMES wants 1 to 100000000 frames: -5"},
+        {"", "QUORLIN_HEADLESS=yes", "QUORLIN_HEADLESS wants 0 or 1: yes"},
+        {"", "QUORLIN_DISC=" + std::string(1100, 'd'), "QUORLIN_DISC is longer than 1023 characters"},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        std::string frames = dir / "frames";
+        std::string err;
+        int status = runQuorlin("--headless --frames 5 --dump-frames " + frames + " " + c.args, &err, c.env);
+        EXPECT_EQ(status, 2) << c.message << "\n" << err;
+        EXPECT_NE(err.find("quorlin: " + c.message + "\n"), std::string::npos) << err;
+        EXPECT_TRUE(framesIn(frames).empty()) << "frames were shown";
+    }
+}
+
+TEST(QuorlinSettings, GoodSettingsFromTheEnvironmentAreTaken) {
+    TempDir dir;
+    std::string err;
+    EXPECT_EQ(0, runQuorlin("--dump-frames " + dir / "frames", &err,
+                            "QUORLIN_HEADLESS=1 QUORLIN_FRAMES=3 QUORLIN_TV_FORMAT=0 QUORLIN_MEM1_MIB=4 "
+                            "QUORLIN_MEM2_MIB=8 QUORLIN_SOUND_MODE=2"))
+        << err;
+    EXPECT_NE(err.find("-->NTSC"), std::string::npos) << err;
+    EXPECT_EQ(framesIn(dir / "frames").size(), 3u);
+}
+
+} // namespace
