@@ -4,6 +4,7 @@ list(APPEND QUORLIN_TOOLS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/iff_writer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/image.cpp
   ${CMAKE_CURRENT_LIST_DIR}/lzss_encoder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/puzzle_bank.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sprite_bank.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sprite_builder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sprite_description.cpp
