@@ -8,3 +8,5 @@ target_compile_definitions(tools_mktext_test PRIVATE QUORLIN_MKTEXT="$<TARGET_FI
 add_dependencies(tools_mktext_test mktext)
 quorlin_test(tools_sprite_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/sprite_tools_test.cpp LIBS quorlin_tools)
 quorlin_test(tools_audio_writers_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/audio_writers_test.cpp LIBS quorlin_tools)
+quorlin_test(tools_puzzlecheck_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/puzzlecheck_test.cpp LIBS quorlin_puzzlecheck)
+target_compile_definitions(tools_puzzlecheck_test PRIVATE QUORLIN_DISC_SOURCES="${PROJECT_SOURCE_DIR}/disc")
