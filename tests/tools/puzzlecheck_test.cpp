@@ -38,7 +38,7 @@ protected:
 // rectangle whose two digits can change places (two rows of one band, two columns of two stacks).
 qtools::SudokuRecord twoSolutions() {
     for (std::uint64_t seed = 1;; ++seed) {
-        qtools::SudokuRecord r = qtools::generateSudoku(9, qtools::SudokuGrade::HiddenSingles, qtools::SudokuGrade::NakedSingles, seed);
+        qtools::SudokuRecord r = qtools::generateSudoku(9, qtools::SudokuGrade::BlockSingles, qtools::SudokuGrade::Singles, seed);
         const auto& s = r.solution;
         for (int r1 = 0; r1 < 9; ++r1)
             for (int r2 = r1 + 1; r2 < r1 / 3 * 3 + 3; ++r2)

@@ -43,10 +43,10 @@ std::vector<BankPuzzle> generateSudokuPuzzles(const PuzzleGenOptions& options) {
             const std::uint64_t seed = puzzleSeed(options.seed, PuzzleKind::Sudoku, -1, d, i);
             SudokuRecord r;
             switch (d) {
-            case 0: r = generateSudoku(6, G::HiddenSingles, G::HiddenSingles, seed); break;
+            case 0: r = generateSudoku(6, G::BlockSingles, G::BlockSingles, seed); break;
             case 1:
-                r = i % 4 == 3 ? generateSudoku(6, G::NakedSingles, G::NakedSingles, seed)
-                               : generateSudoku(9, G::HiddenSingles, G::NakedSingles, seed);
+                r = i % 4 == 3 ? generateSudoku(6, G::Singles, G::Singles, seed)
+                               : generateSudoku(9, G::BlockSingles, G::Singles, seed);
                 break;
             case 2: r = generateSudoku(9, G::Intersections, G::Intersections, seed); break;
             default: r = generateSudoku(9, G::Advanced, G::Advanced, seed); break;

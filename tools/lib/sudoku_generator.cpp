@@ -172,8 +172,8 @@ public:
         while (m_empty > 0) {
             if (m_broken) return SudokuGrade::Beyond;
             int level;
-            if (hiddenSingle()) level = 0;
-            else if (top >= 1 && nakedSingle()) level = 1;
+            if (hiddenSingle(2 * m_g.n, m_g.units)) level = 0;
+            else if (top >= 1 && (hiddenSingle(0, 2 * m_g.n) || nakedSingle())) level = 1;
             else if (top >= 2 && (lockedCandidates() || nakedSubset() || hiddenSubset())) level = 2;
             else if (top >= 3 && (fish(2) || xyWing() || xyzWing() || fish(3) || colouring() || fish(4) || xyChain())) level = 3;
             else return SudokuGrade::Beyond;
@@ -204,8 +204,9 @@ private:
         return true;
     }
 
-    bool hiddenSingle() {
-        for (int u = 0; u < m_g.units; ++u) {
+    // A digit with one place left in one of the units [first, end).
+    bool hiddenSingle(int first, int end) {
+        for (int u = first; u < end; ++u) {
             unsigned once = 0, twice = 0;
             for (int i = 0; i < m_g.n; ++i) {
                 unsigned m = m_cand[m_g.unit[u][i]];

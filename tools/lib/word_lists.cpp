@@ -30,8 +30,8 @@ WordTheme readWordTheme(std::string_view utf8, const std::string& file, int game
         auto bad = [&](const std::string& message) { problems.push_back({file, lineNo, message}); };
         std::string text, problem;
         if (!titled) {
-            if (line.substr(0, 6) != "title ") return bad("the first line must be `title TEXT`");
             titled = true;
+            if (line.substr(0, 6) != "title ") return bad("the first line must be `title TEXT`");
             if (!utf8ToLatin1(line.substr(6), theme.title, problem)) return bad(problem);
             if (theme.title.empty() || theme.title.size() > kMaxTitleBytes)
                 return bad("the title must have 1 to " + std::to_string(kMaxTitleBytes) + " bytes");

@@ -3,8 +3,9 @@
 //
 // Every bank holds the same Sudoku puzzles (for any language) and Wordsearch puzzles of its
 // language's word lists, `count` of each at difficulties 1 to 3 and `easyCount` at 0:
-//   Sudoku 0: 6x6 solved by hidden singles; 1: 9x9 by singles, one in four 6x6 needing naked
-//   singles; 2: 9x9 needing intersections or subsets; 3: 9x9 needing fish, wings or chains.
+//   Sudoku 0: 6x6 solved by a block's last places alone; 1: 9x9 solved by singles, one in four
+//   6x6 needing singles of rows, columns or cells; 2: 9x9 needing intersections or subsets;
+//   3: 9x9 needing fish, wings or chains.
 //   Wordsearch: the grids and words of wordsearchShape, one theme each, themes taken in turn.
 // Ids come in blocks by type (Crossword from 0, Wordsearch from 500, Fitword from 1000, Sudoku
 // from 1500), 125 to a difficulty, so that the word puzzles still to come have theirs.

@@ -13,8 +13,8 @@ namespace qtools {
 
 // What a puzzle takes to solve, by its hardest step.
 enum class SudokuGrade : int {
-    HiddenSingles = 0,   // a digit with one place left in a row, column or block
-    NakedSingles = 1,    // a cell with one digit left
+    BlockSingles = 0,    // a digit with one place left in a block
+    Singles = 1,         // a digit with one place left in a row or column, a cell with one digit left
     Intersections = 2,   // locked candidates, naked and hidden pairs, triples and quads
     Advanced = 3,        // fish (X-wing to jellyfish), XY- and XYZ-wings, colouring, XY-chains
     Beyond = 4,          // none of the above finishes it
