@@ -31,6 +31,12 @@ const char kUsage[] =
     "  --min-easy-count N  and at difficulty 0 (default 10)\n"
     "  --help              this text\n";
 
+#if defined(QUORLIN_ASAN)
+// The address sanitizer's start; it must come before any instrumented code runs. A second call
+// does nothing.
+extern "C" void __asan_init();
+#endif
+
 void dropReport(const char*) {}
 
 // The console platform starts at the program's first allocation, which may come before main:
@@ -38,7 +44,6 @@ void dropReport(const char*) {}
 // its start-up report is dropped.
 void settlePlatform(int, char**, char**) {
 #if defined(QUORLIN_ASAN)
-    extern "C" void __asan_init();
     __asan_init();
 #endif
     sdkhost::config().headless = true;
