@@ -69,4 +69,18 @@ inline qtools::FitwordRecord fitword(bool withSpellout) {
     return r;
 }
 
+// A bank's puzzles of every kind: both Sudoku sizes, Crosswords and Fitwords with and without a
+// spell-out, for language 3 or any language, ids up to 2015.
+inline std::vector<qtools::BankPuzzle> everyKind() {
+    return {
+        {7, -1, 2, sudoku(9, {0, 10, 80})},
+        {8, 3, 0, sudoku(6, {5, 35})},
+        {1200, 3, 1, wordsearch()},
+        {30, -1, 3, crossword(true)},
+        {31, 3, 2, crossword(false)},
+        {2015, 3, 1, fitword(true)},
+        {40, -1, 0, fitword(false)},
+    };
+}
+
 } // namespace puzzlefixtures

@@ -72,16 +72,7 @@ TEST_F(PuzzleBankTest, LanguageCodesAndFileNames) {
 }
 
 TEST_F(PuzzleBankTest, EveryRecordKindReadsBackAsWritten) {
-    using namespace puzzlefixtures;
-    const std::vector<BankPuzzle> puzzles = {
-        {7, -1, 2, sudoku(9, {0, 10, 80})},
-        {8, 3, 0, sudoku(6, {5, 35})},
-        {1200, 3, 1, wordsearch()},
-        {30, -1, 3, crossword(true)},
-        {31, 3, 2, crossword(false)},
-        {2015, 3, 1, fitword(true)},
-        {40, -1, 0, fitword(false)},
-    };
+    const std::vector<BankPuzzle> puzzles = puzzlefixtures::everyKind();
     write(puzzles);
     ReportCapture log;
     PuzzleBank bank(m_always);

@@ -1,5 +1,7 @@
 #include "qtools/sudoku_generator.h"
 
+#include "seeded_generator.h"
+
 #include <algorithm>
 #include <bitset>
 #include <random>
@@ -253,37 +255,35 @@ private:
         return false;
     }
 
+    // Sets of k of the masks (zero masks left out) whose union has exactly k bits, handed to act
+    // (members as bits of the masks' positions, and the union) until act answers true.
+    template <class Act>
+    static bool kSets(const unsigned* masks, int size, int k, Act& act, int from = 0, int depth = 0, unsigned members = 0,
+                      unsigned together = 0) {
+        if (depth == k) return popcount(together) == k && act(members, together);
+        for (int i = from; i < size; ++i) {
+            if (!masks[i]) continue;
+            unsigned more = together | masks[i];
+            if (popcount(more) > k) continue;
+            if (kSets(masks, size, k, act, i + 1, depth + 1, members | 1u << i, more)) return true;
+        }
+        return false;
+    }
+
     // k cells of a unit holding only k digits between them: the digits leave its other cells.
     bool nakedSubset() {
         for (int k = 2; k <= 4; ++k)
             for (int u = 0; u < m_g.units; ++u) {
-                int cells[9], count = 0;
-                for (int i = 0; i < m_g.n; ++i) {
-                    int c = m_g.unit[u][i];
-                    if (!m_val[c]) cells[count++] = c;
-                }
-                if (count <= k) continue;
-                int pick[4];
-                if (nakedFrom(u, cells, count, k, 0, 0, 0, pick)) return true;
+                unsigned digits[9];
+                for (int i = 0; i < m_g.n; ++i) digits[i] = m_cand[m_g.unit[u][i]];
+                auto act = [&](unsigned cells, unsigned subset) {
+                    bool changed = false;
+                    for (int i = 0; i < m_g.n; ++i)
+                        if (!(cells & 1u << i)) changed |= eliminate(m_g.unit[u][i], subset);
+                    return changed;
+                };
+                if (kSets(digits, m_g.n, k, act)) return true;
             }
-        return false;
-    }
-    bool nakedFrom(int u, const int* cells, int count, int k, int from, int depth, unsigned digits, int* pick) {
-        if (depth == k) {
-            if (popcount(digits) != k) return false;
-            bool changed = false;
-            for (int i = 0; i < m_g.n; ++i) {
-                int c = m_g.unit[u][i];
-                if (std::find(pick, pick + k, c) == pick + k) changed |= eliminate(c, digits);
-            }
-            return changed;
-        }
-        for (int i = from; i < count; ++i) {
-            unsigned more = digits | m_cand[cells[i]];
-            if (popcount(more) > k) continue;
-            pick[depth] = cells[i];
-            if (nakedFrom(u, cells, count, k, i + 1, depth + 1, more, pick)) return true;
-        }
         return false;
     }
 
@@ -292,31 +292,17 @@ private:
         for (int k = 2; k <= 4; ++k)
             for (int u = 0; u < m_g.units; ++u) {
                 unsigned where[9] = {};
-                int digits[9], count = 0;
-                for (int d = 0; d < m_g.n; ++d) {
+                for (int d = 0; d < m_g.n; ++d)
                     for (int i = 0; i < m_g.n; ++i)
                         if (m_cand[m_g.unit[u][i]] & (1u << d)) where[d] |= 1u << i;
-                    if (where[d]) digits[count++] = d;
-                }
-                if (count <= k) continue;
-                if (hiddenFrom(u, where, digits, count, k, 0, 0, 0, 0)) return true;
+                auto act = [&](unsigned digits, unsigned places) {
+                    bool changed = false;
+                    for (int i = 0; i < m_g.n; ++i)
+                        if (places & (1u << i)) changed |= eliminate(m_g.unit[u][i], ~digits & ((1u << m_g.n) - 1));
+                    return changed;
+                };
+                if (kSets(where, m_g.n, k, act)) return true;
             }
-        return false;
-    }
-    bool hiddenFrom(int u, const unsigned* where, const int* digits, int count, int k, int from, int depth,
-                    unsigned places, unsigned chosen) {
-        if (depth == k) {
-            if (popcount(places) != k) return false;
-            bool changed = false;
-            for (int i = 0; i < m_g.n; ++i)
-                if (places & (1u << i)) changed |= eliminate(m_g.unit[u][i], ~chosen & ((1u << m_g.n) - 1));
-            return changed;
-        }
-        for (int i = from; i < count; ++i) {
-            unsigned more = places | where[digits[i]];
-            if (popcount(more) > k) continue;
-            if (hiddenFrom(u, where, digits, count, k, i + 1, depth + 1, more, chosen | (1u << digits[i]))) return true;
-        }
         return false;
     }
 
@@ -326,36 +312,23 @@ private:
         for (int d = 0; d < m_g.n; ++d)
             for (int side = 0; side < 2; ++side) {
                 unsigned where[9] = {};
-                int lines[9], count = 0;
                 for (int l = 0; l < m_g.n; ++l) {
                     const int u = side ? m_g.n + l : l;
                     for (int i = 0; i < m_g.n; ++i)
                         if (m_cand[m_g.unit[u][i]] & (1u << d)) where[l] |= 1u << i;
-                    int places = popcount(where[l]);
-                    if (places >= 2 && places <= k) lines[count++] = l;
+                    if (popcount(where[l]) < 2) where[l] = 0;
                 }
-                if (count < k) continue;
-                if (fishFrom(d, side, where, lines, count, k, 0, 0, 0, 0)) return true;
+                auto act = [&](unsigned base, unsigned cover) {
+                    bool changed = false;
+                    for (int l = 0; l < m_g.n; ++l) {
+                        if (base & (1u << l)) continue;
+                        for (int i = 0; i < m_g.n; ++i)
+                            if (cover & (1u << i)) changed |= eliminate(side ? i * m_g.n + l : l * m_g.n + i, 1u << d);
+                    }
+                    return changed;
+                };
+                if (kSets(where, m_g.n, k, act)) return true;
             }
-        return false;
-    }
-    bool fishFrom(int d, int side, const unsigned* where, const int* lines, int count, int k, int from, int depth,
-                  unsigned cover, unsigned base) {
-        if (depth == k) {
-            if (popcount(cover) != k) return false;
-            bool changed = false;
-            for (int l = 0; l < m_g.n; ++l) {
-                if (base & (1u << l)) continue;
-                for (int i = 0; i < m_g.n; ++i)
-                    if (cover & (1u << i)) changed |= eliminate(side ? i * m_g.n + l : l * m_g.n + i, 1u << d);
-            }
-            return changed;
-        }
-        for (int i = from; i < count; ++i) {
-            unsigned more = cover | where[lines[i]];
-            if (popcount(more) > k) continue;
-            if (fishFrom(d, side, where, lines, count, k, i + 1, depth + 1, more, base | (1u << lines[i]))) return true;
-        }
         return false;
     }
 
@@ -502,13 +475,6 @@ private:
     bool m_broken = false;
 };
 
-std::uint64_t splitmix(std::uint64_t& x) {
-    std::uint64_t z = (x += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-}
-
 } // namespace
 
 int countSudokuSolutions(int n, const std::vector<std::int8_t>& grid, int limit) {
@@ -529,8 +495,7 @@ SudokuGrade gradeSudoku(int n, const std::vector<std::int8_t>& givens, SudokuGra
 
 SudokuRecord generateSudoku(int n, SudokuGrade lowest, SudokuGrade highest, std::uint64_t seed) {
     const Geometry& g = geometry(n);
-    std::uint64_t state = seed;
-    std::mt19937_64 rng(splitmix(state));
+    std::mt19937_64 rng = seededGenerator(seed);
     for (;;) {
         std::vector<std::int8_t> empty((size_t)g.cells, 0);
         Search fill(g, empty);

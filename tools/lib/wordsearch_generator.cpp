@@ -1,5 +1,7 @@
 #include "qtools/wordsearch_generator.h"
 
+#include "seeded_generator.h"
+
 #include <algorithm>
 #include <random>
 #include <stdexcept>
@@ -20,13 +22,6 @@ const WordsearchShape kShapes[4] = {
     {{12, 12}, 10, 13, true, false},
     {{14, 15}, 13, 18, true, true},
 };
-
-std::uint64_t splitmix(std::uint64_t& x) {
-    std::uint64_t z = (x += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-}
 
 std::string reversed(std::string s) {
     std::reverse(s.begin(), s.end());
@@ -145,8 +140,7 @@ WordsearchRecord generateWordsearch(const WordTheme& theme, const LetterWeights&
     if (total == 0) throw std::runtime_error("wordsearch: no letters to fill the grid with");
     const int directions = shape.backwards ? 8 : shape.diagonals ? 4 : 2;
 
-    std::uint64_t state = seed;
-    std::mt19937_64 rng(splitmix(state));
+    std::mt19937_64 rng = seededGenerator(seed);
     for (int attempt = 0; attempt < 200; ++attempt) {
         const int side = shape.sides[rng() % 2];
         std::vector<std::string> pool;

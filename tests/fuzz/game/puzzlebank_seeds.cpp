@@ -8,16 +8,7 @@
 int main(int argc, char** argv) {
     if (argc != 2) return 2;
     using namespace puzzlefixtures;
-    bool ok = quorlinfuzz::writeSeed(argv[1], "every_kind",
-                                     qtools::writePuzzleBank({
-                                         {7, -1, 2, sudoku(9, {0, 10, 80})},
-                                         {8, 3, 0, sudoku(6, {5, 35})},
-                                         {1200, 3, 1, wordsearch()},
-                                         {30, -1, 3, crossword(true)},
-                                         {31, 3, 2, crossword(false)},
-                                         {2015, 3, 1, fitword(true)},
-                                         {40, -1, 0, fitword(false)},
-                                     }));
+    bool ok = quorlinfuzz::writeSeed(argv[1], "every_kind", qtools::writePuzzleBank(everyKind()));
     ok &= quorlinfuzz::writeSeed(argv[1], "one_wordsearch", qtools::writePuzzleBank({{5, 0, 3, wordsearch()}}));
     ok &= quorlinfuzz::writeSeed(argv[1], "crossword_and_fitword",
                                  qtools::writePuzzleBank({{1, 0, 1, crossword(true)}, {1, -1, 1, fitword(true)}}));
