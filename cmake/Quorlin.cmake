@@ -7,6 +7,12 @@ if(QUORLIN_SANITIZE)
   target_link_options(quorlin_options INTERFACE -fsanitize=address,undefined)
   target_compile_definitions(quorlin_options INTERFACE QUORLIN_ASAN=1)
 endif()
+if(QUORLIN_TSAN)
+  # ThreadSanitizer, for the code that runs threads of its own (the tests labelled "threads").
+  target_compile_options(quorlin_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(quorlin_options INTERFACE -fsanitize=thread)
+  target_compile_definitions(quorlin_options INTERFACE QUORLIN_TSAN=1)
+endif()
 if(QUORLIN_FUZZ)
   # Coverage feedback for the fuzzer in every library of ours; the fuzz targets themselves link
   # the fuzzer's own main (see tests/fuzz/fuzz.cmake).

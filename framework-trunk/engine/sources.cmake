@@ -9,4 +9,5 @@ list(APPEND TARKO_FRAMEWORK_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ltext.cpp
   ${CMAKE_CURRENT_LIST_DIR}/lzssdecode.cpp
   ${CMAKE_CURRENT_LIST_DIR}/lsoundmanager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/lstoragemanagerwii.cpp
 )

@@ -44,6 +44,8 @@ Config& config() {
         copyEnv(s_config.discFaultScript, sizeof s_config.discFaultScript, "QUORLIN_DISC_FAULTS");
         copyEnv(s_config.inputScript, sizeof s_config.inputScript, "QUORLIN_INPUT");
         copyEnv(s_config.audioDumpFile, sizeof s_config.audioDumpFile, "QUORLIN_DUMP_AUDIO");
+        copyEnv(s_config.storageDir, sizeof s_config.storageDir, "QUORLIN_NAND");
+        copyEnv(s_config.nandErrorScript, sizeof s_config.nandErrorScript, "QUORLIN_NAND_ERRORS");
         long soundMode = envLong("QUORLIN_SOUND_MODE", s_config.soundMode);
         if (soundMode >= SC_SOUND_MODE_MONO && soundMode <= SC_SOUND_MODE_SURROUND) s_config.soundMode = (u8)soundMode;
         s_config.headless = envLong("QUORLIN_HEADLESS", 0) != 0;

@@ -7,6 +7,12 @@ namespace sdkhost::internal {
 // Moves the virtual time base on (called once per retrace).
 void advanceVirtualClock(OSTime ticks);
 
+// Waits until every thread made with OSCreateThread is waiting with nothing left to react to
+// (or has ended). With the virtual clock each retrace does this first, so the worker threads
+// (the movie's decoders) are as fast as the display needs, whatever the machine, and the same
+// run gives the same frames.
+void settleThreads();
+
 // The console's RESET and POWER buttons on the host: the reset key, the close button and the
 // termination signals make requests, and the frame's event poll delivers them to the OS
 // callbacks on the main thread. Requests made while no callback is installed are dropped.

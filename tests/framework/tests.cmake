@@ -22,3 +22,5 @@ quorlin_test(framework_spritebank_test
 quorlin_test(framework_soundmanager_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/soundmanager_test.cpp
   LIBS tarko_framework quorlin_tools)
 target_include_directories(framework_soundmanager_test PRIVATE ${PROJECT_SOURCE_DIR}/sdk/host)
+quorlin_test(framework_storage_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/storage_test.cpp
+  LIBS tarko_framework quorlin_tools)

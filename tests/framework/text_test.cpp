@@ -303,7 +303,7 @@ TEST_F(TextTest, SystemTextsByLanguageRow) {
         {79, L_LANGUAGE_US_ENGLISH, "Return to the Wii Menu"},
         {143, L_LANGUAGE_US_ENGLISH, "Are you sure you want to return to the Wii Menu?"},
         {64, L_LANGUAGE_US_ENGLISH, "This file cannot be used becuase the data is corrupted"},
-        // Canadian English: the Part's texts where it has them, its blanks filled.
+        // Canadian English: its own texts where it has them, the blanks filled from US English.
         {48, L_LANGUAGE_CANADIAN_ENGLISH, "Continue Without Saving"},
         {143, L_LANGUAGE_CANADIAN_ENGLISH, "Are you sure you want to return to the Wii Menu?"},
         {103, L_LANGUAGE_CANADIAN_ENGLISH, "Please insert the QUORLIN COLLECTION Game Disc."},

@@ -10,3 +10,5 @@ target_include_directories(sdk_remote_test PRIVATE ${PROJECT_SOURCE_DIR}/sdk/hos
 # The reset and power buttons, with the reset key fed to the host back end directly.
 quorlin_test(sdk_os_button_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/os_button_test.cpp LIBS sdk PkgConfig::SDL2)
 target_include_directories(sdk_os_button_test PRIVATE ${PROJECT_SOURCE_DIR}/sdk/host)
+quorlin_test(sdk_nand_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/nand_test.cpp LIBS sdk)
+quorlin_test(sdk_os_thread_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/os_thread_test.cpp LIBS sdk LABELS threads)

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "qtools/dsp_adpcm.h"
+#include "qtools/file_bytes.h"
 #include "qtools/wav.h"
 
 namespace {
@@ -20,17 +21,6 @@ void usage(FILE* to) {
             "  --loop-start N     loop from sample N (implies --loop)\n"
             "  --loop-end N       to sample N, inclusive (implies --loop; default: the last)\n"
             "  --help             this text\n");
-}
-
-bool readAll(const char* path, qtools::Bytes& out) {
-    FILE* f = fopen(path, "rb");
-    if (!f) return false;
-    unsigned char buf[65536];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
-    bool ok = !ferror(f);
-    fclose(f);
-    return ok;
 }
 
 bool parseCount(const char* text, unsigned long* out) {
@@ -84,7 +74,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     qtools::Bytes in;
-    if (!readAll(paths[0], in)) {
+    if (!qtools::readFileBytes(paths[0], in)) {
         fprintf(stderr, "wav2dsp: cannot read %s\n", paths[0]);
         return 1;
     }
@@ -98,8 +88,7 @@ int main(int argc, char** argv) {
         }
         if (loop.enabled && !endGiven && !mono.empty()) loop.end = (std::uint32_t)mono.size() - 1;
         qtools::Bytes out = qtools::dspAdpcmEncode(mono, wav.rate, loop);
-        FILE* f = fopen(paths[1], "wb");
-        if (!f || fwrite(out.data(), 1, out.size(), f) != out.size() || fclose(f) != 0) {
+        if (!qtools::writeFileBytes(paths[1], out)) {
             fprintf(stderr, "wav2dsp: cannot write %s\n", paths[1]);
             return 1;
         }

@@ -12,10 +12,12 @@ list(APPEND QUORLIN_TOOLS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/sprite_description.cpp
   ${CMAKE_CURRENT_LIST_DIR}/text_ids.cpp
   ${CMAKE_CURRENT_LIST_DIR}/text_table.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/save_banner.cpp
   ${CMAKE_CURRENT_LIST_DIR}/texture_tiles.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dsp_adpcm.cpp
   ${CMAKE_CURRENT_LIST_DIR}/wav.cpp
   ${CMAKE_CURRENT_LIST_DIR}/word_lists.cpp
   ${CMAKE_CURRENT_LIST_DIR}/wordsearch_generator.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ogg_vorbis.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/thp_writer.cpp
 )

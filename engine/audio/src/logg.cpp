@@ -16,6 +16,10 @@ namespace {
 // stream, so that a broken file can never keep the main thread decoding for ever.
 constexpr int kMaxHolesInARow = 8;
 
+// The device sizes a stream's rings from its rate (two bytes a sample, one second each), so a
+// rate read from the file is held to what the mixer can play before anything is allocated.
+constexpr long kMaxRate = 192000;
+
 OggVorbis_File* decoder(void* p) { return (OggVorbis_File*)p; }
 
 const char* openError(int code) {
@@ -69,8 +73,12 @@ lOGGStream::lOGGStream(const char* fileName, bool b8bit)
         lLogSys("STREAM", "%s", openError(r));
         return;
     }
-    m_bOpen = true;
     vorbis_info* info = ov_info(vf, -1);
+    if (!info || info->rate < 1 || info->rate > kMaxRate || info->channels < 1) {
+        lLogSys("STREAM", "Unplayable stream: %d channels at %ldHz\n", info ? info->channels : 0, info ? info->rate : 0L);
+        return;
+    }
+    m_bOpen = true;
     m_freq = (u32)info->rate;
     m_fmt = (u32)info->channels << 24 | (b8bit ? 0x080801u : 0x101001u);
     ogg_int64_t total = ov_pcm_total(vf, -1);

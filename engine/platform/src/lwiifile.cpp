@@ -60,6 +60,7 @@ void* abandonOpen(SysFileHandle* h) {
 extern "C" {
 
 void lPlatformWii_Temp_SetIOCallback(void (*callback)(bool error)) { s_callback = callback; }
+void (*lPlatformWii_Temp_GetIOCallback(void))(bool error) { return s_callback; }
 
 void* lPlatform_FileOpen(const char* path, L_IO_ACCESS access, L_IO_OPEN openMode) {
     if (!path || !(access & L_IO_ACCESS_READ)) return nullptr;

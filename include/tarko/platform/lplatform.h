@@ -57,6 +57,8 @@ u32 lPlatform_TickCount(void);
 
 // Disc files: read whole at open, then served from memory. Handles are opaque.
 void lPlatformWii_Temp_SetIOCallback(void (*callback)(bool error));
+// The disc-error callback installed, or null; other disc readers (the movie player) report to it.
+void (*lPlatformWii_Temp_GetIOCallback(void))(bool error);
 void* lPlatform_FileOpen(const char* path, L_IO_ACCESS access, L_IO_OPEN openMode);
 void lPlatform_FileClose(void* handle);
 u32 lPlatform_FileRead(void* handle, void* dest, u32 count);

@@ -13,7 +13,8 @@ enum class Clock { Default, Virtual, Real };
 
 struct Config {
     char discDir[1024];         // the disc folder ("" : none)
-    char storageDir[1024];      // internal storage folder ("" : the default)
+    char storageDir[1024];      // internal storage folder ("" : $XDG_DATA_HOME/quorlin)
+    char nandErrorScript[1024]; // injected internal storage results ("" : none), see nand.h
     char dumpFramesDir[1024];   // each presented frame written there as a PNG ("" : none)
     char inputScript[1024];     // the first remote's input script ("" : the mouse and keyboard)
     char recordInput[1024];     // what the first remote did, written there as a script ("" : none)
@@ -34,7 +35,7 @@ struct Config {
 // The one configuration. On first use it takes its defaults and then the QUORLIN_* variables
 // of the environment (QUORLIN_DISC, QUORLIN_DISC_FAULTS, QUORLIN_HEADLESS, QUORLIN_MEM1_MIB,
 // QUORLIN_MEM2_MIB, QUORLIN_TV_FORMAT, QUORLIN_DUMP_FRAMES, QUORLIN_FRAMES, QUORLIN_INPUT,
-// QUORLIN_DUMP_AUDIO, QUORLIN_SOUND_MODE). Change it before the platform starts; the arena
+// QUORLIN_DUMP_AUDIO, QUORLIN_SOUND_MODE, QUORLIN_NAND, QUORLIN_NAND_ERRORS). Change it before the platform starts; the arena
 // sizes are fixed once the arenas exist, the audio dump file once the sound has started.
 Config& config();
 

@@ -1,4 +1,5 @@
-// Operating-system services: debug output, panic, time, arenas, interrupt lock.
+// Operating-system services: debug output, panic, time, arenas, interrupt lock, threads and
+// message queues.
 #pragma once
 #include "sdk/types.h"
 
@@ -36,7 +37,103 @@ void* OSPhysicalToCached(u32 paddr);
 BOOL OSDisableInterrupts(void);
 BOOL OSRestoreInterrupts(BOOL level);
 
+// Lets other threads run. In a thread made with OSCreateThread it is also a point where the
+// thread can be parked or cancelled (see Threads below).
 void OSYieldThread(void);
+
+// ---- Threads ----------------------------------------------------------------------------
+//
+// Each OSThread is one host thread. OSCreateThread creates it parked: it runs its function only
+// once OSResumeThread has brought its suspend count to 0. The stack given to OSCreateThread is
+// accepted and not used (the host thread has a stack of its own, large enough for the
+// libraries it calls); the priority is kept and answered but the host schedules the threads
+// itself, so no code may rely on one thread running before another.
+//
+// Suspending another thread takes effect when that thread next calls a thread or queue function
+// (a thread suspends itself at once, with OSSuspendThread(OSGetCurrentThread())).
+//
+// Cancelling is cooperative: OSCancelThread wakes the thread out of any wait (a park, a queue,
+// a join), the thread leaves its function at that point, unwinding its stack as a C++ exception
+// would (destructors run), and OSCancelThread returns only once the host thread has ended. A
+// thread busy with work leaves at its next thread or queue call. So a cancelled thread never
+// runs on behind its canceller's back. A thread that cancels itself leaves at once.
+//
+// A record must start zeroed (static, or "= {}"). A detached thread is gone as soon as its
+// function returns; one that is not detached stays until OSJoinThread or OSCancelThread. The
+// record may then be created again.
+//
+// With the virtual clock (headless runs and tests) every retrace first waits until each of these
+// threads is waiting with nothing to react to, so time spent in them does not count and the
+// same run gives the same frames; with the real clock they run freely.
+//
+// The thread that runs main (and any host thread not made here) has a record of its own, which
+// OSGetCurrentThread answers; it can wait on queues but is never cancelled.
+typedef struct OSThreadHost OSThreadHost;
+
+#define OS_THREAD_STATE_READY 1
+#define OS_THREAD_STATE_RUNNING 2
+#define OS_THREAD_STATE_WAITING 4
+#define OS_THREAD_STATE_MORIBUND 8
+
+#define OS_THREAD_ATTR_DETACH 0x0001
+
+typedef struct OSThread {
+    u16 state;          // OS_THREAD_STATE_* (0: never created, or joined)
+    u16 attr;           // OS_THREAD_ATTR_*
+    s32 suspend;        // suspend count; the thread runs at 0
+    s32 priority;       // 0 (first) to 31, as given
+    void* val;          // the function's result, once it returned
+    OSThreadHost* host; // host: the host thread and its wait state
+} OSThread;
+
+typedef void* (*OSThreadFunc)(void* param);
+
+// Creates the thread parked (suspend count 1). FALSE for a null record or function, a priority
+// outside 0..31, a record whose thread is still alive, or when the host cannot make a thread.
+BOOL OSCreateThread(OSThread* thread, OSThreadFunc func, void* param, void* stack, u32 stackSize,
+                    s32 priority, u16 attr);
+// Lowers the suspend count by one (not below 0); the thread runs when it reaches 0. Answers the
+// count before the call.
+s32 OSResumeThread(OSThread* thread);
+// Raises the suspend count by one; answers the count before the call.
+s32 OSSuspendThread(OSThread* thread);
+// Wakes the thread, makes it leave its function and waits until its host thread has ended.
+// Nothing happens for a record that has no live thread.
+void OSCancelThread(OSThread* thread);
+void OSDetachThread(OSThread* thread);
+// Waits for a thread that is not detached to end and answers TRUE, with its function's result
+// in val when val is not null. FALSE for a detached thread or one that was never created.
+BOOL OSJoinThread(OSThread* thread, void** val);
+BOOL OSIsThreadTerminated(OSThread* thread);
+OSThread* OSGetCurrentThread(void);
+s32 OSGetThreadPriority(OSThread* thread);
+
+// ---- Message queues ---------------------------------------------------------------------
+//
+// A queue is a ring of msgCount messages (pointer-sized values) in memory its owner gives.
+// Sending with OS_MESSAGE_BLOCK waits while the ring is full, receiving waits while it is
+// empty; with OS_MESSAGE_NOBLOCK either answers FALSE at once instead. Code running under the
+// interrupt lock (retrace and audio callbacks) may only use OS_MESSAGE_NOBLOCK. Any number of
+// threads may send and receive on one queue; messages come out in the order they went in.
+typedef void* OSMessage;
+
+#define OS_MESSAGE_NOBLOCK 0
+#define OS_MESSAGE_BLOCK 1
+
+typedef struct OSMessageQueue {
+    OSMessage* msgArray;
+    s32 msgCount;
+    s32 firstIndex;
+    s32 usedCount;
+} OSMessageQueue;
+
+void OSInitMessageQueue(OSMessageQueue* mq, OSMessage* msgArray, s32 msgCount);
+BOOL OSSendMessage(OSMessageQueue* mq, OSMessage msg, s32 flags);
+BOOL OSReceiveMessage(OSMessageQueue* mq, OSMessage* msg, s32 flags);
+
+// The locked cache: on the host an ordinary memory access is as fast, so these do nothing.
+void LCEnable(void);
+void LCDisable(void);
 
 // The console's RESET and POWER buttons. Each setter installs its callback (null removes it)
 // and answers the one it replaces. On the host the callbacks run on the main thread, from the
@@ -48,6 +145,10 @@ typedef void (*OSResetCallback)(void);
 typedef void (*OSPowerCallback)(void);
 OSResetCallback OSSetResetCallback(OSResetCallback callback);
 OSPowerCallback OSSetPowerCallback(OSPowerCallback callback);
+
+// Leaves the game for the console's menu. On the host the program ends in order (the window,
+// the sound and the recordings are closed) with status 0.
+[[noreturn]] void OSReturnToMenu(void);
 
 // The data cache: memory is shared as it stands on the host, so these do nothing.
 void DCFlushRange(void* addr, u32 nBytes);

@@ -16,6 +16,7 @@
 
 #include "sdk/host.h"
 #include "sdk/os.h"
+#include "script_text.h"
 
 namespace {
 
@@ -38,8 +39,7 @@ constexpr int kMaxFaultSteps = 256;
 FaultStep s_faults[kMaxFaultSteps];
 int s_faultCount = 0;
 int s_faultIndex = 0;
-char s_faultSource[1024] = "";  // the script file the steps came from
-bool s_faultsLoaded = false;
+sdkhost::internal::ScriptSource s_faultSource;  // the script file the steps came from
 
 // The movie reader reads from its own thread; everything above is under this lock.
 pthread_mutex_t s_lock = PTHREAD_MUTEX_INITIALIZER;
@@ -142,30 +142,15 @@ const StateName kStateNames[] = {
     {"retry", DVD_STATE_RETRY},        {"fatal", DVD_STATE_FATAL_ERROR},
 };
 
-bool parseNumber(const char* text, long* value) {
-    if (!*text) return false;
-    char* end = nullptr;
-    errno = 0;
-    long v = strtol(text, &end, 10);
-    if (errno || !end || *end) return false;
-    *value = v;
-    return true;
-}
+const sdkhost::internal::ScriptNames kScriptNames = {"DVD", "fault script", "fault step"};
 
-// Parses one line into a step. Answers 1 for a step, 0 for nothing (blank or comment), -1 for
-// an error.
-int parseLine(char* line, FaultStep* step) {
-    char* hash = strchr(line, '#');
-    if (hash) *hash = '\0';
-    char* save = nullptr;
-    char* word = strtok_r(line, " \t\r\n", &save);
-    if (!word) return 0;
-    char* countWord = strtok_r(nullptr, " \t\r\n", &save);
-    if (strtok_r(nullptr, " \t\r\n", &save)) return -1;
-
+// Reads one line's words into a step: a state (named or a number) and an optional count.
+bool parseStep(char** words, int count, FaultStep* step) {
+    using sdkhost::internal::parseScriptNumber;
+    if (count < 1 || count > 2) return false;
     bool named = false;
     for (const StateName& n : kStateNames) {
-        if (strcasecmp(word, n.name) == 0) {
+        if (strcasecmp(words[0], n.name) == 0) {
             step->state = n.state;
             named = true;
             break;
@@ -173,86 +158,37 @@ int parseLine(char* line, FaultStep* step) {
     }
     long number = 0;
     if (!named) {
-        if (!parseNumber(word, &number)) return -1;
+        if (!parseScriptNumber(words[0], &number)) return false;
         step->state = (s32)number;
     }
     step->count = 1;
-    if (countWord) {
-        if (!parseNumber(countWord, &number) || number < 1) return -1;
+    if (count == 2) {
+        if (!parseScriptNumber(words[1], &number) || number < 1) return false;
         step->count = number;
     }
-    return 1;
+    return true;
 }
 
 // Replaces the steps with those of text. Called with the lock held.
 bool loadFaultsLocked(const char* text, const char* origin) {
     s_faultCount = 0;
     s_faultIndex = 0;
-    if (!text) return true;
-    int lineNumber = 0;
-    const char* p = text;
-    while (*p) {
-        const char* end = strchr(p, '\n');
-        size_t len = end ? (size_t)(end - p) : strlen(p);
-        ++lineNumber;
-        char line[256];
-        if (len >= sizeof line) {
-            OSReport("DVD: %s line %d: line too long\n", origin, lineNumber);
-            s_faultCount = 0;
-            return false;
-        }
-        memcpy(line, p, len);
-        line[len] = '\0';
+    bool ok = sdkhost::internal::forEachScriptLine(kScriptNames, origin, text, 2, [](char** words, int count) {
         FaultStep step;
-        int r = parseLine(line, &step);
-        if (r < 0 || (r > 0 && s_faultCount == kMaxFaultSteps)) {
-            OSReport("DVD: %s line %d: cannot read the fault step\n", origin, lineNumber);
-            s_faultCount = 0;
-            return false;
-        }
-        if (r > 0) s_faults[s_faultCount++] = step;
-        p += len;
-        if (*p == '\n') ++p;
-    }
-    return true;
+        if (!parseStep(words, count, &step) || s_faultCount == kMaxFaultSteps) return false;
+        s_faults[s_faultCount++] = step;
+        return true;
+    });
+    if (!ok) s_faultCount = 0;
+    return ok;
 }
 
 // Loads the configured script file when it differs from the one loaded last.
 void ensureFaultsLocked() {
-    const char* path = sdkhost::config().discFaultScript;
-    if (s_faultsLoaded && strcmp(path, s_faultSource) == 0) return;
-    s_faultsLoaded = true;
-    snprintf(s_faultSource, sizeof s_faultSource, "%s", path);
+    if (!s_faultSource.change(sdkhost::config().discFaultScript)) return;
     s_faultCount = 0;
     s_faultIndex = 0;
-    if (!*path) return;
-
-    FILE* f = fopen(path, "rb");
-    if (!f) {
-        OSReport("DVD: cannot open the fault script %s\n", path);
-        return;
-    }
-    char* text = nullptr;
-    size_t used = 0, capacity = 0;
-    char chunk[1024];
-    size_t n;
-    while ((n = fread(chunk, 1, sizeof chunk, f)) > 0) {
-        if (used + n + 1 > capacity) {
-            size_t grown = (used + n + 1) * 2;
-            char* t = (char*)realloc(text, grown);
-            if (!t) break;
-            text = t;
-            capacity = grown;
-        }
-        memcpy(text + used, chunk, n);
-        used += n;
-    }
-    fclose(f);
-    if (text) {
-        text[used] = '\0';
-        loadFaultsLocked(text, path);
-        free(text);
-    }
+    s_faultSource.read(kScriptNames, loadFaultsLocked);
 }
 
 // One poll: consumes a unit of the current step. Answers the drive's state for this poll.
@@ -482,8 +418,7 @@ namespace sdkhost {
 bool setDiscFaults(const char* text) {
     Lock lock;
     // The configured file stays loaded as far as ensureFaultsLocked is concerned.
-    snprintf(s_faultSource, sizeof s_faultSource, "%s", config().discFaultScript);
-    s_faultsLoaded = true;
+    s_faultSource.change(config().discFaultScript);
     return loadFaultsLocked(text, "fault steps");
 }
 

@@ -3,7 +3,6 @@
 #include "sdk/os.h"
 
 #include <pthread.h>
-#include <sched.h>
 #include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -120,8 +119,6 @@ BOOL OSRestoreInterrupts(BOOL level) {
     }
     return wasEnabled;
 }
-
-void OSYieldThread(void) { sched_yield(); }
 
 OSResetCallback OSSetResetCallback(OSResetCallback callback) {
     OSResetCallback previous = s_resetCallback;

@@ -90,6 +90,7 @@ void VIWaitForRetrace(void) {
     s_pendingShow = false;
 
     if (sdkhost::virtualClock()) {
+        sdkhost::internal::settleThreads();
         sdkhost::internal::advanceVirtualClock((OSTime)((s64)OS_TIMER_CLOCK * retraceNanoseconds() / 1000000000));
         // A player watching a window (a recorded session, say) still sees the display's pace.
         if (!sdkhost::headless()) waitRealRetrace();

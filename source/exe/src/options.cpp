@@ -58,6 +58,9 @@ bool parseQuorlinOptions(int argc, char** argv, QuorlinOptions* options, char* e
         } else if (!strcmp(arg, "--disc")) {
             if (!copyPath(c.discDir, sizeof c.discDir, value)) return fail("--disc wants a folder", value);
             ++i;
+        } else if (!strcmp(arg, "--nand")) {
+            if (!copyPath(c.storageDir, sizeof c.storageDir, value)) return fail("--nand wants a folder", value);
+            ++i;
         } else if (!strcmp(arg, "--input")) {
             if (!copyPath(c.inputScript, sizeof c.inputScript, value)) return fail("--input wants an input script", value);
             ++i;
@@ -84,6 +87,8 @@ bool parseQuorlinOptions(int argc, char** argv, QuorlinOptions* options, char* e
 void printQuorlinUsage(const char* program) {
     printf("usage: %s [options]\n"
            "  --disc DIR         the game disc folder\n"
+           "  --nand DIR         the console's internal storage, where the saves are kept\n"
+           "                     (default $XDG_DATA_HOME/quorlin or ~/.local/share/quorlin)\n"
            "  --headless         run without a window (also when no display is available)\n"
            "  --frames N         end after N frames\n"
            "  --dump-frames DIR  write every frame shown to DIR as a PNG\n"

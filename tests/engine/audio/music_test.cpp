@@ -13,6 +13,8 @@
 #include "tarko/audio/laudiowii_ax.h"
 #include "tarko/audio/logg.h"
 
+#include <ogg/ogg.h>
+
 namespace {
 
 using namespace Tarko_lib;
@@ -107,6 +109,37 @@ TEST_F(Music, MissingOrForeignFilesAreRefused) {
     EXPECT_FALSE(lAudioStream::LoadStream(nullptr, true));
     EXPECT_NE(std::string::npos, log.text().find("Load: Error creating lOGGStream\n"));
     EXPECT_FALSE(lAudioStream::Tick());
+}
+
+// The cue with the rate in its identification header replaced, its page checksum made good
+// again so that only the rate is wrong.
+std::string withRate(qtools::Bytes ogg, u32 rate) {
+    ogg_page page;
+    page.header = ogg.data();
+    page.header_len = 27 + ogg[26];
+    page.body = ogg.data() + page.header_len;
+    page.body_len = 0;
+    for (int i = 0; i < ogg[26]; ++i) page.body_len += ogg[27 + i];
+    // Packet type, "vorbis", version and channels come before the rate.
+    unsigned char* field = page.body + 1 + 6 + 4 + 1;
+    for (int i = 0; i < 4; ++i) field[i] = (unsigned char)(rate >> (8 * i));
+    ogg_page_checksum_set(&page);
+    return std::string(ogg.begin(), ogg.end());
+}
+
+TEST_F(Music, ARateTheMixerCannotPlayIsRefusedBeforeAnythingIsSized) {
+    for (u32 rate : {400000u, 0x7FFFFFFFu, 0xFFFFFFFFu}) {
+        ASSERT_TRUE(m_disc.write("wii/audio/cues/fast.ogg", withRate(makeOggCue(0.2), rate)));
+        ReportCapture log;
+        lOGGStream fast("wii/audio/cues/fast.ogg", false);
+        EXPECT_TRUE(fast.IsEOF()) << rate;
+        EXPECT_FALSE(lAudioStream::LoadStream(&fast, true)) << rate;
+        EXPECT_NE(std::string::npos, log.text().find("Unplayable stream")) << rate << log.text();
+    }
+    // The same cue at its own rate plays.
+    ASSERT_TRUE(m_disc.write("wii/audio/cues/fast.ogg", withRate(makeOggCue(0.2), 32000)));
+    lOGGStream good("wii/audio/cues/fast.ogg", false);
+    EXPECT_FALSE(good.IsEOF());
 }
 
 TEST_F(Music, PlayerStates) {

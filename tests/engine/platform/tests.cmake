@@ -10,3 +10,5 @@ add_test(NAME Platform.StartsAtTheFirstAllocationBeforeMain COMMAND platform_pre
 set_tests_properties(Platform.StartsAtTheFirstAllocationBeforeMain PROPERTIES ENVIRONMENT QUORLIN_HEADLESS=1)
 quorlin_test(file_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/file_test.cpp LIBS tarko_engine)
 quorlin_test(timer_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/timer_test.cpp LIBS tarko_engine)
+quorlin_test(memory_threads_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/memory_threads_test.cpp LIBS tarko_engine
+  LABELS threads)

@@ -9,16 +9,6 @@
 #include "qtools/wav.h"
 #include "seed_writer.h"
 
-namespace {
-
-qtools::Bytes tagged(unsigned char loader, const qtools::Bytes& file) {
-    qtools::Bytes seed = {loader};
-    seed.insert(seed.end(), file.begin(), file.end());
-    return seed;
-}
-
-} // namespace
-
 int main(int argc, char** argv) {
     if (argc != 2) return 2;
     std::vector<int16_t> tone(300);
@@ -44,16 +34,16 @@ int main(int argc, char** argv) {
     swav.resize(36 + 40, 3);
 
     const std::pair<std::string, qtools::Bytes> seeds[] = {
-        {"dsp", tagged(0, qtools::dspAdpcmEncode(tone, 32000))},
-        {"dsp_loop", tagged(0, qtools::dspAdpcmEncode(tone, 16000, {true, 40, 250}))},
-        {"wav", tagged(1, qtools::wavWrite(wav))},
-        {"wav_ima", tagged(1, qtools::riffWrite("WAVE", {{"fmt ", qtools::wavFormatChunk(0x11, 1, 8000, 256, 4)},
+        {"dsp", quorlinfuzz::tagged(0, qtools::dspAdpcmEncode(tone, 32000))},
+        {"dsp_loop", quorlinfuzz::tagged(0, qtools::dspAdpcmEncode(tone, 16000, {true, 40, 250}))},
+        {"wav", quorlinfuzz::tagged(1, qtools::wavWrite(wav))},
+        {"wav_ima", quorlinfuzz::tagged(1, qtools::riffWrite("WAVE", {{"fmt ", qtools::wavFormatChunk(0x11, 1, 8000, 256, 4)},
                                                           {"LIST", {'x'}},
                                                           {"data", qtools::Bytes(256, 0x5A)}}))},
-        {"ads", tagged(2, ads)},
-        {"vag", tagged(3, vag)},
-        {"vb", tagged(4, qtools::Bytes(64, 0x21))},
-        {"swav", tagged(5, swav)},
+        {"ads", quorlinfuzz::tagged(2, ads)},
+        {"vag", quorlinfuzz::tagged(3, vag)},
+        {"vb", quorlinfuzz::tagged(4, qtools::Bytes(64, 0x21))},
+        {"swav", quorlinfuzz::tagged(5, swav)},
     };
     bool ok = true;
     for (const auto& s : seeds) ok &= quorlinfuzz::writeSeed(argv[1], s.first, s.second);

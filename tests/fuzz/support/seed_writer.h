@@ -23,4 +23,11 @@ inline bool writeSeed(const char* dir, const std::string& name, const std::strin
     return writeSeed(dir, name, text.data(), text.size());
 }
 
+// A seed for a target whose first byte picks how the rest is read.
+inline std::vector<unsigned char> tagged(unsigned char how, const std::vector<unsigned char>& file) {
+    std::vector<unsigned char> seed = {how};
+    seed.insert(seed.end(), file.begin(), file.end());
+    return seed;
+}
+
 } // namespace quorlinfuzz

@@ -1,0 +1,215 @@
+// The internal storage's host folder: where it is, making it, what it holds and how full the
+// disk under it is, and the durable steps of a safe write.
+#include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include "nand_internal.h"
+#include "sdk/host.h"
+
+namespace sdkhost::internal::nand {
+
+namespace {
+
+// mkdir -p.
+bool makeFolders(const char* path) {
+    char partial[kHostPathMax];
+    if (snprintf(partial, sizeof partial, "%s", path) >= (int)sizeof partial) return false;
+    for (char* p = partial + 1; *p; ++p) {
+        if (*p != '/') continue;
+        *p = '\0';
+        if (mkdir(partial, 0755) != 0 && errno != EEXIST) return false;
+        *p = '/';
+    }
+    if (mkdir(partial, 0755) != 0 && errno != EEXIST) return false;
+    struct stat st;
+    if (stat(partial, &st) != 0) return false;
+    if (!S_ISDIR(st.st_mode)) {
+        errno = ENOTDIR;
+        return false;
+    }
+    return true;
+}
+
+bool walk(const char* path, long* blocks, long* inodes, int depth) {
+    if (depth > 32) return false;
+    DIR* dir = opendir(path);
+    if (!dir) return false;
+    bool ok = true;
+    while (struct dirent* e = readdir(dir)) {
+        if (!strcmp(e->d_name, ".") || !strcmp(e->d_name, "..")) continue;
+        char child[kHostPathMax];
+        if (snprintf(child, sizeof child, "%s/%s", path, e->d_name) >= (int)sizeof child) continue;
+        struct stat st;
+        if (lstat(child, &st) != 0) continue;  // gone meanwhile
+        ++*inodes;
+        if (S_ISDIR(st.st_mode)) {
+            ok = walk(child, blocks, inodes, depth + 1) && ok;
+        } else {
+            *blocks += blocksOf(st.st_size);
+        }
+    }
+    closedir(dir);
+    return ok;
+}
+
+} // namespace
+
+bool wantedRoot(char* out, size_t size) {
+    const char* configured = sdkhost::config().storageDir;
+    int n;
+    if (*configured) {
+        n = snprintf(out, size, "%s", configured);
+    } else {
+        // Relative values of XDG_DATA_HOME are to be ignored.
+        const char* data = getenv("XDG_DATA_HOME");
+        const char* home = getenv("HOME");
+        if (data && data[0] == '/') {
+            n = snprintf(out, size, "%s/quorlin", data);
+        } else if (home && *home) {
+            n = snprintf(out, size, "%s/.local/share/quorlin", home);
+        } else {
+            out[0] = '\0';
+            return false;
+        }
+    }
+    if (n < 0 || (size_t)n >= size) {
+        out[0] = '\0';
+        return false;
+    }
+    // One spelling per folder, so that a change of configuration is noticed and no other.
+    size_t len = strlen(out);
+    while (len > 1 && out[len - 1] == '/') out[--len] = '\0';
+    return true;
+}
+
+bool workFolder(const char* root, char* out, size_t size) {
+    int n = snprintf(out, size, "%s/tmp", root);
+    return n > 0 && (size_t)n < size;
+}
+
+s32 prepareRoot(const char* root) {
+    char path[kHostPathMax];
+    if (!makeFolders(root)) return resultOf(errno);
+    if (snprintf(path, sizeof path, "%s%s", root, NAND_HOME_DIR) >= (int)sizeof path) return NAND_RESULT_INVALID;
+    if (!makeFolders(path)) return resultOf(errno);
+    if (!workFolder(root, path, sizeof path)) return NAND_RESULT_INVALID;
+    if (!makeFolders(path)) return resultOf(errno);
+
+    // Working copies of a program that stopped before committing or cancelling them.
+    if (DIR* dir = opendir(path)) {
+        while (struct dirent* e = readdir(dir)) {
+            if (!strcmp(e->d_name, ".") || !strcmp(e->d_name, "..")) continue;
+            char stale[kHostPathMax];
+            if (snprintf(stale, sizeof stale, "%s/%s", path, e->d_name) < (int)sizeof stale) unlink(stale);
+        }
+        closedir(dir);
+    }
+    return NAND_RESULT_OK;
+}
+
+s32 resultOf(int err) {
+    switch (err) {
+    case 0: return NAND_RESULT_OK;
+    case EACCES:
+    case EPERM:
+    case EROFS: return NAND_RESULT_ACCESS;
+    case ENOMEM: return NAND_RESULT_ALLOC_FAILED;
+    case EBUSY:
+    case EAGAIN:
+    case ETXTBSY: return NAND_RESULT_BUSY;
+    case EIO: return NAND_RESULT_ECC_CRIT;
+    case EEXIST: return NAND_RESULT_EXISTS;
+    case EINVAL:
+    case ENAMETOOLONG:
+    case EISDIR:
+    case ENOTDIR:
+    case ELOOP: return NAND_RESULT_INVALID;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return NAND_RESULT_MAXBLOCKS;
+    case EMFILE:
+    case ENFILE: return NAND_RESULT_MAXFD;
+    case ENOENT: return NAND_RESULT_NOEXISTS;
+    case ENOTEMPTY: return NAND_RESULT_NOTEMPTY;
+    default: return NAND_RESULT_UNKNOWN;
+    }
+}
+
+long blocksOf(long long size) { return size <= 0 ? 0 : (long)((size + NAND_BLOCK_SIZE - 1) / NAND_BLOCK_SIZE); }
+
+bool usage(const char* root, long* blocks, long* inodes) {
+    *blocks = 0;
+    *inodes = 0;
+    return walk(root, blocks, inodes, 0);
+}
+
+bool hostFree(const char* root, long* blocks, long* inodes) {
+    struct statvfs vfs;
+    if (statvfs(root, &vfs) != 0) return false;
+    unsigned long long bytes = (unsigned long long)vfs.f_bavail * vfs.f_frsize;
+    unsigned long long free = bytes / NAND_BLOCK_SIZE;
+    *blocks = free > (unsigned long long)LONG_MAX ? LONG_MAX : (long)free;
+    *inodes = vfs.f_files == 0 || vfs.f_favail > (unsigned long long)LONG_MAX ? LONG_MAX : (long)vfs.f_favail;
+    return true;
+}
+
+s32 syncFile(int fd) { return fsync(fd) == 0 ? NAND_RESULT_OK : resultOf(errno); }
+
+s32 syncFolderOf(const char* path) {
+    char folder[kHostPathMax];
+    snprintf(folder, sizeof folder, "%s", path);
+    char* slash = strrchr(folder, '/');
+    if (!slash) return NAND_RESULT_INVALID;
+    if (slash == folder) slash[1] = '\0';
+    else *slash = '\0';
+    int fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return resultOf(errno);
+    s32 result = syncFile(fd);
+    close(fd);
+    return result;
+}
+
+s32 copyFile(const char* from, const char* to, void* buf, u32 length) {
+    int in = open(from, O_RDONLY | O_CLOEXEC);
+    if (in < 0) return resultOf(errno);
+    int out = open(to, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (out < 0) {
+        int err = errno;
+        close(in);
+        return resultOf(err);
+    }
+    s32 result = NAND_RESULT_OK;
+    for (;;) {
+        ssize_t got = read(in, buf, length);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            result = resultOf(errno);
+            break;
+        }
+        if (got == 0) break;
+        for (ssize_t done = 0; done < got;) {
+            ssize_t put = write(out, (const u8*)buf + done, (size_t)(got - done));
+            if (put < 0 && errno == EINTR) continue;
+            if (put < 0) {
+                result = resultOf(errno);
+                break;
+            }
+            done += put;
+        }
+        if (result != NAND_RESULT_OK) break;
+    }
+    close(in);
+    if (close(out) != 0 && result == NAND_RESULT_OK) result = resultOf(errno);
+    if (result != NAND_RESULT_OK) unlink(to);
+    return result;
+}
+
+} // namespace sdkhost::internal::nand
