@@ -55,8 +55,9 @@ public:
     }
 
     // Lays a word where it fits among the letters already there, preferring, one time in two,
-    // a place that crosses another word. Answers its cells, or none when it fits nowhere.
-    std::vector<int> place(const std::string& word, int directions) {
+    // a place that crosses another word, and appends its cells to trail. False when it fits
+    // nowhere.
+    bool place(const std::string& word, int directions, std::vector<int>& trail) {
         m_plain.clear();
         m_crossing.clear();
         int at[kMaxLine];
@@ -75,11 +76,12 @@ public:
                     (shared ? m_crossing : m_plain).push_back((row * m_side + col) * 8 + d);
                 }
         std::vector<int>& from = !m_crossing.empty() && (m_plain.empty() || m_rng() % 2) ? m_crossing : m_plain;
-        if (from.empty()) return {};
+        if (from.empty()) return false;
         int chosen = from[m_rng() % from.size()];
         line(chosen / 8 / m_side, chosen / 8 % m_side, chosen % 8, word.size(), at);
         for (std::size_t i = 0; i < word.size(); ++i) m_letters[(size_t)at[i]] = word[i];
-        return std::vector<int>(at, at + word.size());
+        trail.insert(trail.end(), at, at + word.size());
+        return true;
     }
 
     bool isEmpty(int cell) const { return m_letters[(size_t)cell] == '\0'; }
@@ -163,10 +165,9 @@ WordsearchRecord generateWordsearch(const WordTheme& theme, const LetterWeights&
         std::vector<std::string> words;
         std::vector<std::vector<int>> trails;
         for (const std::string& w : chosen) {
-            std::vector<int> at = grid.place(w, directions);
-            if (at.empty()) continue;
-            words.push_back(w);
-            trails.push_back(std::move(at));
+            trails.emplace_back();
+            if (grid.place(w, directions, trails.back())) words.push_back(w);
+            else trails.pop_back();
         }
         if ((int)words.size() < shape.minWords) continue;
 
