@@ -14,3 +14,16 @@ add_dependencies(tools_save_banner_test mksaveimage)
 quorlin_test(tools_thp_writer_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/thp_writer_test.cpp LIBS quorlin_tools)
 target_compile_definitions(tools_thp_writer_test PRIVATE QUORLIN_MKTHP="$<TARGET_FILE:mkthp>")
 add_dependencies(tools_thp_writer_test mkthp)
+quorlin_test(tools_puzzlecheck_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/puzzlecheck_test.cpp LIBS quorlin_puzzlecheck)
+target_compile_definitions(tools_puzzlecheck_test PRIVATE QUORLIN_DISC_SOURCES="${PROJECT_SOURCE_DIR}/disc")
+quorlin_test(tools_puzzlegen_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/puzzlegen_test.cpp LIBS quorlin_tools)
+target_compile_definitions(tools_puzzlegen_test PRIVATE QUORLIN_DISC_SOURCES="${PROJECT_SOURCE_DIR}/disc"
+  QUORLIN_PUZZLEGEN="$<TARGET_FILE:puzzlegen>" QUORLIN_PUZZLECHECK="$<TARGET_FILE:puzzlecheck>")
+add_dependencies(tools_puzzlegen_test puzzlegen puzzlecheck)
+
+# The cost of puzzle generation (a benchmark, not a test; scripts/puzzle-bench compares it).
+find_package(benchmark REQUIRED)
+add_executable(puzzle_bench ${CMAKE_CURRENT_LIST_DIR}/puzzle_bench.cpp)
+target_link_libraries(puzzle_bench PRIVATE quorlin_tools benchmark::benchmark quorlin_options)
+target_include_directories(puzzle_bench PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+target_compile_definitions(puzzle_bench PRIVATE QUORLIN_DISC_SOURCES="${PROJECT_SOURCE_DIR}/disc")

@@ -4,7 +4,10 @@ list(APPEND QUORLIN_TOOLS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/iff_writer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/image.cpp
   ${CMAKE_CURRENT_LIST_DIR}/lzss_encoder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/puzzle_bank.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/puzzle_generator.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sprite_bank.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sudoku_generator.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sprite_builder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sprite_description.cpp
   ${CMAKE_CURRENT_LIST_DIR}/text_ids.cpp
@@ -13,6 +16,8 @@ list(APPEND QUORLIN_TOOLS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/texture_tiles.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dsp_adpcm.cpp
   ${CMAKE_CURRENT_LIST_DIR}/wav.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/word_lists.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/wordsearch_generator.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ogg_vorbis.cpp
   ${CMAKE_CURRENT_LIST_DIR}/thp_writer.cpp
 )

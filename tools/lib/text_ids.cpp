@@ -90,15 +90,6 @@ bool parseLimit(std::string_view tok, TextIdInfo& info) {
     return false;
 }
 
-// The letters of the on-screen keyboard: A-Z everywhere; German adds the umlauts and sharp s,
-// Spanish the N with tilde.
-bool isKeyboardLetter(unsigned char c, int languageId) {
-    if ((c >= 'A' && c <= 'Z') || c == ' ') return true;
-    if (languageId == 6) return c == 0xC4 || c == 0xD6 || c == 0xDC || c == 0xDF;
-    if (languageId == 7) return c == 0xD1;
-    return false;
-}
-
 std::string idName(int id) { return "text " + std::to_string(id); }
 
 std::string joined(const std::vector<std::string>& list) {
@@ -109,6 +100,13 @@ std::string joined(const std::vector<std::string>& list) {
 }
 
 } // namespace
+
+bool isKeyboardLetter(unsigned char c, int languageId) {
+    if ((c >= 'A' && c <= 'Z') || c == ' ') return true;
+    if (languageId == 6) return c == 0xC4 || c == 0xD6 || c == 0xDC || c == 0xDF;
+    if (languageId == 7) return c == 0xD1;
+    return false;
+}
 
 const TextIdInfo* TextIdList::find(int id) const {
     auto it = std::lower_bound(ids.begin(), ids.end(), id, [](const TextIdInfo& a, int b) { return a.id < b; });

@@ -64,31 +64,6 @@ long decodeUtf8(std::string_view s, std::size_t& i) {
     return (long)cp;
 }
 
-// The text of one source line, from UTF-8 to ISO-8859-1; a problem names the first character
-// that has no place in a table.
-bool toLatin1(std::string_view utf8, std::string& out, std::string& problem) {
-    out.clear();
-    for (std::size_t i = 0; i < utf8.size();) {
-        std::size_t start = i;
-        long cp = decodeUtf8(utf8, i);
-        if (cp < 0) {
-            problem = "invalid UTF-8 at byte " + std::to_string(start + 1) + " of the text";
-            return false;
-        }
-        if (isControl((unsigned)cp)) {
-            problem = "control character " + codePointName((unsigned)cp) + " in the text";
-            return false;
-        }
-        if (cp > 0xFF) {
-            problem = "\"" + std::string(utf8.substr(start, i - start)) + "\" (" + codePointName((unsigned)cp) +
-                      ") has no ISO-8859-1 form";
-            return false;
-        }
-        out.push_back((char)(unsigned char)cp);
-    }
-    return true;
-}
-
 // One entry line (no line end): `ID "text"`.
 bool parseEntry(std::string_view line, TextEntry& entry, std::string& problem) {
     std::size_t space = line.find(' ');
@@ -113,7 +88,7 @@ bool parseEntry(std::string_view line, TextEntry& entry, std::string& problem) {
     }
     std::string_view text = line.substr(space + 2, line.size() - space - 3);
     entry.id = std::string(id);
-    return toLatin1(text, entry.text, problem);
+    return utf8ToLatin1(text, entry.text, problem);
 }
 
 void checkEntry(const TextEntry& e) {
@@ -126,6 +101,29 @@ void checkEntry(const TextEntry& e) {
 }
 
 } // namespace
+
+bool utf8ToLatin1(std::string_view utf8, std::string& out, std::string& problem) {
+    out.clear();
+    for (std::size_t i = 0; i < utf8.size();) {
+        std::size_t start = i;
+        long cp = decodeUtf8(utf8, i);
+        if (cp < 0) {
+            problem = "invalid UTF-8 at byte " + std::to_string(start + 1) + " of the text";
+            return false;
+        }
+        if (isControl((unsigned)cp)) {
+            problem = "control character " + codePointName((unsigned)cp) + " in the text";
+            return false;
+        }
+        if (cp > 0xFF) {
+            problem = "\"" + std::string(utf8.substr(start, i - start)) + "\" (" + codePointName((unsigned)cp) +
+                      ") has no ISO-8859-1 form";
+            return false;
+        }
+        out.push_back((char)(unsigned char)cp);
+    }
+    return true;
+}
 
 TextSource readTextSource(std::string_view utf8) {
     TextSource src;

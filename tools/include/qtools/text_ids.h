@@ -56,6 +56,10 @@ struct TextIdList {
 
 TextIdList readTextIds(std::string_view text);
 
+// The characters of the on-screen keyboard of a language (by text language id): the blank and
+// A-Z everywhere; German adds the umlauts and sharp s, Spanish the N with tilde (ISO-8859-1).
+bool isKeyboardLetter(unsigned char c, int languageId);
+
 // The placeholders of a text in order: "%s", "%d" or "$" (for "$(NAME)"). Stray "%", "$$" and an
 // unclosed "$(" are problems, since the game would show them wrongly or eat a parameter.
 std::vector<std::string> textPlaceholders(std::string_view text, std::string* problem = nullptr);

@@ -40,6 +40,11 @@ struct TextSource {
     std::vector<TextProblem> problems;  // empty when every line was good
 };
 
+// UTF-8 to ISO-8859-1, for one line of a source. False, with a problem naming the first
+// character that has no place in the game's texts (malformed, a control character, or outside
+// ISO-8859-1).
+bool utf8ToLatin1(std::string_view utf8, std::string& out, std::string& problem);
+
 // Reads a UTF-8 source. A byte-order mark at the start is skipped.
 TextSource readTextSource(std::string_view utf8);
 

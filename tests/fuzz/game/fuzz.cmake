@@ -1,0 +1,4 @@
+# Fuzz targets of the game (see tests/fuzz/fuzz.cmake), paths from this folder.
+quorlin_fuzz(puzzlebank_fuzz SOURCES puzzlebank_fuzz.cpp LIBS quorlin_game SEEDS puzzlebank_seeds.cpp
+  ARGS -max_len=65536)
+target_compile_definitions(puzzlebank_fuzz_seeds1 PRIVATE QUORLIN_DISC_SOURCES="${PROJECT_SOURCE_DIR}/disc")

@@ -1,0 +1,22 @@
+// Seeds of puzzlebank_fuzz: banks from the writer with every record kind, spell-outs with and
+// without, a bank with one entry, and a small bank from the generators.
+#include "../../game/puzzlebank_fixtures.h"
+#include "qtools/puzzle_bank.h"
+#include "qtools/puzzle_generator.h"
+#include "seed_writer.h"
+
+int main(int argc, char** argv) {
+    if (argc != 2) return 2;
+    using namespace puzzlefixtures;
+    bool ok = quorlinfuzz::writeSeed(argv[1], "every_kind", qtools::writePuzzleBank(everyKind()));
+    ok &= quorlinfuzz::writeSeed(argv[1], "one_wordsearch", qtools::writePuzzleBank({{5, 0, 3, wordsearch()}}));
+    ok &= quorlinfuzz::writeSeed(argv[1], "crossword_and_fitword",
+                                 qtools::writePuzzleBank({{1, 0, 1, crossword(true)}, {1, -1, 1, fitword(true)}}));
+    qtools::PuzzleGenOptions small;
+    small.count = small.easyCount = 1;
+    std::vector<qtools::BankPuzzle> generated = qtools::generateSudokuPuzzles(small);
+    for (qtools::BankPuzzle& p : qtools::generateWordsearchPuzzles(qtools::readWordLists(QUORLIN_DISC_SOURCES "/words", 3), small))
+        generated.push_back(std::move(p));
+    ok &= quorlinfuzz::writeSeed(argv[1], "generated", qtools::writePuzzleBank(generated));
+    return ok ? 0 : 1;
+}

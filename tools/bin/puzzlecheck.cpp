@@ -1,0 +1,103 @@
+// puzzlecheck: holds puzzle banks to every limit the game relies on, reading them with the
+// game's own reader.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "puzzle_check.h"
+#include "qtools/puzzle_bank.h"
+#include "sdk/host.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: puzzlecheck [options] BANK...\n"
+    "\n"
+    "Checks each puzzle bank (puz_<code>.lql) as the game reads it: the game must keep the bank\n"
+    "and load every puzzle; ids are unique and below 2016; Sudoku grids are 6x6 (at difficulties 0\n"
+    "and 1 only) or 9x9, with a valid solution that the givens agree with and lead to alone;\n"
+    "Wordsearch grids have at most 255 cells and 255 trail cells, 1 to 127 words (at least 4 at\n"
+    "difficulty 0) of 3 or more letters, each on a straight trail that spells it, no two words\n"
+    "ending in the same two cells, no word readable anywhere else either way, and only the\n"
+    "language's letters; and each difficulty has enough Sudoku and Wordsearch puzzles. Every\n"
+    "failure names the puzzle and the rule. Exit status 0 when every bank passes, 1 otherwise.\n"
+    "\n"
+    "options:\n"
+    "  --language CODE     the banks' language (uken, fr, it, de, es, nl, usen, caen); by\n"
+    "                      default the code in each file's name\n"
+    "  --min-count N       Sudoku and Wordsearch puzzles needed at difficulties 1-3 (default 20)\n"
+    "  --min-easy-count N  and at difficulty 0 (default 10)\n"
+    "  --help              this text\n";
+
+#if defined(QUORLIN_ASAN)
+// The address sanitizer's start; it must come before any instrumented code runs. A second call
+// does nothing.
+extern "C" void __asan_init();
+#endif
+
+void dropReport(const char*) {}
+
+// The console platform starts at the program's first allocation, which may come before main:
+// it is told from the program's pre-initialisation, ahead of everything, to stay headless, and
+// its start-up report is dropped.
+void settlePlatform(int, char**, char**) {
+#if defined(QUORLIN_ASAN)
+    __asan_init();
+#endif
+    sdkhost::config().headless = true;
+    sdkhost::setReportSink(dropReport);
+}
+__attribute__((section(".preinit_array"), used)) void (*const s_settlePlatform)(int, char**, char**) = settlePlatform;
+
+bool parseCount(const char* text, int& out) {
+    char* end = nullptr;
+    long n = std::strtol(text, &end, 10);
+    if (!*text || *end || n < 0 || n > 100000) return false;
+    out = (int)n;
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qcheck::Options options;
+    std::vector<std::string> banks;
+    for (int i = 1; i < argc; ++i) {
+        const char* a = argv[i];
+        if (!std::strcmp(a, "--help")) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (!std::strcmp(a, "--language") && i + 1 < argc) {
+            options.language = qtools::gameLanguageOfCode(argv[++i]);
+            if (options.language < 0) {
+                std::fprintf(stderr, "puzzlecheck: %s is not a language code\n", argv[i]);
+                return 2;
+            }
+        } else if ((!std::strcmp(a, "--min-count") || !std::strcmp(a, "--min-easy-count")) && i + 1 < argc) {
+            if (!parseCount(argv[++i], !std::strcmp(a, "--min-count") ? options.minCount : options.minEasyCount)) {
+                std::fprintf(stderr, "puzzlecheck: %s takes a count\n", a);
+                return 2;
+            }
+        } else if (a[0] == '-' && a[1]) {
+            std::fprintf(stderr, "puzzlecheck: unknown option %s\n%s", a, kUsage);
+            return 2;
+        } else {
+            banks.push_back(a);
+        }
+    }
+    if (banks.empty()) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    bool good = true;
+    for (const std::string& bank : banks) {
+        qcheck::Report report = qcheck::checkBank(bank, options);
+        sdkhost::setReportSink(dropReport);
+        for (const qcheck::Problem& p : report.problems) std::printf("%s\n", qcheck::describe(report, p).c_str());
+        if (report.problems.empty()) std::printf("%s: %d puzzles, all good\n", bank.c_str(), report.puzzles);
+        good &= report.problems.empty();
+    }
+    return good ? 0 : 1;
+}

@@ -1,0 +1,91 @@
+// puzzlegen: the eight puzzle banks of the sample disc from the word lists and a seed.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+#include "qtools/puzzle_generator.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: puzzlegen [options] WORDS_DIR OUT_DIR\n"
+    "\n"
+    "Writes the puzzle banks OUT_DIR/puz_<code>.lql of the eight game languages (uken, fr, it,\n"
+    "de, es, nl, usen, caen) from the word lists WORDS_DIR/<code>/<theme>.txt. Each bank holds\n"
+    "the same Sudoku puzzles (unique solutions, graded by the techniques they need) and\n"
+    "Wordsearch puzzles of its language's themes. The same lists, seed and counts give the same\n"
+    "bytes. A word list with a problem is named with its line, and nothing is written.\n"
+    "\n"
+    "options:\n"
+    "  --seed N        the seed of every puzzle (default 1)\n"
+    "  --count N       puzzles of each type at difficulties 1, 2 and 3 (default 30, at most 125)\n"
+    "  --easy-count N  puzzles of each type at difficulty 0 (default 15, at most 125)\n"
+    "  --help          this text\n";
+
+bool parseNumber(const char* text, unsigned long long& out) {
+    if (!*text) return false;
+    char* end = nullptr;
+    out = std::strtoull(text, &end, 10);
+    return *end == '\0' && text[0] != '-';
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qtools::PuzzleGenOptions options;
+    std::string words, out;
+    for (int i = 1; i < argc; ++i) {
+        const char* a = argv[i];
+        unsigned long long n = 0;
+        if (!std::strcmp(a, "--help")) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (!std::strcmp(a, "--seed") && i + 1 < argc) {
+            if (!parseNumber(argv[++i], n)) {
+                std::fprintf(stderr, "puzzlegen: --seed takes a number\n");
+                return 2;
+            }
+            options.seed = n;
+        } else if ((!std::strcmp(a, "--count") || !std::strcmp(a, "--easy-count")) && i + 1 < argc) {
+            if (!parseNumber(argv[++i], n) || n > qtools::kIdsPerDifficulty) {
+                std::fprintf(stderr, "puzzlegen: %s takes a number from 0 to %u\n", a, (unsigned)qtools::kIdsPerDifficulty);
+                return 2;
+            }
+            (!std::strcmp(a, "--count") ? options.count : options.easyCount) = (int)n;
+        } else if (a[0] == '-' && a[1]) {
+            std::fprintf(stderr, "puzzlegen: unknown option %s\n%s", a, kUsage);
+            return 2;
+        } else if (words.empty()) {
+            words = a;
+        } else if (out.empty()) {
+            out = a;
+        } else {
+            std::fprintf(stderr, "puzzlegen: one word folder and one output folder, please\n%s", kUsage);
+            return 2;
+        }
+    }
+    if (out.empty()) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    try {
+        std::vector<qtools::GeneratedBank> banks = qtools::generatePuzzleBanks(words, options);
+        std::filesystem::create_directories(out);
+        for (const qtools::GeneratedBank& bank : banks) {
+            std::string path = (std::filesystem::path(out) / bank.fileName).string();
+            std::ofstream file(path, std::ios::binary | std::ios::trunc);
+            file.write((const char*)bank.bytes.data(), (std::streamsize)bank.bytes.size());
+            file.close();
+            if (!file) throw std::runtime_error(path + ": cannot be written");
+            std::printf("%s: %zu bytes\n", path.c_str(), bank.bytes.size());
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "puzzlegen: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

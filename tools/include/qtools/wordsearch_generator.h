@@ -1,0 +1,34 @@
+// Wordsearch puzzles for the puzzle banks: a theme's words on straight lines of a letter grid,
+// the other cells filled by the language's letter frequencies, every word readable once only.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "qtools/puzzle_bank.h"
+#include "qtools/word_lists.h"
+
+namespace qtools {
+
+// The grid and the words of each bank difficulty.
+struct WordsearchShape {
+    int sides[2];  // the grid is square, of one of these sides (chosen at random)
+    int minWords, maxWords;
+    bool diagonals;  // down-right and up-right as well as across and down
+    bool backwards;  // every line may also run the other way
+};
+const WordsearchShape& wordsearchShape(int difficulty);
+
+// How often each byte is a letter of the language's words, for the filler.
+using LetterWeights = std::array<std::uint32_t, 256>;
+LetterWeights letterWeights(const std::vector<WordTheme>& themes);
+
+// A puzzle of one theme at a bank difficulty (0-3). Words that contain another chosen word, or
+// its reverse, are left out; a grid in which a word can be read a second time, either way, is
+// mended or made again. The same arguments give the same puzzle. Throws std::runtime_error
+// when the theme has too few words that fit.
+WordsearchRecord generateWordsearch(const WordTheme& theme, const LetterWeights& weights, int difficulty,
+                                    std::uint64_t seed);
+
+} // namespace qtools
