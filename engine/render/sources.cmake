@@ -1,0 +1,5 @@
+# Sources of this area, appended to TARKO_ENGINE_SOURCES.
+list(APPEND TARKO_ENGINE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/src/lrtextureconvert.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/lrmemcachewii.cpp
+)
