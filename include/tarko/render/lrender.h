@@ -49,7 +49,6 @@ struct lrRenderState : lrRenderStateCommon {
     // Byte offset of each attribute in its stream; -1: absent.
     int posOffset = -1, nrmOffset = -1, colOffset[2] = {-1, -1}, texOffset[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
     int posStream = 0, nrmStream = 0, colStream[2] = {}, texStream[8] = {};
-    bool posXY = false;  // the position has x and y only
     RcPtr<lrTextureResourceWII> textureRef[kNumTextureStages];
 };
 
@@ -155,6 +154,8 @@ public:
     static u8* m_dynamicData;
     static u32 m_dynamicPos;
     static u32 m_dynamicSize;
+    // Between Init and Deinit: the only time drawing is allowed.
+    static bool m_bInitialised;
 };
 
 } // namespace Tarko_lib
