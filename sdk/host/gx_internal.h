@@ -3,7 +3,20 @@
 
 namespace sdkhost::internal {
 
-// The picture last copied to a display buffer, or null when nothing was copied there.
+// The picture last copied to a display buffer (RGBA bytes, rows of width pixels), or null
+// when nothing was copied there.
 const u8* displayBuffer(const void* address, int* width, int* height);
+
+// Draws and copies GX refused since start (drawing before GXInit, undrawable textures, ...).
+long gxRefusedCount();
+
+// The scalar reference: every pixel through the general per-pixel combiner, with no fast
+// path. Tests draw scenes both ways and compare the bytes.
+void gxSetReferenceOnly(bool on);
+
+// The EFB's colour plane (RGBA bytes, GX_MAX_EFB_WIDTH pixels a row), for tests.
+const u8* gxEfbColor();
+// The EFB's depth plane (24-bit values in 32-bit words), for tests.
+const u32* gxEfbDepth();
 
 } // namespace sdkhost::internal

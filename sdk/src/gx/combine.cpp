@@ -1,0 +1,358 @@
+// The combiner and the pixel writes, as span functions. spanGeneral is the plain reference: it
+// interprets the whole combiner, alpha test, depth test and blend for every pixel. The other
+// span functions are chosen once per draw for the set-ups the game uses (pass colour,
+// modulate, replace, the movie's YUV conversion) and compute exactly the same integers, so
+// that a frame has the same bytes either way.
+#include <string.h>
+
+#include <algorithm>
+#include <climits>
+
+#include "gx_private.h"
+#include "pixel_math.h"
+
+namespace sdkgx {
+namespace {
+
+// --- the reference
+
+bool compare(u8 func, u32 a, u32 b) {
+    switch (func) {
+    case GX_NEVER: return false;
+    case GX_LESS: return a < b;
+    case GX_EQUAL: return a == b;
+    case GX_LEQUAL: return a <= b;
+    case GX_GREATER: return a > b;
+    case GX_NEQUAL: return a != b;
+    case GX_GEQUAL: return a >= b;
+    default: return true;
+    }
+}
+
+struct Rgba {
+    int v[4];
+};
+
+inline int clampInt(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+Rgba swapped(const Rgba& c, const u8* table) { return Rgba{{c.v[table[0]], c.v[table[1]], c.v[table[2]], c.v[table[3]]}}; }
+
+Rgba unpack(u32 t) { return Rgba{{(int)(t & 0xFF), (int)((t >> 8) & 0xFF), (int)((t >> 16) & 0xFF), (int)(t >> 24)}}; }
+
+int tevCombine(int a, int b, int c, int d, u8 op, u8 bias, u8 scale, bool clamp) {
+    a = clampInt(a, 0, 255), b = clampInt(b, 0, 255), c = clampInt(c, 0, 255);
+    int l = lerpC(a, b, c);
+    int v = d + (op == GX_TEV_SUB ? -l : l);
+    if (bias == GX_TB_ADDHALF) v += 128;
+    else if (bias == GX_TB_SUBHALF) v -= 128;
+    switch (scale) {
+    case GX_CS_SCALE_2: v *= 2; break;
+    case GX_CS_SCALE_4: v *= 4; break;
+    case GX_CS_DIVIDE_2: v >>= 1; break;
+    default: break;
+    }
+    return clamp ? clampInt(v, 0, 255) : clampInt(v, -1024, 1023);
+}
+
+int blendFactor(u8 f, const Rgba& src, const Rgba& dst, int k, bool forSource) {
+    switch (f) {
+    case GX_BL_ZERO: return 0;
+    case GX_BL_ONE: return 255;
+    case GX_BL_SRCCLR: return forSource ? dst.v[k] : src.v[k];
+    case GX_BL_INVSRCCLR: return 255 - (forSource ? dst.v[k] : src.v[k]);
+    case GX_BL_SRCALPHA: return src.v[3];
+    case GX_BL_INVSRCALPHA: return 255 - src.v[3];
+    case GX_BL_DSTALPHA: return dst.v[3];
+    default: return 255 - dst.v[3];
+    }
+}
+
+int logicOp(u8 op, int s, int d) {
+    switch (op) {
+    case GX_LO_CLEAR: return 0;
+    case GX_LO_AND: return s & d;
+    case GX_LO_REVAND: return s & ~d;
+    case GX_LO_COPY: return s;
+    case GX_LO_INVAND: return ~s & d;
+    case GX_LO_NOOP: return d;
+    case GX_LO_XOR: return s ^ d;
+    case GX_LO_OR: return s | d;
+    case GX_LO_NOR: return ~(s | d);
+    case GX_LO_EQUIV: return ~(s ^ d);
+    case GX_LO_INV: return ~d;
+    case GX_LO_REVOR: return s | ~d;
+    case GX_LO_INVCOPY: return ~s;
+    case GX_LO_INVOR: return ~s | d;
+    case GX_LO_NAND: return ~(s & d);
+    default: return 0xFF;
+    }
+}
+
+} // namespace
+
+void spanGeneral(const DrawConfig& cfg, const Span& span) {
+    u32* colorRow = g_efb.color.pixels + (size_t)span.y * kEfbWidth;
+    u32* depthRow = g_efb.depth.pixels + (size_t)span.y * kEfbWidth;
+    for (int x = span.x0; x < span.x1; ++x) {
+        s64 i = x - span.x0;
+        Rgba ras[2] = {};
+        for (int ch = 0; ch < 2; ++ch)
+            if (cfg.useColor[ch])
+                for (int k = 0; k < 4; ++k) ras[ch].v[k] = (int)((span.c[ch][k] + i * span.dc[ch][k]) >> 16);
+        Rgba tex[kMaxStages];
+        for (int n = 0; n < cfg.numSamplers; ++n) {
+            u32 s = (u32)span.s[n][0] + (u32)(i * span.ds[n][0]);
+            u32 t = (u32)span.s[n][1] + (u32)(i * span.ds[n][1]);
+            tex[n] = unpack(sampleTexel(SamplerView(cfg.sampler[n]), (s32)s, (s32)t));
+        }
+        // The combiner's registers, from their set values.
+        Rgba reg[4];
+        for (int r = 0; r < 4; ++r)
+            for (int k = 0; k < 4; ++k) reg[r].v[k] = cfg.reg[r][k];
+        Rgba out{};
+        for (int st = 0; st < cfg.numStages; ++st) {
+            const TevStage& ts = cfg.tev[st];
+            Rgba rc = cfg.stageChannel[st] >= 0 ? swapped(ras[cfg.stageChannel[st]], cfg.swap[ts.rasSwap]) : Rgba{};
+            Rgba tc = cfg.stageSampler[st] >= 0 ? swapped(tex[cfg.stageSampler[st]], cfg.swap[ts.texSwap]) : Rgba{};
+            const u8* kc = cfg.konst[st];
+            auto colorArg = [&](u8 arg, int k) -> int {
+                switch (arg) {
+                case GX_CC_CPREV: return reg[0].v[k];
+                case GX_CC_APREV: return reg[0].v[3];
+                case GX_CC_C0: return reg[1].v[k];
+                case GX_CC_A0: return reg[1].v[3];
+                case GX_CC_C1: return reg[2].v[k];
+                case GX_CC_A1: return reg[2].v[3];
+                case GX_CC_C2: return reg[3].v[k];
+                case GX_CC_A2: return reg[3].v[3];
+                case GX_CC_TEXC: return tc.v[k];
+                case GX_CC_TEXA: return tc.v[3];
+                case GX_CC_RASC: return rc.v[k];
+                case GX_CC_RASA: return rc.v[3];
+                case GX_CC_ONE: return 255;
+                case GX_CC_HALF: return 128;
+                case GX_CC_KONST: return kc[k];
+                default: return 0;
+                }
+            };
+            auto alphaArg = [&](u8 arg) -> int {
+                switch (arg) {
+                case GX_CA_APREV: return reg[0].v[3];
+                case GX_CA_A0: return reg[1].v[3];
+                case GX_CA_A1: return reg[2].v[3];
+                case GX_CA_A2: return reg[3].v[3];
+                case GX_CA_TEXA: return tc.v[3];
+                case GX_CA_RASA: return rc.v[3];
+                case GX_CA_KONST: return kc[3];
+                default: return 0;
+                }
+            };
+            Rgba res;
+            for (int k = 0; k < 3; ++k)
+                res.v[k] = tevCombine(colorArg(ts.colorIn[0], k), colorArg(ts.colorIn[1], k), colorArg(ts.colorIn[2], k),
+                                      colorArg(ts.colorIn[3], k), ts.colorOp, ts.colorBias, ts.colorScale,
+                                      ts.colorClamp);
+            res.v[3] = tevCombine(alphaArg(ts.alphaIn[0]), alphaArg(ts.alphaIn[1]), alphaArg(ts.alphaIn[2]),
+                                  alphaArg(ts.alphaIn[3]), ts.alphaOp, ts.alphaBias, ts.alphaScale, ts.alphaClamp);
+            for (int k = 0; k < 3; ++k) reg[ts.colorOut].v[k] = res.v[k];
+            reg[ts.alphaOut].v[3] = res.v[3];
+            out = res;
+        }
+        for (int& v : out.v) v = clampInt(v, 0, 255);
+        // Alpha test.
+        bool p0 = compare(cfg.alphaComp0, (u32)out.v[3], cfg.alphaRef0);
+        bool p1 = compare(cfg.alphaComp1, (u32)out.v[3], cfg.alphaRef1);
+        bool keep = cfg.alphaOp == GX_AOP_AND ? p0 && p1
+                  : cfg.alphaOp == GX_AOP_OR  ? p0 || p1
+                  : cfg.alphaOp == GX_AOP_XOR ? p0 != p1
+                                              : p0 == p1;
+        if (!keep) continue;
+        // Depth.
+        if (cfg.depthTest || cfg.depthWrite) {
+            u32 z = (u32)((span.z + i * span.dz) >> 7);
+            if (cfg.depthTest && !compare(cfg.zFunc, z, depthRow[x])) continue;
+            if (cfg.depthWrite) depthRow[x] = z;
+        }
+        // Blend and write.
+        u32 old = colorRow[x];
+        Rgba dst = unpack(old);
+        Rgba res;
+        switch (cfg.blend == Blend::Replace ? (u8)GX_BM_NONE : cfg.blendMode) {
+        case GX_BM_BLEND:
+            for (int k = 0; k < 4; ++k) {
+                int v = (int)div255((u32)(out.v[k] * blendFactor(cfg.blendSrc, out, dst, k, true) +
+                                          dst.v[k] * blendFactor(cfg.blendDst, out, dst, k, false)));
+                res.v[k] = v > 255 ? 255 : v;
+            }
+            break;
+        case GX_BM_SUBTRACT:
+            for (int k = 0; k < 4; ++k) res.v[k] = std::max(0, dst.v[k] - out.v[k]);
+            break;
+        case GX_BM_LOGIC:
+            for (int k = 0; k < 4; ++k) res.v[k] = logicOp(cfg.logicOp, out.v[k], dst.v[k]) & 0xFF;
+            break;
+        default:
+            res = out;
+            break;
+        }
+        u32 packed = (u32)res.v[0] | (u32)res.v[1] << 8 | (u32)res.v[2] << 16 | (u32)res.v[3] << 24;
+        colorRow[x] = (packed & cfg.writeMask) | (old & ~cfg.writeMask) | cfg.orMask;
+    }
+}
+
+namespace {
+
+// --- the chosen paths
+
+enum ZMode { kZNone, kZTestWrite, kZTest, kZWrite };
+
+template <ZMode Z>
+inline bool depthPass(u32* depthRow, int x, s32 zf) {
+    if constexpr (Z == kZNone) {
+        return true;
+    } else {
+        u32 z = (u32)(zf >> 7);
+        if constexpr (Z == kZTestWrite || Z == kZTest) {
+            if (z > depthRow[x]) return false;
+        }
+        if constexpr (Z == kZTestWrite || Z == kZWrite) depthRow[x] = z;
+        return true;
+    }
+}
+
+template <Combiner C, bool Linear, Blend B, ZMode Z>
+void spanFast(const DrawConfig& cfg, const Span& span) {
+    u32* colorRow = g_efb.color.pixels + (size_t)span.y * kEfbWidth;
+    u32* depthRow = g_efb.depth.pixels + (size_t)span.y * kEfbWidth;
+    const u32 orMask = cfg.orMask;
+    const int ch = cfg.stageChannel[0] < 0 ? 0 : cfg.stageChannel[0];
+    s32 c[4], dc[4];
+    for (int k = 0; k < 4; ++k) c[k] = span.c[ch][k], dc[k] = span.dc[ch][k];
+    SamplerView sv;
+    if constexpr (C != Combiner::PassColor) sv = SamplerView(cfg.sampler[0]);
+    s32 s = span.s[0][0], t = span.s[0][1];
+    const s32 ds = span.ds[0][0], dt = span.ds[0][1];
+    s32 z = span.z;
+    const s32 dz = span.dz;
+    for (int x = span.x0; x < span.x1; ++x) {
+        if (depthPass<Z>(depthRow, x, z)) {
+            u32 src;
+            if constexpr (C == Combiner::PassColor) {
+                src = (u32)(c[0] >> 16) | (u32)(c[1] >> 16) << 8 | (u32)(c[2] >> 16) << 16 | (u32)(c[3] >> 16) << 24;
+            } else {
+                u32 tex = Linear ? sampleLinear(sv, s, t) : sampleNearest(sv, s, t);
+                if constexpr (C == Combiner::Modulate) {
+                    u32 ras = (u32)(c[0] >> 16) | (u32)(c[1] >> 16) << 8 | (u32)(c[2] >> 16) << 16 |
+                              (u32)(c[3] >> 16) << 24;
+                    src = modulate(tex, ras);
+                } else {
+                    src = tex;
+                }
+            }
+            if constexpr (B == Blend::Alpha) src = blendAlpha(src, colorRow[x]);
+            colorRow[x] = src | orMask;
+        }
+        for (int k = 0; k < 4; ++k) c[k] += dc[k];
+        s = (s32)((u32)s + (u32)ds);
+        t = (s32)((u32)t + (u32)dt);
+        if constexpr (Z != kZNone) z += dz;
+    }
+}
+
+// The movie's conversion: U and V from one coordinate, Y from another, four stages folded into
+// the same integer steps the reference takes.
+void spanYuv(const DrawConfig& cfg, const Span& span) {
+    u32* colorRow = g_efb.color.pixels + (size_t)span.y * kEfbWidth;
+    const SamplerView su(cfg.sampler[cfg.stageSampler[0]]), svv(cfg.sampler[cfg.stageSampler[1]]),
+        sy(cfg.sampler[cfg.stageSampler[2]]);
+    const int iu = cfg.stageSampler[0], iv = cfg.stageSampler[1], iy = cfg.stageSampler[2];
+    const bool lu = cfg.sampler[iu].linear, lv = cfg.sampler[iv].linear, ly = cfg.sampler[iy].linear;
+    const u8* k0 = cfg.konst[0];
+    const u8* k1 = cfg.konst[1];
+    const u8* k2 = cfg.konst[3];
+    const s16* c0 = cfg.reg[1];
+    const u32 wm = cfg.writeMask, orMask = cfg.orMask;
+    for (int x = span.x0; x < span.x1; ++x) {
+        s64 i = x - span.x0;
+        auto coord = [&](int n, int k) { return (s32)((u32)span.s[n][k] + (u32)(i * span.ds[n][k])); };
+        u32 tu = lu ? sampleLinear(su, coord(iu, 0), coord(iu, 1)) : sampleNearest(su, coord(iu, 0), coord(iu, 1));
+        u32 tv = lv ? sampleLinear(svv, coord(iv, 0), coord(iv, 1)) : sampleNearest(svv, coord(iv, 0), coord(iv, 1));
+        u32 ty = ly ? sampleLinear(sy, coord(iy, 0), coord(iy, 1)) : sampleNearest(sy, coord(iy, 0), coord(iy, 1));
+        int p[4];
+        for (int k = 0; k < 3; ++k) {
+            int u = (int)((tu >> (8 * k)) & 0xFF), v = (int)((tv >> (8 * k)) & 0xFF), y = (int)((ty >> (8 * k)) & 0xFF);
+            int s0 = clampInt(c0[k] + lerpC(0, u, k0[k]), -1024, 1023);
+            int s1 = clampInt((s0 + lerpC(0, v, k1[k])) * 2, -1024, 1023);
+            p[k] = clampInt(s1 + y, 0, 255);
+        }
+        int ua = (int)(tu >> 24), va = (int)(tv >> 24), ya = (int)(ty >> 24);
+        int a0 = clampInt(c0[3] - lerpC(0, ua, k0[3]), -1024, 1023);
+        int a1 = clampInt(a0 - lerpC(0, va, k1[3]), -1024, 1023);
+        int a2 = clampInt(a1 + ya, 0, 255);
+        u32 out = 0;
+        for (int k = 0; k < 3; ++k) out |= (u32)lerpC(a2, p[k], k2[k]) << (8 * k);
+        u32 old = colorRow[x];
+        colorRow[x] = (out & wm) | (old & ~wm) | orMask;
+    }
+}
+
+template <Combiner C, bool Linear, Blend B>
+SpanFn pickZ(const DrawConfig& cfg) {
+    if (!cfg.depthTest && !cfg.depthWrite) return spanFast<C, Linear, B, kZNone>;
+    if (cfg.depthTest && cfg.zFunc != GX_LEQUAL) return nullptr;
+    if (cfg.depthTest) return cfg.depthWrite ? spanFast<C, Linear, B, kZTestWrite> : spanFast<C, Linear, B, kZTest>;
+    return spanFast<C, Linear, B, kZWrite>;
+}
+
+template <Combiner C, bool Linear>
+SpanFn pickBlend(const DrawConfig& cfg) {
+    if (cfg.blend == Blend::Replace) return pickZ<C, Linear, Blend::Replace>(cfg);
+    if (cfg.blend == Blend::Alpha) return pickZ<C, Linear, Blend::Alpha>(cfg);
+    return nullptr;
+}
+
+} // namespace
+
+SpanFn pickSpan(const DrawConfig& cfg) {
+    SpanFn fn = nullptr;
+    bool fullWrite = (cfg.writeMask | cfg.orMask) == 0xFFFFFFFFu;
+    switch (cfg.combiner) {
+    case Combiner::PassColor:
+        if (fullWrite && cfg.stageChannel[0] >= 0) fn = pickBlend<Combiner::PassColor, false>(cfg);
+        break;
+    case Combiner::Modulate:
+        if (fullWrite && cfg.stageChannel[0] >= 0)
+            fn = cfg.sampler[0].linear ? pickBlend<Combiner::Modulate, true>(cfg) : pickBlend<Combiner::Modulate, false>(cfg);
+        break;
+    case Combiner::Replace:
+        if (fullWrite)
+            fn = cfg.sampler[0].linear ? pickBlend<Combiner::Replace, true>(cfg) : pickBlend<Combiner::Replace, false>(cfg);
+        break;
+    case Combiner::Yuv:
+        if (cfg.blend == Blend::Replace && !cfg.depthTest && !cfg.depthWrite) fn = spanYuv;
+        break;
+    default:
+        break;
+    }
+    return fn ? fn : spanGeneral;
+}
+
+bool blitRect(const DrawConfig& cfg, const BlitSetup& b) {
+    bool fullWrite = (cfg.writeMask | cfg.orMask) == 0xFFFFFFFFu;
+    if (!fullWrite || cfg.depthTest || cfg.depthWrite) return false;
+    if (cfg.combiner != Combiner::Modulate && cfg.combiner != Combiner::Replace) return false;
+    if (cfg.blend != Blend::Replace && cfg.blend != Blend::Alpha) return false;
+    const TexImage* img = cfg.sampler[0].image;
+    u32 ras = (u32)b.color[0] | (u32)b.color[1] << 8 | (u32)b.color[2] << 16 | (u32)b.color[3] << 24;
+    bool modulated = cfg.combiner == Combiner::Modulate && ras != 0xFFFFFFFFu;
+    int w = b.box.x1 - b.box.x0;
+    for (int y = b.box.y0; y < b.box.y1; ++y) {
+        const u32* src = img->texels + (size_t)(y + b.dy) * img->width + b.box.x0 + b.dx;
+        u32* dst = g_efb.color.pixels + (size_t)y * kEfbWidth + b.box.x0;
+        blitRow(dst, src, w, modulated ? &ras : nullptr, cfg.blend == Blend::Alpha, cfg.orMask);
+    }
+    markDirty(g_efb.color, b.box);
+    return true;
+}
+
+} // namespace sdkgx

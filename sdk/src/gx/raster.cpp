@@ -1,0 +1,131 @@
+// Rasterisation: the rows of a triangle (exact integer edge tests at pixel centres, with the
+// top-left rule) or of a rectangle, cut into spans with attribute values at the first pixel
+// and steps per pixel. A span whose primitive has varying w is cut into pieces of at most
+// kPerspectiveRun pixels with perspective-correct values at their ends.
+#include <math.h>
+
+#include <algorithm>
+
+#include "gx_private.h"
+
+namespace sdkgx {
+namespace {
+
+constexpr int kPerspectiveRun = 16;
+
+s64 floorDiv(s64 n, s64 d) {
+    s64 q = n / d, r = n % d;
+    return (r != 0 && ((r < 0) != (d < 0))) ? q - 1 : q;
+}
+
+s64 ceilDiv(s64 n, s64 d) { return -floorDiv(-n, d); }
+
+double evalPlane(const AttrPlane& p, double x, double y) { return p.a * x + p.b * y + p.c; }
+
+// Value of attribute a at the centre of pixel (x, y).
+double attrAt(const PrimSetup& p, int a, int x, int y) {
+    double cx = x + 0.5, cy = y + 0.5;
+    double v = evalPlane(p.attr[a], cx, cy);
+    if (p.perspective && a != kAttrZ) v /= evalPlane(p.invW, cx, cy);
+    return v;
+}
+
+s32 fixedColor(double v) {
+    v = std::clamp(v, 0.0, 255.0 + 65535.0 / 65536.0);
+    return (s32)(v * 65536.0);
+}
+
+// Texel coordinates 16.16: reduced by the image size when repeating (the span functions wrap
+// by mask), limited to +-16384 texels when clamping.
+s32 fixedTex(double v, int size, bool repeat) {
+    if (repeat) v -= floor(v / size) * size;
+    else v = std::clamp(v, -16384.0, 16384.0);
+    return (s32)floor(v * 65536.0 + 0.5);
+}
+
+s32 fixedZ(double v) {
+    v = std::clamp(v, 0.0, (double)GX_MAX_Z24);
+    return (s32)floor(v * 128.0 + 0.5);
+}
+
+// A span of pixels [x0, x1) on row y: values at the first and last pixel centres, converted
+// and clamped, and the step between.
+void emit(const DrawConfig& cfg, const PrimSetup& p, int y, int x0, int x1) {
+    Span s;
+    s.y = y;
+    s.x0 = x0;
+    s.x1 = x1;
+    int last = x1 - 1, n = x1 - 1 - x0;
+    auto step = [n](s32 a, s32 b) { return n > 0 ? (s32)(((s64)b - a) / n) : 0; };
+    for (int ch = 0; ch < 2; ++ch) {
+        if (!cfg.useColor[ch]) continue;
+        for (int k = 0; k < 4; ++k) {
+            int a = kAttrColor + 4 * ch + k;
+            s32 v0 = fixedColor(attrAt(p, a, x0, y)), v1 = fixedColor(attrAt(p, a, last, y));
+            s.c[ch][k] = v0;
+            s.dc[ch][k] = step(v0, v1);
+        }
+    }
+    for (int i = 0; i < cfg.numSamplers; ++i) {
+        const Sampler& sm = cfg.sampler[i];
+        for (int k = 0; k < 2; ++k) {
+            int a = kAttrTex + 2 * i + k;
+            int size = k == 0 ? sm.image->width : sm.image->height;
+            bool repeat = k == 0 ? sm.repeatS : sm.repeatT;
+            double v0 = attrAt(p, a, x0, y), v1 = attrAt(p, a, last, y);
+            s32 f0 = fixedTex(v0, size, repeat);
+            s.s[i][k] = f0;
+            if (repeat) {
+                // The step from the unreduced difference: wrapping is by mask afterwards.
+                s.ds[i][k] = n > 0 ? (s32)floor((v1 - v0) * 65536.0 / n + 0.5) : 0;
+            } else {
+                s.ds[i][k] = step(f0, fixedTex(v1, size, false));
+            }
+        }
+    }
+    if (cfg.depthTest || cfg.depthWrite) {
+        s32 z0 = fixedZ(attrAt(p, kAttrZ, x0, y)), z1 = fixedZ(attrAt(p, kAttrZ, last, y));
+        s.z = z0;
+        s.dz = step(z0, z1);
+    } else {
+        s.z = s.dz = 0;
+    }
+    cfg.span(cfg, s);
+}
+
+void emitRun(const DrawConfig& cfg, const PrimSetup& p, int y, int x0, int x1) {
+    if (x0 >= x1) return;
+    if (!p.perspective) {
+        emit(cfg, p, y, x0, x1);
+        return;
+    }
+    for (int x = x0; x < x1; x += kPerspectiveRun) emit(cfg, p, y, x, std::min(x + kPerspectiveRun, x1));
+}
+
+} // namespace
+
+void rasterTriangle(const DrawConfig& cfg, const PrimSetup& p, const Edges& e) {
+    for (int y = p.box.y0; y < p.box.y1; ++y) {
+        s64 yc = 16 * (s64)y + 8;
+        s64 lo = p.box.x0, hi = p.box.x1 - 1;
+        for (int k = 0; k < 3 && lo <= hi; ++k) {
+            // a (16 x + 8) + b yc + c >= bias
+            s64 rest = e.bias[k] - e.b[k] * yc - e.c[k] - 8 * e.a[k];
+            s64 a16 = 16 * e.a[k];
+            if (a16 > 0) lo = std::max(lo, ceilDiv(rest, a16));
+            else if (a16 < 0) hi = std::min(hi, floorDiv(-rest, -a16));
+            else if (rest > 0) hi = lo - 1;
+        }
+        if (lo <= hi) emitRun(cfg, p, y, (int)lo, (int)hi + 1);
+    }
+    markDirty(g_efb.color, p.box);
+    if (cfg.depthWrite) markDirty(g_efb.depth, p.box);
+}
+
+void rasterRect(const DrawConfig& cfg, const PrimSetup& p) {
+    for (int y = p.box.y0; y < p.box.y1; ++y) emitRun(cfg, p, y, p.box.x0, p.box.x1);
+    markDirty(g_efb.color, p.box);
+    if (cfg.depthWrite) markDirty(g_efb.depth, p.box);
+}
+
+} // namespace sdkgx
