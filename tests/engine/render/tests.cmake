@@ -3,3 +3,9 @@ quorlin_test(render_texture_convert_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/textu
 quorlin_test(render_texture_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/texture_test.cpp LIBS tarko_engine)
 quorlin_test(render_renderer_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/renderer_test.cpp LIBS tarko_engine)
 quorlin_test(render_drawbatch_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/drawbatch_test.cpp LIBS tarko_engine)
+
+# The cost of drawing through the renderer (a benchmark, not a test).
+find_package(benchmark REQUIRED)
+add_executable(render_bench ${CMAKE_CURRENT_LIST_DIR}/render_bench.cpp)
+target_link_libraries(render_bench PRIVATE tarko_engine benchmark::benchmark quorlin_options)
+target_include_directories(render_bench PRIVATE ${PROJECT_SOURCE_DIR}/sdk/host)
