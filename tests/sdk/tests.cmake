@@ -10,3 +10,15 @@ target_include_directories(sdk_remote_test PRIVATE ${PROJECT_SOURCE_DIR}/sdk/hos
 # The reset and power buttons, with the reset key fed to the host back end directly.
 quorlin_test(sdk_os_button_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/os_button_test.cpp LIBS sdk PkgConfig::SDL2)
 target_include_directories(sdk_os_button_test PRIVATE ${PROJECT_SOURCE_DIR}/sdk/host)
+# The software GX: golden scenes, textures, the movie's combiner and the fast paths against the
+# reference.
+quorlin_test(sdk_gx_test SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/gx_scene_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/gx_texture_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/gx_yuv_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/gx_reference_test.cpp
+  LIBS sdk PNG::PNG)
+target_include_directories(sdk_gx_test PRIVATE ${PROJECT_SOURCE_DIR}/sdk/host)
+target_compile_definitions(sdk_gx_test PRIVATE QUORLIN_GOLDEN_DIR="${PROJECT_SOURCE_DIR}/tests/golden")
+quorlin_test(sdk_gx_init_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/gx_init_test.cpp LIBS sdk)
+target_include_directories(sdk_gx_init_test PRIVATE ${PROJECT_SOURCE_DIR}/sdk/host)

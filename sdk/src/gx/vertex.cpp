@@ -12,7 +12,8 @@ namespace {
 
 struct Assembly {
     bool open = false;
-    bool broken = false;
+    bool broken = false;     // nothing is drawn at GXEnd
+    bool refused = false;    // and the reason has been reported
     GXPrimitive prim = GX_TRIANGLES;
     int fmt = 0;
     int expected = 0;
@@ -267,16 +268,13 @@ void GXBegin(GXPrimitive type, GXVtxFmt vtxfmt, u16 nverts) {
     memset(a.hasTex, 0, sizeof a.hasTex);
     for (int attr = 0; attr < GX_VA_MAX_ATTR; ++attr)
         if (g_state.vtxDesc[attr] != GX_NONE) a.attrs[a.numAttrs++] = (u8)attr;
-    if (!g_state.initialised) {
-        refuse("drawing before GXInit");
-        a.broken = true;
-    } else if (g_state.vtxDesc[GX_VA_POS] == GX_NONE) {
-        refuse("a vertex description without a position");
-        a.broken = true;
-    } else if ((unsigned)vtxfmt >= GX_MAX_VTXFMT) {
-        refuse("an unknown vertex format");
-        a.broken = true;
-    }
+    const char* why = !g_state.initialised ? "drawing before GXInit"
+                    : g_state.vtxDesc[GX_VA_POS] == GX_NONE ? "a vertex description without a position"
+                    : (unsigned)vtxfmt >= GX_MAX_VTXFMT ? "an unknown vertex format"
+                                                        : nullptr;
+    a.refused = why != nullptr;
+    a.broken = a.refused;
+    if (why) refuse(why);
     loadTransform(a.xf);
 }
 
@@ -284,8 +282,8 @@ void GXEnd(void) {
     Assembly& a = s_asm;
     if (!a.open) return;
     a.open = false;
-    if (a.broken) return;
-    if ((int)a.verts.size() != a.expected || a.cursor != 0) {
+    if (a.refused) return;
+    if (a.broken || (int)a.verts.size() != a.expected || a.cursor != 0) {
         refuse("a primitive whose vertices do not match GXBegin or the vertex description");
         return;
     }
