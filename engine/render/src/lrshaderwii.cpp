@@ -29,6 +29,17 @@ bool indicesInRange(const lrRenderState& s, u32 count) {
     return highest < verts;
 }
 
+// The row-vector matrices of the renderer become the GPU's column-vector ones by
+// transposition, and the depth offset changes sign for the GPU's clip depth, which runs from
+// -w at the near plane to 0 at the far one.
+void setProjection(const lmMatrix4& m, GXProjectionType type) {
+    Mtx44 projection;
+    for (u32 r = 0; r < 4; ++r)
+        for (u32 c = 0; c < 4; ++c) projection[r][c] = m(c, r);
+    projection[2][3] = -projection[2][3];
+    GXSetProjection(projection, type);
+}
+
 void setArray(GXAttr attr, const lrRenderState& s, int offset, int stream) {
     const lrRenderState::VertexStream& v = s.stream[stream];
     GXSetArray(attr, v.pData + offset, (u8)v.stride);
@@ -105,13 +116,8 @@ bool lrShaderWII::ProcessGeometry(const lrRenderState& s, lrPrimitiveType type, 
 }
 
 bool lrShaderFF::ProcessGeometry(const lrRenderState& s, lrPrimitiveType type, u32 first, u32 count) {
-    // The row-vector matrices of the renderer become the GPU's column-vector ones by
-    // transposition; the GPU's eye looks down -z where ours looks down +z.
-    Mtx44 projection;
-    for (u32 r = 0; r < 4; ++r)
-        for (u32 c = 0; c < 4; ++c) projection[r][c] = s.ps(c, r);
-    projection[2][3] = -projection[2][3];
-    GXSetProjection(projection, GX_PERSPECTIVE);
+    setProjection(s.ps, GX_PERSPECTIVE);
+    // World x view, transposed, with z negated: the GPU's eye looks down -z, ours down +z.
     Mtx position;
     for (u32 r = 0; r < 3; ++r)
         for (u32 c = 0; c < 4; ++c) position[r][c] = r == 2 ? -s.wv(c, r) : s.wv(c, r);
@@ -120,11 +126,7 @@ bool lrShaderFF::ProcessGeometry(const lrRenderState& s, lrPrimitiveType type, u
 }
 
 bool lrShader2D::ProcessGeometry(const lrRenderState& s, lrPrimitiveType type, u32 first, u32 count) {
-    Mtx44 projection;
-    for (u32 r = 0; r < 4; ++r)
-        for (u32 c = 0; c < 4; ++c) projection[r][c] = s.screenMatrix(c, r);
-    projection[2][3] = -projection[2][3];
-    GXSetProjection(projection, GX_ORTHOGRAPHIC);
+    setProjection(s.screenMatrix, GX_ORTHOGRAPHIC);
     Mtx position;
     MTXIdentity(position);
     GXLoadPosMtxImm(position, GX_PNMTX0);

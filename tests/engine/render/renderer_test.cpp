@@ -220,36 +220,36 @@ TEST(RendererDeathTest, MalformedDescriptionsHalt) {
             for (int i = 0; i < 21; ++i) d.Reg(0, 0, LR_VTYPE_FLOAT2, LR_VUSAGE_TEXCOORD, 0);
         },
         "Too many vertex elements");
-    EXPECT_DEATH(
-        {
-            lrVertexDesc d;
-            d.Reg(0, 0, LR_VTYPE_FLOAT3, LR_VUSAGE_NORMAL, 0);
-            lRender::SetVertexDesc(&d);
-        },
-        "bGotPosition");
-    EXPECT_DEATH(
-        {
-            lrVertexDesc d;
-            d.Reg(0, 0, LR_VTYPE_FLOAT3, LR_VUSAGE_POSITION, 0);
-            d.Reg(0, 12, LR_VTYPE_FLOAT3, LR_VUSAGE_COLOUR, 0);
-            lRender::SetVertexDesc(&d);
-        },
-        "Invalid type specified for colour \\(should be TYPE_COLOUR\\)");
-    EXPECT_DEATH(
-        {
-            lrVertexDesc d;
-            d.Reg(0, 0, LR_VTYPE_FLOAT3, LR_VUSAGE_POSITION, 0);
-            d.Reg(0, 12, LR_VTYPE_COLOUR, LR_VUSAGE_COLOUR, 2);
-            lRender::SetVertexDesc(&d);
-        },
-        "Invalid usage index for colour");
-    EXPECT_DEATH(
-        {
-            lrVertexDesc d;
-            d.Reg(0, 0, LR_VTYPE_FLOAT3, 7, 0);
-            lRender::SetVertexDesc(&d);
-        },
-        "VertexDesc item type not supported");
+    struct Record {
+        u32 type, usage, usageIndex;
+    };
+    const Record position = {LR_VTYPE_FLOAT3, LR_VUSAGE_POSITION, 0};
+    struct Case {
+        Record records[2];
+        int count;
+        const char* message;
+    } cases[] = {
+        {{{LR_VTYPE_FLOAT3, LR_VUSAGE_NORMAL, 0}}, 1, "bGotPosition"},
+        {{{LR_VTYPE_FLOAT2, LR_VUSAGE_POSITION, 0}}, 1, "Invalid type specified for position"},
+        {{position, {LR_VTYPE_FLOAT3, LR_VUSAGE_COLOUR, 0}}, 2,
+         "Invalid type specified for colour \\(should be TYPE_COLOUR\\)"},
+        {{position, {LR_VTYPE_COLOUR, LR_VUSAGE_COLOUR, 2}}, 2, "Invalid usage index for colour"},
+        {{position, {LR_VTYPE_FLOAT2, LR_VUSAGE_TEXCOORD, 8}}, 2, "Invalid usage index for texture"},
+        {{position, {LR_VTYPE_FLOAT3, LR_VUSAGE_TEXCOORD, 0}}, 2, "Invalid type specified for tex coord"},
+        {{position, {LR_VTYPE_FLOAT3, 7, 0}}, 2, "VertexDesc item type not supported"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_DEATH(
+            {
+                lrVertexDesc d;
+                for (int i = 0; i < c.count; ++i) {
+                    const Record& r = c.records[i];
+                    d.Reg(0, 0, r.type, r.usage, r.usageIndex);
+                }
+                lRender::SetVertexDesc(&d);
+            },
+            c.message);
+    }
     EXPECT_DEATH(lRender::SetIndexStream(kIndices, 4, sizeof kIndices, nullptr), "stride == 2");
 }
 
