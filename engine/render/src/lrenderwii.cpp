@@ -34,7 +34,8 @@ void lRender::Init() {
     GXSetMisc(GX_MT_XF_FLUSH, 8);
     P::m_defaultSurface = P::m_currentSurface = nullptr;
     P::m_dynamicSize = 4096;
-    P::m_dynamicData = (u8*)lPlatform_ReleaseAlloc(L_MEM_RENDER, P::m_dynamicSize);
+    // A second Init without Deinit keeps the buffer it has.
+    if (!P::m_dynamicData) P::m_dynamicData = (u8*)lPlatform_ReleaseAlloc(L_MEM_RENDER, P::m_dynamicSize);
     P::m_dynamicPos = 0;
     P::m_bInitialised = true;
 }

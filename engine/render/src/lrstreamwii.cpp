@@ -65,7 +65,7 @@ bool buildTextureObject(lrTextureResourceWII& t) {
 
 void lrVertexDesc::Reg(u32 stream, u32 offset, u32 type, u32 usage, u32 usageIndex) {
     if (desc.Size() >= kMaxValues)
-        lPlatform_FailAssert("Reg", "lrvertexdesc.h", __LINE__,
+        lPlatform_FailAssert("Reg", "lrstreamwii.cpp", __LINE__,
                              "!( \"lrVertexDesc::Reg: Too many vertex elements (20 at most)\" )");
     desc.Push(Value{(u16)stream, (u16)offset, (u16)type, (u16)usage, (u16)usageIndex});
 }
