@@ -4,7 +4,27 @@
 // pixel_math.h defines, so the bytes are the same either way.
 #include "pixel_math.h"
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define GX_HAVE_AVX2 1
+#endif
+
 namespace sdkgx {
+
+int g_vectorLevel = -1;
+
+int vectorLevel() {
+    if (g_vectorLevel < 0) {
+#if defined(GX_HAVE_AVX2)
+        g_vectorLevel = __builtin_cpu_supports("avx2") ? 2 : 1;
+#elif defined(__SSE2__)
+        g_vectorLevel = 1;
+#else
+        g_vectorLevel = 0;
+#endif
+    }
+    return g_vectorLevel;
+}
 
 namespace {
 
@@ -14,15 +34,71 @@ inline u32 shadeOne(u32 s, u32 d, const u32* color, bool blend, u32 orMask) {
     return s | orMask;
 }
 
+
+#if defined(GX_HAVE_AVX2)
+// shadeRow eight pixels at a time. The 256-bit unpacks work within each 128-bit half, and so
+// does the pack that undoes them: the pixel order comes back as it was.
+__attribute__((target("avx2"))) int shadeRowAvx2(u32* dst, const u32* src, int n, const u32* colors, bool perPixel,
+                                                 bool blend, u32 orMask) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i c128 = _mm256_set1_epi16(128);
+    const __m256i c255 = _mm256_set1_epi16(255);
+    const __m256i orv = _mm256_set1_epi32((int)orMask);
+    __m256i clo = zero, chi = zero;
+    if (colors && !perPixel) {
+        clo = _mm256_unpacklo_epi8(_mm256_set1_epi32((int)*colors), zero);
+        clo = _mm256_add_epi16(clo, _mm256_srli_epi16(clo, 7));
+        chi = clo;
+    }
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i s = _mm256_loadu_si256((const __m256i*)(src + i));
+        if (colors) {
+            if (perPixel) {
+                __m256i c = _mm256_loadu_si256((const __m256i*)(colors + i));
+                clo = _mm256_unpacklo_epi8(c, zero);
+                chi = _mm256_unpackhi_epi8(c, zero);
+                clo = _mm256_add_epi16(clo, _mm256_srli_epi16(clo, 7));
+                chi = _mm256_add_epi16(chi, _mm256_srli_epi16(chi, 7));
+            }
+            __m256i slo = _mm256_unpacklo_epi8(s, zero), shi = _mm256_unpackhi_epi8(s, zero);
+            slo = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(slo, clo), c128), 8);
+            shi = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(shi, chi), c128), 8);
+            s = _mm256_packus_epi16(slo, shi);
+        }
+        if (blend) {
+            __m256i d = _mm256_loadu_si256((const __m256i*)(dst + i));
+            __m256i slo = _mm256_unpacklo_epi8(s, zero), shi = _mm256_unpackhi_epi8(s, zero);
+            __m256i dlo = _mm256_unpacklo_epi8(d, zero), dhi = _mm256_unpackhi_epi8(d, zero);
+            __m256i alo = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(slo, 0xFF), 0xFF);
+            __m256i ahi = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(shi, 0xFF), 0xFF);
+            __m256i xlo = _mm256_add_epi16(_mm256_mullo_epi16(slo, alo), _mm256_mullo_epi16(dlo, _mm256_sub_epi16(c255, alo)));
+            __m256i xhi = _mm256_add_epi16(_mm256_mullo_epi16(shi, ahi), _mm256_mullo_epi16(dhi, _mm256_sub_epi16(c255, ahi)));
+            xlo = _mm256_add_epi16(xlo, c128);
+            xhi = _mm256_add_epi16(xhi, c128);
+            xlo = _mm256_srli_epi16(_mm256_add_epi16(xlo, _mm256_srli_epi16(xlo, 8)), 8);
+            xhi = _mm256_srli_epi16(_mm256_add_epi16(xhi, _mm256_srli_epi16(xhi, 8)), 8);
+            s = _mm256_packus_epi16(xlo, xhi);
+        }
+        _mm256_storeu_si256((__m256i*)(dst + i), _mm256_or_si256(s, orv));
+    }
+    return i;
+}
+#endif
+
 } // namespace
 
 void shadeRow(u32* dst, const u32* src, int n, const u32* colors, bool perPixel, bool blend, u32 orMask) {
     int i = 0;
+    const int level = vectorLevel();
+#if defined(GX_HAVE_AVX2)
+    if (level >= 2) i = shadeRowAvx2(dst, src, n, colors, perPixel, blend, orMask);
+#endif
 #if defined(__SSE2__)
+    if (level >= 1) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i c128 = _mm_set1_epi16(128);
     const __m128i c255 = _mm_set1_epi16(255);
-    const __m128i alphaBytes = _mm_set1_epi32((int)0xFF000000u);
     const __m128i orv = _mm_set1_epi32((int)orMask);
     __m128i clo = zero, chi = zero;
     if (colors && !perPixel) {
@@ -49,11 +125,7 @@ void shadeRow(u32* dst, const u32* src, int n, const u32* colors, bool perPixel,
         if (blend) {
             // Fully transparent pixels leave the frame as it is and opaque ones replace it:
             // the blend's rounding gives exactly that, so these are shortcuts, not changes.
-            __m128i a = _mm_and_si128(s, alphaBytes);
-            int opaque = _mm_movemask_epi8(_mm_cmpeq_epi8(a, alphaBytes)) & 0x8888;
-            int clear = _mm_movemask_epi8(_mm_cmpeq_epi8(a, zero)) & 0x8888;
-            if (clear == 0x8888) continue;
-            if (opaque != 0x8888) {
+            {
                 __m128i d = _mm_loadu_si128((const __m128i*)(dst + i));
                 __m128i slo = _mm_unpacklo_epi8(s, zero), shi = _mm_unpackhi_epi8(s, zero);
                 __m128i dlo = _mm_unpacklo_epi8(d, zero), dhi = _mm_unpackhi_epi8(d, zero);
@@ -69,6 +141,7 @@ void shadeRow(u32* dst, const u32* src, int n, const u32* colors, bool perPixel,
             }
         }
         _mm_storeu_si128((__m128i*)(dst + i), _mm_or_si128(s, orv));
+    }
     }
 #endif
     for (; i < n; ++i) dst[i] = shadeOne(src[i], dst[i], colors ? (perPixel ? colors + i : colors) : nullptr, blend, orMask);
@@ -111,6 +184,7 @@ void sampleLinearRow(const SamplerView& v, s32 s, s32 t, s32 ds, s32 dt, int n, 
     int x = 0;
 #if defined(__SSE2__)
     // Four columns at a time: the 16-bit lanes of an SSE register are the lanes of two u64s.
+    if (vectorLevel() >= 1) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i wTop = _mm_set1_epi16((short)(256 - fy)), wBottom = _mm_set1_epi16((short)fy);
     const __m128i c128 = _mm_set1_epi16(128);
@@ -123,11 +197,13 @@ void sampleLinearRow(const SamplerView& v, s32 s, s32 t, s32 ds, s32 dt, int n, 
         _mm_store_si128((__m128i*)(column + x), _mm_srli_epi16(_mm_add_epi16(lo, c128), 8));
         _mm_store_si128((__m128i*)(column + x + 2), _mm_srli_epi16(_mm_add_epi16(hi, c128), 8));
     }
+    }
 #endif
     for (; x < v.width; ++x) column[x] = lerpWide(widen(r0[x]), widen(r1[x]), fy);
     s -= 0x8000;
     int i = 0;
 #if defined(__SSE2__)
+    if (vectorLevel() >= 1)
     // Four pixels at a time: positions, weights and wrapped columns in 32-bit lanes, then the
     // blend across in 16-bit lanes.
     {
