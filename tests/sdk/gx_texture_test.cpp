@@ -262,7 +262,9 @@ TEST(GxTexture, NonNumbersAndHugeValuesAreSafe) {
             GXEnd();
             quad(0, 0, 16, 16, 0xFFFFFFFF, b, 0, 1, b);
             // The triangle with a position that is not a number drew nothing.
-            if (b != b) EXPECT_EQ(efbPixel(31, 31), rgbaWord(9, 9, 9, 255));
+            if (b != b) {
+                EXPECT_EQ(efbPixel(31, 31), rgbaWord(9, 9, 9, 255));
+            }
         }
     }
 }
