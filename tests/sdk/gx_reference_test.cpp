@@ -117,19 +117,25 @@ std::vector<u8> efbBytes() {
 
 } // namespace
 
-TEST(GxReference, RandomScenesGiveTheSameBytesBothWays) {
+// Fast paths at every vector level (plain loops, SSE2, AVX2, as far as this processor has
+// them) against the reference.
+TEST(GxReference, RandomScenesGiveTheSameBytesEveryWay) {
     for (unsigned seed = 1; seed <= 40; ++seed) {
-        sdkhost::internal::gxSetReferenceOnly(false);
-        drawScene(seed);
-        std::vector<u8> fast = efbBytes();
         sdkhost::internal::gxSetReferenceOnly(true);
         drawScene(seed);
         std::vector<u8> reference = efbBytes();
-        size_t firstDiff = 0;
-        while (firstDiff < fast.size() && fast[firstDiff] == reference[firstDiff]) ++firstDiff;
-        EXPECT_EQ(firstDiff, fast.size()) << "seed " << seed << ": first difference at byte " << firstDiff;
+        sdkhost::internal::gxSetReferenceOnly(false);
+        for (int level = 0; level <= 2; ++level) {
+            sdkhost::internal::gxSetVectorLevel(level);
+            drawScene(seed);
+            std::vector<u8> fast = efbBytes();
+            size_t firstDiff = 0;
+            while (firstDiff < fast.size() && fast[firstDiff] == reference[firstDiff]) ++firstDiff;
+            EXPECT_EQ(firstDiff, fast.size())
+                << "seed " << seed << ", vector level " << level << ": first difference at byte " << firstDiff;
+        }
     }
-    sdkhost::internal::gxSetReferenceOnly(false);
+    sdkhost::internal::gxSetVectorLevel(-1);
 }
 
 // The display copy trades planes with the buffer and the clear rewrites only what was drawn:

@@ -1,6 +1,7 @@
 // Textures: every format's tiles read back texel for texel, the texture copy, and the textures
 // and draws GX refuses without writing anything.
 #include <gtest/gtest.h>
+#include <math.h>
 
 #include <random>
 
@@ -233,4 +234,37 @@ TEST(GxTexture, UndrawableTexturesAndDrawsAreRefused) {
     GXEnd();
     EXPECT_EQ(gxRefusedCount() - before, 5);
     EXPECT_EQ(efbPixel(5, 2), rgbaWord(9, 9, 9, 255));
+}
+
+// Positions and texture coordinates that are not numbers, or are out of all range, never
+// fail; a triangle with a position that is not a number draws nothing.
+TEST(GxTexture, NonNumbersAndHugeValuesAreSafe) {
+    const f32 inf = INFINITY, nan = NAN;
+    static std::vector<u8> tex = encodeRGBA8(std::vector<u8>(16 * 16 * 4, 200), 16, 16);
+    for (bool persp : {false, true}) {
+        start(32, 32, GXColor{9, 9, 9, 255});
+        if (persp) perspective(1, 10);
+        else ortho(32, 32);
+        directFormat(true);
+        combiner(true);
+        GXTexObj obj;
+        GXInitTexObj(&obj, tex.data(), 16, 16, GX_TF_RGBA8, GX_REPEAT, GX_CLAMP, GX_FALSE);
+        GXLoadTexObj(&obj, GX_TEXMAP0);
+        const f32 bad[] = {nan, inf, -inf, 1e30f, -1e30f};
+        for (f32 b : bad) {
+            GXBegin(GX_TRIANGLES, GX_VTXFMT0, 6);
+            vertex(b, 0, -2, 0xFFFFFFFF, 0, 0);
+            vertex(30, b, -2, 0xFFFFFFFF, 1, 0);
+            vertex(0, 30, b, 0xFFFFFFFF, 0, 1);
+            vertex(0, 0, -2, 0xFFFFFFFF, b, 0);
+            vertex(30, 0, -2, 0xFFFFFFFF, 1, b);
+            vertex(0, 30, -2, 0xFFFFFFFF, b, b);
+            GXEnd();
+            quad(0, 0, 16, 16, 0xFFFFFFFF, b, 0, 1, b);
+            // The triangle with a position that is not a number drew nothing.
+            if (b != b) {
+                EXPECT_EQ(efbPixel(31, 31), rgbaWord(9, 9, 9, 255));
+            }
+        }
+    }
 }

@@ -22,3 +22,8 @@ target_include_directories(sdk_gx_test PRIVATE ${PROJECT_SOURCE_DIR}/sdk/host)
 target_compile_definitions(sdk_gx_test PRIVATE QUORLIN_GOLDEN_DIR="${PROJECT_SOURCE_DIR}/tests/golden")
 quorlin_test(sdk_gx_init_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/gx_init_test.cpp LIBS sdk)
 target_include_directories(sdk_gx_init_test PRIVATE ${PROJECT_SOURCE_DIR}/sdk/host)
+# The cost of the software GX (a benchmark, not a test).
+find_package(benchmark REQUIRED)
+add_executable(gx_bench ${CMAKE_CURRENT_LIST_DIR}/gx_bench.cpp)
+target_link_libraries(gx_bench PRIVATE sdk benchmark::benchmark quorlin_options)
+target_include_directories(gx_bench PRIVATE ${PROJECT_SOURCE_DIR}/sdk/host)

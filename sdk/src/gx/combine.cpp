@@ -220,42 +220,81 @@ inline bool depthPass(u32* depthRow, int x, s32 zf) {
     }
 }
 
-template <Combiner C, bool Linear, Blend B, ZMode Z>
-void spanFast(const DrawConfig& cfg, const Span& span) {
-    u32* colorRow = g_efb.color.pixels + (size_t)span.y * kEfbWidth;
-    u32* depthRow = g_efb.depth.pixels + (size_t)span.y * kEfbWidth;
-    const u32 orMask = cfg.orMask;
+// Spans without depth go through the row kernels in runs of kRun pixels: texels, colours,
+// then modulate, blend and store several pixels at a time.
+constexpr int kRun = 128;
+
+template <Combiner C, bool Linear, Blend B>
+void spanRows(const DrawConfig& cfg, const Span& span) {
+    u32* efbRow = g_efb.color.pixels + (size_t)span.y * kEfbWidth;
     const int ch = cfg.stageChannel[0] < 0 ? 0 : cfg.stageChannel[0];
-    s32 c[4], dc[4];
-    for (int k = 0; k < 4; ++k) c[k] = span.c[ch][k], dc[k] = span.dc[ch][k];
+    const s32* c = span.c[ch];
+    const s32* dc = span.dc[ch];
+    const bool constColor = (dc[0] | dc[1] | dc[2] | dc[3]) == 0;
     SamplerView sv;
     if constexpr (C != Combiner::PassColor) sv = SamplerView(cfg.sampler[0]);
-    s32 s = span.s[0][0], t = span.s[0][1];
-    const s32 ds = span.ds[0][0], dt = span.ds[0][1];
-    s32 z = span.z;
-    const s32 dz = span.dz;
-    for (int x = span.x0; x < span.x1; ++x) {
-        if (depthPass<Z>(depthRow, x, z)) {
-            u32 src;
-            if constexpr (C == Combiner::PassColor) {
-                src = (u32)(c[0] >> 16) | (u32)(c[1] >> 16) << 8 | (u32)(c[2] >> 16) << 16 | (u32)(c[3] >> 16) << 24;
-            } else {
-                u32 tex = Linear ? sampleLinear(sv, s, t) : sampleNearest(sv, s, t);
-                if constexpr (C == Combiner::Modulate) {
-                    u32 ras = (u32)(c[0] >> 16) | (u32)(c[1] >> 16) << 8 | (u32)(c[2] >> 16) << 16 |
-                              (u32)(c[3] >> 16) << 24;
-                    src = modulate(tex, ras);
+    u32 tex[kRun], col[kRun];
+    for (int x = span.x0; x < span.x1; x += kRun) {
+        int n = std::min(kRun, span.x1 - x);
+        u32 off = (u32)(x - span.x0);
+        s32 cx[4];
+        for (int k = 0; k < 4; ++k) cx[k] = (s32)((u32)c[k] + off * (u32)dc[k]);
+        if constexpr (C == Combiner::PassColor) {
+            colorRow(cx, dc, n, col);
+            shadeRow(efbRow + x, col, n, nullptr, false, B == Blend::Alpha, cfg.orMask);
+        } else {
+            s32 s = (s32)((u32)span.s[0][0] + off * (u32)span.ds[0][0]);
+            s32 t = (s32)((u32)span.s[0][1] + off * (u32)span.ds[0][1]);
+            if constexpr (Linear) sampleLinearRow(sv, s, t, span.ds[0][0], span.ds[0][1], n, tex);
+            else sampleNearestRow(sv, s, t, span.ds[0][0], span.ds[0][1], n, tex);
+            if constexpr (C == Combiner::Modulate) {
+                if (constColor) {
+                    col[0] = (u32)(cx[0] >> 16) | (u32)(cx[1] >> 16) << 8 | (u32)(cx[2] >> 16) << 16 |
+                             (u32)(cx[3] >> 16) << 24;
                 } else {
-                    src = tex;
+                    colorRow(cx, dc, n, col);
                 }
+                shadeRow(efbRow + x, tex, n, col, !constColor, B == Blend::Alpha, cfg.orMask);
+            } else {
+                shadeRow(efbRow + x, tex, n, nullptr, false, B == Blend::Alpha, cfg.orMask);
             }
-            if constexpr (B == Blend::Alpha) src = blendAlpha(src, colorRow[x]);
-            colorRow[x] = src | orMask;
         }
-        for (int k = 0; k < 4; ++k) c[k] += dc[k];
-        s = (s32)((u32)s + (u32)ds);
-        t = (s32)((u32)t + (u32)dt);
-        if constexpr (Z != kZNone) z += dz;
+    }
+}
+
+// Spans with depth: pixel by pixel.
+template <Combiner C, bool Linear, Blend B, ZMode Z>
+void spanFast(const DrawConfig& cfg, const Span& span) {
+    if constexpr (Z == kZNone) {
+        spanRows<C, Linear, B>(cfg, span);
+    } else {
+        u32* colorRow = g_efb.color.pixels + (size_t)span.y * kEfbWidth;
+        u32* depthRow = g_efb.depth.pixels + (size_t)span.y * kEfbWidth;
+        const u32 orMask = cfg.orMask;
+        const int ch = cfg.stageChannel[0] < 0 ? 0 : cfg.stageChannel[0];
+        s32 c[4], dc[4];
+        for (int k = 0; k < 4; ++k) c[k] = span.c[ch][k], dc[k] = span.dc[ch][k];
+        SamplerView sv;
+        if constexpr (C != Combiner::PassColor) sv = SamplerView(cfg.sampler[0]);
+        s32 s = span.s[0][0], t = span.s[0][1];
+        const s32 ds = span.ds[0][0], dt = span.ds[0][1];
+        s32 z = span.z;
+        const s32 dz = span.dz;
+        for (int x = span.x0; x < span.x1; ++x) {
+            if (depthPass<Z>(depthRow, x, z)) {
+                u32 src = (u32)(c[0] >> 16) | (u32)(c[1] >> 16) << 8 | (u32)(c[2] >> 16) << 16 | (u32)(c[3] >> 16) << 24;
+                if constexpr (C != Combiner::PassColor) {
+                    u32 tex = Linear ? sampleLinear(sv, s, t) : sampleNearest(sv, s, t);
+                    src = C == Combiner::Modulate ? modulate(tex, src) : tex;
+                }
+                if constexpr (B == Blend::Alpha) src = blendAlpha(src, colorRow[x]);
+                colorRow[x] = src | orMask;
+            }
+            for (int k = 0; k < 4; ++k) c[k] += dc[k];
+            s = (s32)((u32)s + (u32)ds);
+            t = (s32)((u32)t + (u32)dt);
+            z += dz;
+        }
     }
 }
 
