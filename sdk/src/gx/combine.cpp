@@ -214,7 +214,7 @@ constexpr int kRun = 128;
 template <ZMode Z>
 int depthRun(u32* depthRow, int x, int n, s32 z, s32 dz, u8* pass) {
     int passed = 0;
-    for (int i = 0; i < n; ++i, z += dz) {
+    for (int i = 0; i < n; ++i, z = (s32)((u32)z + (u32)dz)) {
         u32 v = (u32)(z >> 7);
         bool ok = true;
         if constexpr (Z == kZTestWrite || Z == kZTest) ok = v <= depthRow[x + i];

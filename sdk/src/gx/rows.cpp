@@ -288,7 +288,8 @@ void colorRow(const s32 c[4], const s32 dc[4], int n, u32* out) {
 #endif
     for (; i < n; ++i) {
         out[i] = (u32)(r >> 16) | (u32)(g >> 16) << 8 | (u32)(b >> 16) << 16 | (u32)(a >> 16) << 24;
-        r += dc[0], g += dc[1], b += dc[2], a += dc[3];
+        r = (s32)((u32)r + (u32)dc[0]), g = (s32)((u32)g + (u32)dc[1]);
+        b = (s32)((u32)b + (u32)dc[2]), a = (s32)((u32)a + (u32)dc[3]);
     }
 }
 
