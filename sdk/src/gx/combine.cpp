@@ -286,39 +286,45 @@ void spanFast(const DrawConfig& cfg, const Span& span) {
 }
 
 // The movie's conversion: U and V from one coordinate, Y from another, four stages folded into
-// the same integer steps the reference takes.
+// the same integer steps the reference takes, over runs of texels sampled a row at a time.
 void spanYuv(const DrawConfig& cfg, const Span& span) {
-    u32* colorRow = g_efb.color.pixels + (size_t)span.y * kEfbWidth;
-    const SamplerView su(cfg.sampler[cfg.stageSampler[0]]), svv(cfg.sampler[cfg.stageSampler[1]]),
-        sy(cfg.sampler[cfg.stageSampler[2]]);
-    const int iu = cfg.stageSampler[0], iv = cfg.stageSampler[1], iy = cfg.stageSampler[2];
-    const bool lu = cfg.sampler[iu].linear, lv = cfg.sampler[iv].linear, ly = cfg.sampler[iy].linear;
+    u32* efbRow = g_efb.color.pixels + (size_t)span.y * kEfbWidth;
+    const int planes[3] = {cfg.stageSampler[0], cfg.stageSampler[1], cfg.stageSampler[2]};
+    SamplerView views[3];
+    for (int p = 0; p < 3; ++p) views[p] = SamplerView(cfg.sampler[planes[p]]);
     const u8* k0 = cfg.konst[0];
     const u8* k1 = cfg.konst[1];
     const u8* k2 = cfg.konst[3];
     const s16* c0 = cfg.reg[1];
     const u32 wm = cfg.writeMask, orMask = cfg.orMask;
-    for (int x = span.x0; x < span.x1; ++x) {
-        s64 i = x - span.x0;
-        auto coord = [&](int n, int k) { return (s32)((u32)span.s[n][k] + (u32)(i * span.ds[n][k])); };
-        u32 tu = lu ? sampleLinear(su, coord(iu, 0), coord(iu, 1)) : sampleNearest(su, coord(iu, 0), coord(iu, 1));
-        u32 tv = lv ? sampleLinear(svv, coord(iv, 0), coord(iv, 1)) : sampleNearest(svv, coord(iv, 0), coord(iv, 1));
-        u32 ty = ly ? sampleLinear(sy, coord(iy, 0), coord(iy, 1)) : sampleNearest(sy, coord(iy, 0), coord(iy, 1));
-        int p[4];
-        for (int k = 0; k < 3; ++k) {
-            int u = (int)((tu >> (8 * k)) & 0xFF), v = (int)((tv >> (8 * k)) & 0xFF), y = (int)((ty >> (8 * k)) & 0xFF);
-            int s0 = clampInt(c0[k] + lerpC(0, u, k0[k]), -1024, 1023);
-            int s1 = clampInt((s0 + lerpC(0, v, k1[k])) * 2, -1024, 1023);
-            p[k] = clampInt(s1 + y, 0, 255);
+    u32 texels[3][kRun];
+    for (int x = span.x0; x < span.x1; x += kRun) {
+        int n = std::min(kRun, span.x1 - x);
+        u32 off = (u32)(x - span.x0);
+        for (int p = 0; p < 3; ++p) {
+            int q = planes[p];
+            s32 s = (s32)((u32)span.s[q][0] + off * (u32)span.ds[q][0]);
+            s32 t = (s32)((u32)span.s[q][1] + off * (u32)span.ds[q][1]);
+            if (views[p].linear) sampleLinearRow(views[p], s, t, span.ds[q][0], span.ds[q][1], n, texels[p]);
+            else sampleNearestRow(views[p], s, t, span.ds[q][0], span.ds[q][1], n, texels[p]);
         }
-        int ua = (int)(tu >> 24), va = (int)(tv >> 24), ya = (int)(ty >> 24);
-        int a0 = clampInt(c0[3] - lerpC(0, ua, k0[3]), -1024, 1023);
-        int a1 = clampInt(a0 - lerpC(0, va, k1[3]), -1024, 1023);
-        int a2 = clampInt(a1 + ya, 0, 255);
-        u32 out = 0;
-        for (int k = 0; k < 3; ++k) out |= (u32)lerpC(a2, p[k], k2[k]) << (8 * k);
-        u32 old = colorRow[x];
-        colorRow[x] = (out & wm) | (old & ~wm) | orMask;
+        for (int i = 0; i < n; ++i) {
+            u32 tu = texels[0][i], tv = texels[1][i], ty = texels[2][i];
+            int p[3];
+            for (int k = 0; k < 3; ++k) {
+                int u = (int)((tu >> (8 * k)) & 0xFF), v = (int)((tv >> (8 * k)) & 0xFF), y = (int)((ty >> (8 * k)) & 0xFF);
+                int s0 = clampInt(c0[k] + lerpC(0, u, k0[k]), -1024, 1023);
+                int s1 = clampInt((s0 + lerpC(0, v, k1[k])) * 2, -1024, 1023);
+                p[k] = clampInt(s1 + y, 0, 255);
+            }
+            int a0 = clampInt(c0[3] - lerpC(0, (int)(tu >> 24), k0[3]), -1024, 1023);
+            int a1 = clampInt(a0 - lerpC(0, (int)(tv >> 24), k1[3]), -1024, 1023);
+            int a2 = clampInt(a1 + (int)(ty >> 24), 0, 255);
+            u32 out = 0;
+            for (int k = 0; k < 3; ++k) out |= (u32)lerpC(a2, p[k], k2[k]) << (8 * k);
+            u32 old = efbRow[x + i];
+            efbRow[x + i] = (out & wm) | (old & ~wm) | orMask;
+        }
     }
 }
 
