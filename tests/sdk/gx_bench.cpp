@@ -1,6 +1,7 @@
 // What the software GX costs on one core. Not part of the test command:
 //   cmake --build --preset release --target gx_bench && build/release/tests/gx_bench
-// (a) an empty frame: the display copy with its clear, and a headless present;
+// (a) an empty frame: the display copy with its clear, and a headless present; and (a2) the
+//     same after one opaque full-screen rectangle, so that the clear rewrites every pixel;
 // (b) 2000 alpha-blended 32x32 sprites on pixel positions, sent as the 2D batch sends them;
 // (c) four full-screen textured, alpha-blended quads scaled from a 256x256 texture, bilinear.
 // Each reports the time per frame and the pixels drawn per second.
@@ -125,6 +126,22 @@ void EmptyFrame(benchmark::State& state) {
     state.counters["pixels/s"] = benchmark::Counter(640.0 * 480, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+void FullScreenRectangle(benchmark::State& state) {
+    start2D();
+    GXSetNumTexGens(0);
+    GXSetTevOrder(GX_TEVSTAGE0, GX_TEXCOORD_NULL, GX_TEXMAP_NULL, GX_COLOR0A0);
+    GXSetTevOp(GX_TEVSTAGE0, GX_PASSCLR);
+    GXSetBlendMode(GX_BM_NONE, GX_BL_ONE, GX_BL_ZERO, GX_LO_SET);
+    Batch batch;
+    batch.add(0, 0, 640, 480, 0x336699FF);
+    int frame = 0;
+    for (auto _ : state) {
+        batch.draw();
+        present(frame++);
+    }
+    state.counters["pixels/s"] = benchmark::Counter(640.0 * 480, benchmark::Counter::kIsIterationInvariantRate);
+}
+
 void Sprites(benchmark::State& state) {
     start2D();
     std::vector<u8> tex = discTexture(32, 32);
@@ -166,6 +183,7 @@ void ScaledQuads(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(EmptyFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(FullScreenRectangle)->Unit(benchmark::kMillisecond);
 BENCHMARK(Sprites)->Unit(benchmark::kMillisecond);
 BENCHMARK(ScaledQuads)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -254,9 +254,42 @@ void sampleLinearRow(const SamplerView& v, s32 s, s32 t, s32 ds, s32 dt, int n, 
 
 void colorRow(const s32 c[4], const s32 dc[4], int n, u32* out) {
     s32 r = c[0], g = c[1], b = c[2], a = c[3];
-    for (int i = 0; i < n; ++i) {
+    if ((dc[0] | dc[1] | dc[2] | dc[3]) == 0) {
+        u32 v = (u32)(r >> 16) | (u32)(g >> 16) << 8 | (u32)(b >> 16) << 16 | (u32)(a >> 16) << 24;
+        for (int i = 0; i < n; ++i) out[i] = v;
+        return;
+    }
+    int i = 0;
+#if defined(__SSE2__)
+    if (vectorLevel() >= 1) {
+        // Each channel for four pixels in 32-bit lanes.
+        const __m128i k = _mm_set_epi32(3, 2, 1, 0);
+        auto lanes = [&](s32 v, s32 d) {
+            __m128i dv = _mm_set1_epi32(d);
+            // v + k d without a 32-bit multiply: k d is 0, d, 2d, 3d.
+            __m128i kd = _mm_and_si128(_mm_cmpgt_epi32(k, _mm_setzero_si128()), dv);
+            kd = _mm_add_epi32(kd, _mm_and_si128(_mm_cmpgt_epi32(k, _mm_set1_epi32(1)), dv));
+            kd = _mm_add_epi32(kd, _mm_and_si128(_mm_cmpgt_epi32(k, _mm_set1_epi32(2)), dv));
+            return _mm_add_epi32(_mm_set1_epi32(v), kd);
+        };
+        __m128i rv = lanes(r, dc[0]), gv = lanes(g, dc[1]), bv = lanes(b, dc[2]), av = lanes(a, dc[3]);
+        const __m128i dr = _mm_set1_epi32((s32)(4u * (u32)dc[0])), dg = _mm_set1_epi32((s32)(4u * (u32)dc[1]));
+        const __m128i db = _mm_set1_epi32((s32)(4u * (u32)dc[2])), da = _mm_set1_epi32((s32)(4u * (u32)dc[3]));
+        for (; i + 4 <= n; i += 4) {
+            __m128i px = _mm_or_si128(_mm_or_si128(_mm_srli_epi32(rv, 16), _mm_slli_epi32(_mm_srli_epi32(gv, 16), 8)),
+                                      _mm_or_si128(_mm_slli_epi32(_mm_srli_epi32(bv, 16), 16),
+                                                   _mm_slli_epi32(_mm_srli_epi32(av, 16), 24)));
+            _mm_storeu_si128((__m128i*)(out + i), px);
+            rv = _mm_add_epi32(rv, dr), gv = _mm_add_epi32(gv, dg), bv = _mm_add_epi32(bv, db), av = _mm_add_epi32(av, da);
+        }
+        r = (s32)((u32)r + (u32)i * (u32)dc[0]), g = (s32)((u32)g + (u32)i * (u32)dc[1]);
+        b = (s32)((u32)b + (u32)i * (u32)dc[2]), a = (s32)((u32)a + (u32)i * (u32)dc[3]);
+    }
+#endif
+    for (; i < n; ++i) {
         out[i] = (u32)(r >> 16) | (u32)(g >> 16) << 8 | (u32)(b >> 16) << 16 | (u32)(a >> 16) << 24;
-        r += dc[0], g += dc[1], b += dc[2], a += dc[3];
+        r = (s32)((u32)r + (u32)dc[0]), g = (s32)((u32)g + (u32)dc[1]);
+        b = (s32)((u32)b + (u32)dc[2]), a = (s32)((u32)a + (u32)dc[3]);
     }
 }
 
