@@ -14,6 +14,10 @@ long gxRefusedCount();
 // path. Tests draw scenes both ways and compare the bytes.
 void gxSetReferenceOnly(bool on);
 
+// The widest vector path the row kernels use: 0 plain loops, 1 SSE2, 2 AVX2 (each only where
+// the processor has it); -1 the widest available. Every level gives the same bytes.
+void gxSetVectorLevel(int level);
+
 // The EFB's colour plane (RGBA bytes, GX_MAX_EFB_WIDTH pixels a row), for tests.
 const u8* gxEfbColor();
 // The EFB's depth plane (24-bit values in 32-bit words), for tests.

@@ -14,3 +14,20 @@ quorlin_test(sdk_os_button_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/os_button_test
 target_include_directories(sdk_os_button_test PRIVATE ${PROJECT_SOURCE_DIR}/sdk/host)
 quorlin_test(sdk_nand_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/nand_test.cpp LIBS sdk)
 quorlin_test(sdk_os_thread_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/os_thread_test.cpp LIBS sdk LABELS threads)
+# The software GX: golden scenes, textures, the movie's combiner and the fast paths against the
+# reference.
+quorlin_test(sdk_gx_test SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/gx_scene_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/gx_texture_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/gx_yuv_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/gx_reference_test.cpp
+  LIBS sdk PNG::PNG)
+target_include_directories(sdk_gx_test PRIVATE ${PROJECT_SOURCE_DIR}/sdk/host)
+target_compile_definitions(sdk_gx_test PRIVATE QUORLIN_GOLDEN_DIR="${PROJECT_SOURCE_DIR}/tests/golden")
+quorlin_test(sdk_gx_init_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/gx_init_test.cpp LIBS sdk)
+target_include_directories(sdk_gx_init_test PRIVATE ${PROJECT_SOURCE_DIR}/sdk/host)
+# The cost of the software GX (a benchmark, not a test).
+find_package(benchmark REQUIRED)
+add_executable(gx_bench ${CMAKE_CURRENT_LIST_DIR}/gx_bench.cpp)
+target_link_libraries(gx_bench PRIVATE sdk benchmark::benchmark quorlin_options)
+target_include_directories(gx_bench PRIVATE ${PROJECT_SOURCE_DIR}/sdk/host)

@@ -206,93 +206,125 @@ namespace {
 
 enum ZMode { kZNone, kZTestWrite, kZTest, kZWrite };
 
+// Spans go through the row kernels in runs of kRun pixels: the depth test (when on) for the
+// run, texels, colours, then modulate, blend and store several pixels at a time. Pixels that
+// fail the depth test are shaded aside and not stored.
+constexpr int kRun = 128;
+
 template <ZMode Z>
-inline bool depthPass(u32* depthRow, int x, s32 zf) {
-    if constexpr (Z == kZNone) {
-        return true;
-    } else {
-        u32 z = (u32)(zf >> 7);
-        if constexpr (Z == kZTestWrite || Z == kZTest) {
-            if (z > depthRow[x]) return false;
+int depthRun(u32* depthRow, int x, int n, s32 z, s32 dz, u8* pass) {
+    int passed = 0;
+    for (int i = 0; i < n; ++i, z = (s32)((u32)z + (u32)dz)) {
+        u32 v = (u32)(z >> 7);
+        bool ok = true;
+        if constexpr (Z == kZTestWrite || Z == kZTest) ok = v <= depthRow[x + i];
+        if constexpr (Z == kZTestWrite || Z == kZWrite) {
+            if (ok) depthRow[x + i] = v;
         }
-        if constexpr (Z == kZTestWrite || Z == kZWrite) depthRow[x] = z;
-        return true;
+        pass[i] = ok;
+        passed += ok;
     }
+    return passed;
 }
 
 template <Combiner C, bool Linear, Blend B, ZMode Z>
 void spanFast(const DrawConfig& cfg, const Span& span) {
-    u32* colorRow = g_efb.color.pixels + (size_t)span.y * kEfbWidth;
+    u32* efbRow = g_efb.color.pixels + (size_t)span.y * kEfbWidth;
     u32* depthRow = g_efb.depth.pixels + (size_t)span.y * kEfbWidth;
-    const u32 orMask = cfg.orMask;
     const int ch = cfg.stageChannel[0] < 0 ? 0 : cfg.stageChannel[0];
-    s32 c[4], dc[4];
-    for (int k = 0; k < 4; ++k) c[k] = span.c[ch][k], dc[k] = span.dc[ch][k];
+    const s32* c = span.c[ch];
+    const s32* dc = span.dc[ch];
+    const bool constColor = (dc[0] | dc[1] | dc[2] | dc[3]) == 0;
     SamplerView sv;
     if constexpr (C != Combiner::PassColor) sv = SamplerView(cfg.sampler[0]);
-    s32 s = span.s[0][0], t = span.s[0][1];
-    const s32 ds = span.ds[0][0], dt = span.ds[0][1];
-    s32 z = span.z;
-    const s32 dz = span.dz;
-    for (int x = span.x0; x < span.x1; ++x) {
-        if (depthPass<Z>(depthRow, x, z)) {
-            u32 src;
-            if constexpr (C == Combiner::PassColor) {
-                src = (u32)(c[0] >> 16) | (u32)(c[1] >> 16) << 8 | (u32)(c[2] >> 16) << 16 | (u32)(c[3] >> 16) << 24;
-            } else {
-                u32 tex = Linear ? sampleLinear(sv, s, t) : sampleNearest(sv, s, t);
-                if constexpr (C == Combiner::Modulate) {
-                    u32 ras = (u32)(c[0] >> 16) | (u32)(c[1] >> 16) << 8 | (u32)(c[2] >> 16) << 16 |
-                              (u32)(c[3] >> 16) << 24;
-                    src = modulate(tex, ras);
-                } else {
-                    src = tex;
-                }
+    u32 tex[kRun], col[kRun], aside[kRun];
+    u8 pass[kRun];
+    for (int x = span.x0; x < span.x1; x += kRun) {
+        int n = std::min(kRun, span.x1 - x);
+        u32 off = (u32)(x - span.x0);
+        u32* dst = efbRow + x;
+        int passed = n;
+        if constexpr (Z != kZNone) {
+            passed = depthRun<Z>(depthRow, x, n, (s32)((u32)span.z + off * (u32)span.dz), span.dz, pass);
+            if (passed == 0) continue;
+            if (passed < n) {
+                memcpy(aside, dst, (size_t)n * 4);
+                dst = aside;
             }
-            if constexpr (B == Blend::Alpha) src = blendAlpha(src, colorRow[x]);
-            colorRow[x] = src | orMask;
         }
-        for (int k = 0; k < 4; ++k) c[k] += dc[k];
-        s = (s32)((u32)s + (u32)ds);
-        t = (s32)((u32)t + (u32)dt);
-        if constexpr (Z != kZNone) z += dz;
+        s32 cx[4];
+        for (int k = 0; k < 4; ++k) cx[k] = (s32)((u32)c[k] + off * (u32)dc[k]);
+        if constexpr (C == Combiner::PassColor) {
+            if (constColor && B == Blend::Replace) {
+                u32 v = (u32)(cx[0] >> 16) | (u32)(cx[1] >> 16) << 8 | (u32)(cx[2] >> 16) << 16 | (u32)(cx[3] >> 16) << 24;
+                std::fill(dst, dst + n, v | cfg.orMask);
+            } else {
+                colorRow(cx, dc, n, col);
+                shadeRow(dst, col, n, nullptr, false, B == Blend::Alpha, cfg.orMask);
+            }
+        } else {
+            s32 s = (s32)((u32)span.s[0][0] + off * (u32)span.ds[0][0]);
+            s32 t = (s32)((u32)span.s[0][1] + off * (u32)span.ds[0][1]);
+            if constexpr (Linear) sampleLinearRow(sv, s, t, span.ds[0][0], span.ds[0][1], n, tex);
+            else sampleNearestRow(sv, s, t, span.ds[0][0], span.ds[0][1], n, tex);
+            if constexpr (C == Combiner::Modulate) {
+                if (constColor) {
+                    col[0] = (u32)(cx[0] >> 16) | (u32)(cx[1] >> 16) << 8 | (u32)(cx[2] >> 16) << 16 |
+                             (u32)(cx[3] >> 16) << 24;
+                } else {
+                    colorRow(cx, dc, n, col);
+                }
+                shadeRow(dst, tex, n, col, !constColor, B == Blend::Alpha, cfg.orMask);
+            } else {
+                shadeRow(dst, tex, n, nullptr, false, B == Blend::Alpha, cfg.orMask);
+            }
+        }
+        if (dst == aside)
+            for (int i = 0; i < n; ++i)
+                if (pass[i]) efbRow[x + i] = aside[i];
     }
 }
 
 // The movie's conversion: U and V from one coordinate, Y from another, four stages folded into
-// the same integer steps the reference takes.
+// the same integer steps the reference takes, over runs of texels sampled a row at a time.
 void spanYuv(const DrawConfig& cfg, const Span& span) {
-    u32* colorRow = g_efb.color.pixels + (size_t)span.y * kEfbWidth;
-    const SamplerView su(cfg.sampler[cfg.stageSampler[0]]), svv(cfg.sampler[cfg.stageSampler[1]]),
-        sy(cfg.sampler[cfg.stageSampler[2]]);
-    const int iu = cfg.stageSampler[0], iv = cfg.stageSampler[1], iy = cfg.stageSampler[2];
-    const bool lu = cfg.sampler[iu].linear, lv = cfg.sampler[iv].linear, ly = cfg.sampler[iy].linear;
+    u32* efbRow = g_efb.color.pixels + (size_t)span.y * kEfbWidth;
+    const int planes[3] = {cfg.stageSampler[0], cfg.stageSampler[1], cfg.stageSampler[2]};
+    SamplerView views[3];
+    for (int p = 0; p < 3; ++p) views[p] = SamplerView(cfg.sampler[planes[p]]);
     const u8* k0 = cfg.konst[0];
     const u8* k1 = cfg.konst[1];
     const u8* k2 = cfg.konst[3];
     const s16* c0 = cfg.reg[1];
     const u32 wm = cfg.writeMask, orMask = cfg.orMask;
-    for (int x = span.x0; x < span.x1; ++x) {
-        s64 i = x - span.x0;
-        auto coord = [&](int n, int k) { return (s32)((u32)span.s[n][k] + (u32)(i * span.ds[n][k])); };
-        u32 tu = lu ? sampleLinear(su, coord(iu, 0), coord(iu, 1)) : sampleNearest(su, coord(iu, 0), coord(iu, 1));
-        u32 tv = lv ? sampleLinear(svv, coord(iv, 0), coord(iv, 1)) : sampleNearest(svv, coord(iv, 0), coord(iv, 1));
-        u32 ty = ly ? sampleLinear(sy, coord(iy, 0), coord(iy, 1)) : sampleNearest(sy, coord(iy, 0), coord(iy, 1));
-        int p[4];
-        for (int k = 0; k < 3; ++k) {
-            int u = (int)((tu >> (8 * k)) & 0xFF), v = (int)((tv >> (8 * k)) & 0xFF), y = (int)((ty >> (8 * k)) & 0xFF);
-            int s0 = clampInt(c0[k] + lerpC(0, u, k0[k]), -1024, 1023);
-            int s1 = clampInt((s0 + lerpC(0, v, k1[k])) * 2, -1024, 1023);
-            p[k] = clampInt(s1 + y, 0, 255);
+    u32 texels[3][kRun];
+    for (int x = span.x0; x < span.x1; x += kRun) {
+        int n = std::min(kRun, span.x1 - x);
+        u32 off = (u32)(x - span.x0);
+        for (int p = 0; p < 3; ++p) {
+            int q = planes[p];
+            s32 s = (s32)((u32)span.s[q][0] + off * (u32)span.ds[q][0]);
+            s32 t = (s32)((u32)span.s[q][1] + off * (u32)span.ds[q][1]);
+            if (views[p].linear) sampleLinearRow(views[p], s, t, span.ds[q][0], span.ds[q][1], n, texels[p]);
+            else sampleNearestRow(views[p], s, t, span.ds[q][0], span.ds[q][1], n, texels[p]);
         }
-        int ua = (int)(tu >> 24), va = (int)(tv >> 24), ya = (int)(ty >> 24);
-        int a0 = clampInt(c0[3] - lerpC(0, ua, k0[3]), -1024, 1023);
-        int a1 = clampInt(a0 - lerpC(0, va, k1[3]), -1024, 1023);
-        int a2 = clampInt(a1 + ya, 0, 255);
-        u32 out = 0;
-        for (int k = 0; k < 3; ++k) out |= (u32)lerpC(a2, p[k], k2[k]) << (8 * k);
-        u32 old = colorRow[x];
-        colorRow[x] = (out & wm) | (old & ~wm) | orMask;
+        for (int i = 0; i < n; ++i) {
+            u32 tu = texels[0][i], tv = texels[1][i], ty = texels[2][i];
+            int p[3];
+            for (int k = 0; k < 3; ++k) {
+                int u = (int)((tu >> (8 * k)) & 0xFF), v = (int)((tv >> (8 * k)) & 0xFF), y = (int)((ty >> (8 * k)) & 0xFF);
+                int s0 = clampInt(c0[k] + lerpC(0, u, k0[k]), -1024, 1023);
+                int s1 = clampInt((s0 + lerpC(0, v, k1[k])) * 2, -1024, 1023);
+                p[k] = clampInt(s1 + y, 0, 255);
+            }
+            int a0 = clampInt(c0[3] - lerpC(0, (int)(tu >> 24), k0[3]), -1024, 1023);
+            int a1 = clampInt(a0 - lerpC(0, (int)(tv >> 24), k1[3]), -1024, 1023);
+            int a2 = clampInt(a1 + (int)(ty >> 24), 0, 255);
+            u32 out = 0;
+            for (int k = 0; k < 3; ++k) out |= (u32)lerpC(a2, p[k], k2[k]) << (8 * k);
+            u32 old = efbRow[x + i];
+            efbRow[x + i] = (out & wm) | (old & ~wm) | orMask;
+        }
     }
 }
 

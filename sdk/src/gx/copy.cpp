@@ -153,6 +153,11 @@ void GXCopyTex(void* dest, GXBool clear) {
 namespace sdkhost::internal {
 
 void gxSetReferenceOnly(bool on) { sdkgx::g_referenceOnly = on; }
+void gxSetVectorLevel(int level) {
+    sdkgx::g_vectorLevel = -1;
+    int best = sdkgx::vectorLevel();
+    sdkgx::g_vectorLevel = level < 0 || level > best ? best : level;
+}
 const u8* gxEfbColor() { return (const u8*)sdkgx::g_efb.color.pixels; }
 const u32* gxEfbDepth() { return sdkgx::g_efb.depth.pixels; }
 

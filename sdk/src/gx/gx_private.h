@@ -282,5 +282,8 @@ bool blitRect(const DrawConfig& cfg, const BlitSetup& b);
 
 // The reference switch: every span through spanGeneral, no blit (tests compare the two).
 extern bool g_referenceOnly;
+// The vector path of the row kernels: 0 none, 1 SSE2, 2 AVX2; -1 until first chosen.
+extern int g_vectorLevel;
+int vectorLevel();
 
 }  // namespace sdkgx

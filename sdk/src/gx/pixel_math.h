@@ -33,6 +33,9 @@ inline u32 modulate(u32 t, u32 c) {
 // Source over destination by the source's alpha: s a + d (255 - a), every channel.
 inline u32 blendAlpha(u32 s, u32 d) {
     u32 a = s >> 24, ia = 255 - a, out = 0;
+    // The rounding below gives exactly these two.
+    if (a == 255) return s;
+    if (a == 0) return (d & 0x00FFFFFFu) | (div255((d >> 24) * 255) << 24);
     for (int k = 0; k < 32; k += 8) out |= div255(((s >> k) & 0xFF) * a + ((d >> k) & 0xFF) * ia) << k;
     return out;
 }
@@ -63,10 +66,26 @@ struct SamplerView {
 // s and t are 16.16 texel coordinates; texel i covers [i, i + 1).
 inline u32 sampleNearest(const SamplerView& v, s32 s, s32 t) { return v.at(s >> 16, t >> 16); }
 
-inline u32 lerp8(u32 a, u32 b, u32 f) { return (a * (256 - f) + b * f + 128) >> 8; }
+// A colour widened to four 16-bit lanes (R, G, B, A from the low lane up), so that one 64-bit
+// multiply weighs all four channels: lanes never carry into each other below 65536.
+inline u64 widen(u32 c) {
+    u64 x = c;
+    x = (x | x << 16) & 0x0000FFFF0000FFFFull;
+    return (x | x << 8) & 0x00FF00FF00FF00FFull;
+}
 
-// Bilinear: the four texels around the sample point, blended across then down, each step
-// rounded to 8 bits.
+inline u32 narrow(u64 x) {
+    x = (x | x >> 8) & 0x0000FFFF0000FFFFull;
+    return (u32)((x | x >> 16) & 0xFFFFFFFFull);
+}
+
+// a (256 - f) + b f, rounded, lane by lane; f is 0..256.
+inline u64 lerpWide(u64 a, u64 b, u32 f) {
+    return ((a * (256 - f) + b * f + 0x0080008000800080ull) >> 8) & 0x00FF00FF00FF00FFull;
+}
+
+// Bilinear: the four texels around the sample point, blended down each column, then across,
+// each step rounded to 8 bits.
 inline u32 sampleLinear(const SamplerView& v, s32 s, s32 t) {
     s -= 0x8000;
     t -= 0x8000;
@@ -75,21 +94,25 @@ inline u32 sampleLinear(const SamplerView& v, s32 s, s32 t) {
     s32 xa = v.wrapX(x0), xb = v.wrapX(x0 + 1);
     const u32* r0 = v.texels + (size_t)v.wrapY(y0) * v.width;
     const u32* r1 = v.texels + (size_t)v.wrapY(y0 + 1) * v.width;
-    u32 t00 = r0[xa], t10 = r0[xb], t01 = r1[xa], t11 = r1[xb];
-    u32 out = 0;
-    for (int k = 0; k < 32; k += 8) {
-        u32 top = lerp8((t00 >> k) & 0xFF, (t10 >> k) & 0xFF, fx);
-        u32 bottom = lerp8((t01 >> k) & 0xFF, (t11 >> k) & 0xFF, fx);
-        out |= lerp8(top, bottom, fy) << k;
-    }
-    return out;
+    u64 left = lerpWide(widen(r0[xa]), widen(r1[xa]), fy);
+    u64 right = lerpWide(widen(r0[xb]), widen(r1[xb]), fy);
+    return narrow(lerpWide(left, right, fx));
 }
 
 inline u32 sampleTexel(const SamplerView& v, s32 s, s32 t) {
     return v.linear ? sampleLinear(v, s, t) : sampleNearest(v, s, t);
 }
 
+// Row kernels (rows.cpp).
+// Pixels src (times the colour, or times colors[i] when perPixel, when colors is given) over
+// (blend) or in place of dst, with orMask's bits set.
+void shadeRow(u32* dst, const u32* src, int n, const u32* colors, bool perPixel, bool blend, u32 orMask);
 // One row of a 1:1 blit: texels (times color when given) over or in place of the row.
 void blitRow(u32* dst, const u32* src, int n, const u32* color, bool blend, u32 orMask);
+// n texels from 16.16 coordinates (s, t) stepping (ds, dt).
+void sampleNearestRow(const SamplerView& v, s32 s, s32 t, s32 ds, s32 dt, int n, u32* out);
+void sampleLinearRow(const SamplerView& v, s32 s, s32 t, s32 ds, s32 dt, int n, u32* out);
+// n colours from 8.16 channels c stepping dc.
+void colorRow(const s32 c[4], const s32 dc[4], int n, u32* out);
 
 } // namespace sdkgx

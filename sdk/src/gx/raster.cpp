@@ -5,6 +5,7 @@
 #include <math.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "gx_private.h"
 
@@ -30,7 +31,11 @@ double attrAt(const PrimSetup& p, int a, int x, int y) {
     return v;
 }
 
+// Values that are not numbers (from texture coordinates that were not) count as 0.
+double sane(double v) { return std::isfinite(v) ? v : 0.0; }
+
 s32 fixedColor(double v) {
+    v = sane(v);
     v = std::clamp(v, 0.0, 255.0 + 65535.0 / 65536.0);
     return (s32)(v * 65536.0);
 }
@@ -38,12 +43,14 @@ s32 fixedColor(double v) {
 // Texel coordinates 16.16: reduced by the image size when repeating (the span functions wrap
 // by mask), limited to +-16384 texels when clamping.
 s32 fixedTex(double v, int size, bool repeat) {
-    if (repeat) v -= floor(v / size) * size;
+    v = sane(v);
+    if (repeat) v = sane(v - floor(v / size) * size);
     else v = std::clamp(v, -16384.0, 16384.0);
     return (s32)floor(v * 65536.0 + 0.5);
 }
 
 s32 fixedZ(double v) {
+    v = sane(v);
     v = std::clamp(v, 0.0, (double)GX_MAX_Z24);
     return (s32)floor(v * 128.0 + 0.5);
 }
@@ -77,7 +84,8 @@ void emit(const DrawConfig& cfg, const PrimSetup& p, int y, int x0, int x1) {
             s.s[i][k] = f0;
             if (repeat) {
                 // The step from the unreduced difference: wrapping is by mask afterwards.
-                s.ds[i][k] = n > 0 ? (s32)floor((v1 - v0) * 65536.0 / n + 0.5) : 0;
+                double step = n > 0 ? sane(floor((v1 - v0) * 65536.0 / n + 0.5)) : 0.0;
+                s.ds[i][k] = (s32)std::clamp(step, -2147483648.0, 2147483647.0);
             } else {
                 s.ds[i][k] = step(f0, fixedTex(v1, size, false));
             }

@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "gx_private.h"
 
@@ -326,25 +327,25 @@ void setupTriangle(const DrawConfig& cfg, ScreenVertex v[3], bool cull) {
     rasterTriangle(cfg, p, e);
 }
 
+bool finite(const Vertex& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.w); }
+
 void triangle(const DrawConfig& cfg, const Transform& t, const Vertex& a, const Vertex& b, const Vertex& c, bool cull) {
     Vertex poly[kMaxClipVerts];
     int n = clipTriangle(a, b, c, poly);
     for (int i = 1; i + 1 < n; ++i) {
+        // Points on or behind the eye, and positions that are not numbers, draw nothing.
         if (!(poly[0].w > 0.0f && poly[i].w > 0.0f && poly[i + 1].w > 0.0f)) continue;
+        if (!finite(poly[0]) || !finite(poly[i]) || !finite(poly[i + 1])) continue;
         ScreenVertex sv[3] = {project(t, poly[0]), project(t, poly[i]), project(t, poly[i + 1])};
         setupTriangle(cfg, sv, cull);
     }
 }
 
-bool inside(const Vertex& v) { return v.z + v.w >= 0.0f && v.w > 0.0f; }
+bool inside(const Vertex& v) { return v.z + v.w >= 0.0f && v.w > 0.0f && finite(v); }
 
 // A quad drawn as one rectangle: axis-aligned on the screen, constant colours and depth, each
 // texture coordinate following one screen axis. Fills p (and b when its sampler 0 maps 1:1).
-bool rectangle(const DrawConfig& cfg, const Transform& t, const Vertex* q, PrimSetup& p, BlitSetup& blit, bool& exact) {
-    for (int i = 0; i < 4; ++i)
-        if (!inside(q[i]) || q[i].w != q[0].w) return false;
-    ScreenVertex s[4];
-    for (int i = 0; i < 4; ++i) s[i] = project(t, q[i]);
+bool rectangle(const DrawConfig& cfg, const Vertex* q, const ScreenVertex* s, PrimSetup& p, BlitSetup& blit, bool& exact) {
     // Corners in outline order: either (x0,y0) (x1,y0) (x1,y1) (x0,y1) or the transpose.
     bool horizontalFirst = s[0].fy == s[1].fy && s[1].fx == s[2].fx && s[2].fy == s[3].fy && s[3].fx == s[0].fx;
     bool verticalFirst = s[0].fx == s[1].fx && s[1].fy == s[2].fy && s[2].fx == s[3].fx && s[3].fy == s[0].fy;
@@ -424,10 +425,14 @@ void drawQuad(const DrawConfig& cfg, const Transform& t, const Vertex* q) {
     PrimSetup p;
     BlitSetup blit;
     bool exact = false;
-    if (rectangle(cfg, t, q, p, blit, exact)) {
+    bool flat = true;  // all four in front of the near plane, at one w
+    for (int i = 0; i < 4; ++i) flat = flat && inside(q[i]) && q[i].w == q[0].w;
+    ScreenVertex s[4];
+    if (flat)
+        for (int i = 0; i < 4; ++i) s[i] = project(t, q[i]);
+    if (flat && rectangle(cfg, q, s, p, blit, exact)) {
         // Facing of the outline, as the two triangles would have it.
-        ScreenVertex s0 = project(t, q[0]), s1 = project(t, q[1]), s2 = project(t, q[2]);
-        s64 area = (s64)(s1.fx - s0.fx) * (s2.fy - s0.fy) - (s64)(s2.fx - s0.fx) * (s1.fy - s0.fy);
+        s64 area = (s64)(s[1].fx - s[0].fx) * (s[2].fy - s[0].fy) - (s64)(s[2].fx - s[0].fx) * (s[1].fy - s[0].fy);
         u8 mode = g_state.cullMode;
         if (area == 0 || mode == GX_CULL_ALL || (mode == GX_CULL_FRONT && area > 0) || (mode == GX_CULL_BACK && area < 0))
             return;

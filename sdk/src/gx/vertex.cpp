@@ -12,7 +12,8 @@ namespace {
 
 struct Assembly {
     bool open = false;
-    bool broken = false;
+    bool broken = false;     // nothing is drawn at GXEnd
+    bool refused = false;    // and the reason has been reported
     GXPrimitive prim = GX_TRIANGLES;
     int fmt = 0;
     int expected = 0;
@@ -20,7 +21,8 @@ struct Assembly {
     u8 attrs[GX_VA_MAX_ATTR];
     int numAttrs = 0;
     int cursor = 0;
-    // the vertex being sent
+    // the vertex being sent: indices of indexed attributes, values of direct ones
+    u16 index[GX_VA_MAX_ATTR];
     f32 pos[3];
     bool hasColor[2];
     u8 color[2][4];
@@ -28,6 +30,15 @@ struct Assembly {
     bool hasTex[8];
     Transform xf;
     std::vector<Vertex> verts;
+    // Vertices whose every attribute is indexed, by their indices: an index list names most
+    // vertices more than once (each quad of the 2D batch sends two of its four twice).
+    bool allIndexed = false;
+    struct Cached {
+        bool valid;
+        u16 key[GX_VA_MAX_ATTR];
+        Vertex v;
+    };
+    Cached cache[16];
 };
 
 Assembly s_asm;
@@ -56,12 +67,27 @@ void channelColor(const Assembly& a, int i, f32 out[4]) {
     }
 }
 
+bool fetch(int attr, u32 index);
+
 void finishVertex(Assembly& a) {
+    Assembly::Cached* slot = nullptr;
+    if (a.allIndexed) {
+        slot = &a.cache[a.index[GX_VA_POS] & 15];
+        if (slot->valid && !memcmp(slot->key, a.index, sizeof a.index)) {
+            a.verts.push_back(slot->v);
+            a.cursor = 0;
+            return;
+        }
+    }
+    const State& s = g_state;
+    for (int k = 0; k < a.numAttrs; ++k) {
+        int attr = a.attrs[k];
+        if (s.vtxDesc[attr] == GX_INDEX8 || s.vtxDesc[attr] == GX_INDEX16) fetch(attr, a.index[attr]);
+    }
     Vertex v;
     transformPosition(a.xf, a.pos, v);
     channelColor(a, 0, v.col[0]);
     channelColor(a, 1, v.col[1]);
-    const State& s = g_state;
     for (int i = 0; i < GX_MAX_TEXCOORD; ++i) {
         v.tex[i][0] = v.tex[i][1] = 0.0f;
         if (i >= s.numTexGens) continue;
@@ -72,6 +98,11 @@ void finishVertex(Assembly& a) {
         }
     }
     a.verts.push_back(v);
+    if (slot) {
+        slot->valid = true;
+        memcpy(slot->key, a.index, sizeof a.index);
+        slot->v = v;
+    }
     a.cursor = 0;
     memset(a.hasColor, 0, sizeof a.hasColor);
     memset(a.hasTex, 0, sizeof a.hasTex);
@@ -121,7 +152,10 @@ bool fetch(int attr, u32 index) {
     if (!base) return false;
     const u8* p = base + (size_t)index * s.arrayStride[attr];
     const VtxAttrFmt& f = s.vtxFmt[a.fmt][attr];
-    if (attr == GX_VA_POS) {
+    if (attr == GX_VA_POS && f.type == GX_F32) {
+        memcpy(a.pos, p, f.cnt == GX_POS_XY ? 8 : 12);
+        if (f.cnt == GX_POS_XY) a.pos[2] = 0.0f;
+    } else if (attr == GX_VA_POS) {
         int n = f.cnt == GX_POS_XY ? 2 : 3, sz = componentSize(f.type);
         for (int i = 0; i < n; ++i) a.pos[i] = readComponent(p + i * sz, f.type, f.frac);
         if (n == 2) a.pos[2] = 0.0f;
@@ -161,13 +195,15 @@ bool fetch(int attr, u32 index) {
     return true;
 }
 
+// Indexed values are fetched when the vertex is complete (or found among the recent ones).
 void indexCall(int first, int last, u32 index) {
     int attr = nextAttr(first, last, true);
     if (attr < 0) return;
-    if (!fetch(attr, index)) {
+    if (!g_state.arrayBase[attr]) {
         s_asm.broken = true;
         return;
     }
+    s_asm.index[attr] = (u16)index;
     advance();
 }
 
@@ -265,18 +301,22 @@ void GXBegin(GXPrimitive type, GXVtxFmt vtxfmt, u16 nverts) {
     if (a.verts.capacity() < nverts) a.verts.reserve(nverts);
     memset(a.hasColor, 0, sizeof a.hasColor);
     memset(a.hasTex, 0, sizeof a.hasTex);
-    for (int attr = 0; attr < GX_VA_MAX_ATTR; ++attr)
-        if (g_state.vtxDesc[attr] != GX_NONE) a.attrs[a.numAttrs++] = (u8)attr;
-    if (!g_state.initialised) {
-        refuse("drawing before GXInit");
-        a.broken = true;
-    } else if (g_state.vtxDesc[GX_VA_POS] == GX_NONE) {
-        refuse("a vertex description without a position");
-        a.broken = true;
-    } else if ((unsigned)vtxfmt >= GX_MAX_VTXFMT) {
-        refuse("an unknown vertex format");
-        a.broken = true;
+    a.allIndexed = true;
+    for (int attr = 0; attr < GX_VA_MAX_ATTR; ++attr) {
+        u8 type = g_state.vtxDesc[attr];
+        if (type == GX_NONE) continue;
+        a.attrs[a.numAttrs++] = (u8)attr;
+        if (type != GX_INDEX8 && type != GX_INDEX16) a.allIndexed = false;
     }
+    memset(a.index, 0, sizeof a.index);
+    for (auto& c : a.cache) c.valid = false;
+    const char* why = !g_state.initialised ? "drawing before GXInit"
+                    : g_state.vtxDesc[GX_VA_POS] == GX_NONE ? "a vertex description without a position"
+                    : (unsigned)vtxfmt >= GX_MAX_VTXFMT ? "an unknown vertex format"
+                                                        : nullptr;
+    a.refused = why != nullptr;
+    a.broken = a.refused;
+    if (why) refuse(why);
     loadTransform(a.xf);
 }
 
@@ -284,8 +324,8 @@ void GXEnd(void) {
     Assembly& a = s_asm;
     if (!a.open) return;
     a.open = false;
-    if (a.broken) return;
-    if ((int)a.verts.size() != a.expected || a.cursor != 0) {
+    if (a.refused) return;
+    if (a.broken || (int)a.verts.size() != a.expected || a.cursor != 0) {
         refuse("a primitive whose vertices do not match GXBegin or the vertex description");
         return;
     }

@@ -1,6 +1,6 @@
-// quorlin: starts the platform, the input system and the sound, and shows frames (reading the
-// remotes and updating the sound once a frame) until the window is closed or the frame budget
-// is spent.
+// quorlin: starts the platform, the renderer with its 640x480 screen, the sound and the input
+// system, and shows frames (reading the remotes, updating the sound, clearing and swapping
+// through the renderer once a frame) until the window is closed or the frame budget is spent.
 #include <errno.h>
 #include <stdio.h>
 #include <string.h>
@@ -11,7 +11,7 @@
 #include "tarko/audio/laudio.h"
 #include "tarko/input/linputwii.h"
 #include "tarko/platform/lplatform.h"
-#include "tarko/platform/lwiisupport.h"
+#include "tarko/render/lrender.h"
 
 namespace {
 
@@ -69,24 +69,32 @@ int main(int argc, char** argv) {
         fclose(f);
     }
 
+    using namespace Tarko_lib;
     lPlatform_Init();
+    lRender::Init();
     // With no sound card the sound goes to the dump file or nowhere; nothing here needs one.
-    Tarko_lib::lAudio::Init();
-    Tarko_lib::lAudio::DeviceCreate(0, 0, nullptr);
-    Tarko_lib::lInputSystemWII* input = new Tarko_lib::lInputSystemWII;
-    Tarko_lib::lInputSystemBase::Select(input);
+    lAudio::Init();
+    lAudio::DeviceCreate(0, 0, nullptr);
+    // The screen; creating it shows two black frames.
+    lrSurfaceDesc screen;
+    screen.xRes = 640;
+    screen.yRes = 480;
+    lRender::SurfaceCreate(screen);
+    lInputSystemWII* input = new lInputSystemWII;
+    lInputSystemBase::Select(input);
     input->Init(nullptr);
-    MyDemoBeforeRender();
     while (lPlatform_Process()) {
-        Tarko_lib::lInput->Update();
-        Tarko_lib::lAudio::Update();
-        MyDemoDoneRender();
-        MyDemoBeforeRender();
+        if (!lRender::IsReady()) continue;
+        lInput->Update();
+        lAudio::Update();
+        lRender::BufferClear(0x000000);
+        lRender::BufferSwap();
     }
     input->Deinit();
-    Tarko_lib::lInputSystemBase::Select(nullptr);
+    lInputSystemBase::Select(nullptr);
     delete input;
-    Tarko_lib::lAudio::Deinit();
+    lRender::Deinit();
+    lAudio::Deinit();
     sdkhost::shutdown();
     return 0;
 }

@@ -1,0 +1,161 @@
+// The movie's picture: three intensity planes turned into colour by four combiner stages with
+// signed constants, drawn as one quad of direct s16 positions and u16 texture coordinates.
+#include <gtest/gtest.h>
+#include <math.h>
+
+#include <random>
+
+#include "gx_scene.h"
+
+using namespace gxscene;
+
+namespace {
+
+constexpr int TW = 32, TH = 16;  // the Y plane; U and V are half as wide and high
+
+void yuvSetup(int w, int h) {
+    GXSetPixelFmt(GX_PF_RGB8_Z24, GX_ZC_LINEAR);
+    Mtx44 p;
+    MTXOrtho(p, 0, (f32)h, 0, (f32)w, 0, -1);
+    GXSetProjection(p, GX_ORTHOGRAPHIC);
+    GXSetViewport(0, 0, (f32)w, (f32)h, 0, 1);
+    GXSetScissor(0, 0, (u32)w, (u32)h);
+    Mtx m;
+    MTXIdentity(m);
+    GXLoadPosMtxImm(m, GX_PNMTX0);
+    GXSetCurrentMtx(GX_PNMTX0);
+    GXSetZMode(GX_TRUE, GX_ALWAYS, GX_FALSE);
+    GXSetBlendMode(GX_BM_NONE, GX_BL_ONE, GX_BL_ZERO, GX_LO_CLEAR);
+    GXSetColorUpdate(GX_TRUE);
+    GXSetAlphaUpdate(GX_FALSE);
+    GXSetDispCopyGamma(1.0f);
+    GXSetNumChans(0);
+    GXSetNumTexGens(2);
+    GXSetTexCoordGen(GX_TEXCOORD0, GX_TG_MTX2x4, GX_TG_TEX0, GX_IDENTITY);
+    GXSetTexCoordGen(GX_TEXCOORD1, GX_TG_MTX2x4, GX_TG_TEX0, GX_IDENTITY);
+    GXInvalidateTexAll();
+    GXClearVtxDesc();
+    GXSetVtxDesc(GX_VA_POS, GX_DIRECT);
+    GXSetVtxDesc(GX_VA_TEX0, GX_DIRECT);
+    GXSetVtxAttrFmt(GX_VTXFMT7, GX_VA_POS, GX_POS_XYZ, GX_S16, 0);
+    GXSetVtxAttrFmt(GX_VTXFMT7, GX_VA_TEX0, GX_TEX_ST, GX_U16, 0);
+    GXSetNumTevStages(4);
+    // Stage 0: C0 + U K0; A0 - U K0a.
+    GXSetTevOrder(GX_TEVSTAGE0, GX_TEXCOORD1, GX_TEXMAP1, GX_COLOR_NULL);
+    GXSetTevColorIn(GX_TEVSTAGE0, GX_CC_ZERO, GX_CC_TEXC, GX_CC_KONST, GX_CC_C0);
+    GXSetTevColorOp(GX_TEVSTAGE0, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, GX_FALSE, GX_TEVPREV);
+    GXSetTevAlphaIn(GX_TEVSTAGE0, GX_CA_ZERO, GX_CA_TEXA, GX_CA_KONST, GX_CA_A0);
+    GXSetTevAlphaOp(GX_TEVSTAGE0, GX_TEV_SUB, GX_TB_ZERO, GX_CS_SCALE_1, GX_FALSE, GX_TEVPREV);
+    GXSetTevKColorSel(GX_TEVSTAGE0, GX_TEV_KCSEL_K0);
+    GXSetTevKAlphaSel(GX_TEVSTAGE0, GX_TEV_KASEL_K0_A);
+    // Stage 1: (P + V K1) x 2; P - V K1a.
+    GXSetTevOrder(GX_TEVSTAGE1, GX_TEXCOORD1, GX_TEXMAP2, GX_COLOR_NULL);
+    GXSetTevColorIn(GX_TEVSTAGE1, GX_CC_ZERO, GX_CC_TEXC, GX_CC_KONST, GX_CC_CPREV);
+    GXSetTevColorOp(GX_TEVSTAGE1, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_2, GX_FALSE, GX_TEVPREV);
+    GXSetTevAlphaIn(GX_TEVSTAGE1, GX_CA_ZERO, GX_CA_TEXA, GX_CA_KONST, GX_CA_APREV);
+    GXSetTevAlphaOp(GX_TEVSTAGE1, GX_TEV_SUB, GX_TB_ZERO, GX_CS_SCALE_1, GX_FALSE, GX_TEVPREV);
+    GXSetTevKColorSel(GX_TEVSTAGE1, GX_TEV_KCSEL_K1);
+    GXSetTevKAlphaSel(GX_TEVSTAGE1, GX_TEV_KASEL_K1_A);
+    // Stage 2: P + Y, clamped.
+    GXSetTevOrder(GX_TEVSTAGE2, GX_TEXCOORD0, GX_TEXMAP0, GX_COLOR_NULL);
+    GXSetTevColorIn(GX_TEVSTAGE2, GX_CC_TEXC, GX_CC_ZERO, GX_CC_ZERO, GX_CC_CPREV);
+    GXSetTevColorOp(GX_TEVSTAGE2, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, GX_TRUE, GX_TEVPREV);
+    GXSetTevAlphaIn(GX_TEVSTAGE2, GX_CA_TEXA, GX_CA_ZERO, GX_CA_ZERO, GX_CA_APREV);
+    GXSetTevAlphaOp(GX_TEVSTAGE2, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, GX_TRUE, GX_TEVPREV);
+    // Stage 3: green from the alpha path: P.alpha (1 - K2) + P K2.
+    GXSetTevOrder(GX_TEVSTAGE3, GX_TEXCOORD_NULL, GX_TEXMAP_NULL, GX_COLOR_NULL);
+    GXSetTevColorIn(GX_TEVSTAGE3, GX_CC_APREV, GX_CC_CPREV, GX_CC_KONST, GX_CC_ZERO);
+    GXSetTevColorOp(GX_TEVSTAGE3, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, GX_TRUE, GX_TEVPREV);
+    GXSetTevAlphaIn(GX_TEVSTAGE3, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO);
+    GXSetTevAlphaOp(GX_TEVSTAGE3, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, GX_TRUE, GX_TEVPREV);
+    GXSetTevKColorSel(GX_TEVSTAGE3, GX_TEV_KCSEL_K2);
+    GXSetTevColorS10(GX_TEVREG0, GXColorS10{-90, 0, -114, 135});
+    GXSetTevKColor(GX_KCOLOR0, GXColor{0, 0, 226, 88});
+    GXSetTevKColor(GX_KCOLOR1, GXColor{179, 0, 0, 182});
+    GXSetTevKColor(GX_KCOLOR2, GXColor{255, 0, 255, 128});
+    for (int s = 0; s < 4; ++s) GXSetTevSwapMode((GXTevStageID)s, GX_TEV_SWAP0, GX_TEV_SWAP0);
+}
+
+void yuvDraw(std::vector<u8>& y, std::vector<u8>& u, std::vector<u8>& v, s16 x0, s16 y0, s16 pw, s16 ph) {
+    GXTexObj ty, tu, tv;
+    GXInitTexObj(&ty, y.data(), TW, TH, GX_TF_I8, GX_CLAMP, GX_CLAMP, GX_FALSE);
+    GXInitTexObjLOD(&ty, GX_NEAR, GX_NEAR, 0, 0, 0, GX_FALSE, GX_FALSE, GX_ANISO_1);
+    GXInitTexObj(&tu, u.data(), TW / 2, TH / 2, GX_TF_I8, GX_CLAMP, GX_CLAMP, GX_FALSE);
+    GXInitTexObjLOD(&tu, GX_NEAR, GX_NEAR, 0, 0, 0, GX_FALSE, GX_FALSE, GX_ANISO_1);
+    GXInitTexObj(&tv, v.data(), TW / 2, TH / 2, GX_TF_I8, GX_CLAMP, GX_CLAMP, GX_FALSE);
+    GXInitTexObjLOD(&tv, GX_NEAR, GX_NEAR, 0, 0, 0, GX_FALSE, GX_FALSE, GX_ANISO_1);
+    GXLoadTexObj(&ty, GX_TEXMAP0);
+    GXLoadTexObj(&tu, GX_TEXMAP1);
+    GXLoadTexObj(&tv, GX_TEXMAP2);
+    GXBegin(GX_QUADS, GX_VTXFMT7, 4);
+    GXPosition3s16(x0, y0, 0);
+    GXTexCoord2u16(0, 0);
+    GXPosition3s16((s16)(x0 + pw), y0, 0);
+    GXTexCoord2u16(1, 0);
+    GXPosition3s16((s16)(x0 + pw), (s16)(y0 + ph), 0);
+    GXTexCoord2u16(1, 1);
+    GXPosition3s16(x0, (s16)(y0 + ph), 0);
+    GXTexCoord2u16(0, 1);
+    GXEnd();
+}
+
+struct Planes {
+    std::vector<u8> y, u, v;       // linear
+    std::vector<u8> ty, tu, tv;    // tiled
+};
+
+Planes randomPlanes(unsigned seed) {
+    std::mt19937 rng(seed);
+    Planes p;
+    p.y.resize(TW * TH);
+    p.u.resize(TW * TH / 4);
+    p.v.resize(TW * TH / 4);
+    for (u8& b : p.y) b = (u8)rng();
+    for (u8& b : p.u) b = (u8)rng();
+    for (u8& b : p.v) b = (u8)rng();
+    // Include the extremes.
+    p.y[0] = 0, p.u[0] = 0, p.v[0] = 0;
+    p.y[1] = 255, p.u[0] = 255, p.v[0] = 255;
+    p.ty = encode8(p.y, TW, TH);
+    p.tu = encode8(p.u, TW / 2, TH / 2);
+    p.tv = encode8(p.v, TW / 2, TH / 2);
+    return p;
+}
+
+} // namespace
+
+TEST(GxYuv, ConversionIsWithinTwoLevelsOfTheFormula) {
+    Planes p = randomPlanes(3);
+    start(64, 64);
+    yuvSetup(64, 64);
+    yuvDraw(p.ty, p.tu, p.tv, 0, 0, TW, TH);  // 1:1
+    golden::Image im = grab(TW, TH);
+    ASSERT_EQ(im.width, TW);
+    double worst = 0;
+    for (int y = 0; y < TH; ++y)
+        for (int x = 0; x < TW; ++x) {
+            double Y = p.y[y * TW + x] / 255.0, U = p.u[(y / 2) * (TW / 2) + x / 2] / 255.0,
+                   V = p.v[(y / 2) * (TW / 2) + x / 2] / 255.0;
+            double rgb[3] = {Y + 1.404 * V - 180.0 / 255, Y - 0.345 * U - 0.714 * V + 135.0 / 255,
+                             Y + 1.773 * U - 228.0 / 255};
+            for (int k = 0; k < 3; ++k) {
+                double want = std::clamp(rgb[k], 0.0, 1.0) * 255;
+                double got = im.rgba[(y * TW + x) * 4 + k];
+                worst = std::max(worst, fabs(got - want));
+            }
+            EXPECT_EQ(im.rgba[(y * TW + x) * 4 + 3], 255);
+        }
+    EXPECT_LE(worst, 2.0);
+}
+
+TEST(GxYuv, ScaledPictureMatchesTheReferenceAndTheGolden) {
+    Planes p = randomPlanes(11);
+    for (bool reference : {false, true}) {
+        sdkhost::internal::gxSetReferenceOnly(reference);
+        start(64, 64);
+        yuvSetup(64, 64);
+        yuvDraw(p.ty, p.tu, p.tv, 3, 5, 57, 41);
+        EXPECT_TRUE(golden::matches("gx/yuv_scaled", grab(64, 64))) << (reference ? "reference" : "fast");
+    }
+    sdkhost::internal::gxSetReferenceOnly(false);
+}
