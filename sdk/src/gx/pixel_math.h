@@ -112,7 +112,7 @@ void blitRow(u32* dst, const u32* src, int n, const u32* color, bool blend, u32 
 // n texels from 16.16 coordinates (s, t) stepping (ds, dt).
 void sampleNearestRow(const SamplerView& v, s32 s, s32 t, s32 ds, s32 dt, int n, u32* out);
 void sampleLinearRow(const SamplerView& v, s32 s, s32 t, s32 ds, s32 dt, int n, u32* out);
-// n colours from 8.16 channels c stepping dc.
-void colorRow(const s32 c[4], const s32 dc[4], int n, u32* out);
+// n colours from 8.16 channels c stepping dc, with orMask's bits set.
+void colorRow(const s32 c[4], const s32 dc[4], int n, u32* out, u32 orMask);
 
 } // namespace sdkgx

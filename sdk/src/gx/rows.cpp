@@ -252,10 +252,10 @@ void sampleLinearRow(const SamplerView& v, s32 s, s32 t, s32 ds, s32 dt, int n, 
     }
 }
 
-void colorRow(const s32 c[4], const s32 dc[4], int n, u32* out) {
+void colorRow(const s32 c[4], const s32 dc[4], int n, u32* out, u32 orMask) {
     s32 r = c[0], g = c[1], b = c[2], a = c[3];
     if ((dc[0] | dc[1] | dc[2] | dc[3]) == 0) {
-        u32 v = (u32)(r >> 16) | (u32)(g >> 16) << 8 | (u32)(b >> 16) << 16 | (u32)(a >> 16) << 24;
+        u32 v = (u32)(r >> 16) | (u32)(g >> 16) << 8 | (u32)(b >> 16) << 16 | (u32)(a >> 16) << 24 | orMask;
         for (int i = 0; i < n; ++i) out[i] = v;
         return;
     }
@@ -264,6 +264,7 @@ void colorRow(const s32 c[4], const s32 dc[4], int n, u32* out) {
     if (vectorLevel() >= 1) {
         // Each channel for four pixels in 32-bit lanes.
         const __m128i k = _mm_set_epi32(3, 2, 1, 0);
+        const __m128i orv = _mm_set1_epi32((int)orMask);
         auto lanes = [&](s32 v, s32 d) {
             __m128i dv = _mm_set1_epi32(d);
             // v + k d without a 32-bit multiply: k d is 0, d, 2d, 3d.
@@ -279,7 +280,7 @@ void colorRow(const s32 c[4], const s32 dc[4], int n, u32* out) {
             __m128i px = _mm_or_si128(_mm_or_si128(_mm_srli_epi32(rv, 16), _mm_slli_epi32(_mm_srli_epi32(gv, 16), 8)),
                                       _mm_or_si128(_mm_slli_epi32(_mm_srli_epi32(bv, 16), 16),
                                                    _mm_slli_epi32(_mm_srli_epi32(av, 16), 24)));
-            _mm_storeu_si128((__m128i*)(out + i), px);
+            _mm_storeu_si128((__m128i*)(out + i), _mm_or_si128(px, orv));
             rv = _mm_add_epi32(rv, dr), gv = _mm_add_epi32(gv, dg), bv = _mm_add_epi32(bv, db), av = _mm_add_epi32(av, da);
         }
         r = (s32)((u32)r + (u32)i * (u32)dc[0]), g = (s32)((u32)g + (u32)i * (u32)dc[1]);
@@ -287,7 +288,7 @@ void colorRow(const s32 c[4], const s32 dc[4], int n, u32* out) {
     }
 #endif
     for (; i < n; ++i) {
-        out[i] = (u32)(r >> 16) | (u32)(g >> 16) << 8 | (u32)(b >> 16) << 16 | (u32)(a >> 16) << 24;
+        out[i] = (u32)(r >> 16) | (u32)(g >> 16) << 8 | (u32)(b >> 16) << 16 | (u32)(a >> 16) << 24 | orMask;
         r = (s32)((u32)r + (u32)dc[0]), g = (s32)((u32)g + (u32)dc[1]);
         b = (s32)((u32)b + (u32)dc[2]), a = (s32)((u32)a + (u32)dc[3]);
     }
