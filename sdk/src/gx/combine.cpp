@@ -408,12 +408,10 @@ bool blitRect(const DrawConfig& cfg, const BlitSetup& b) {
     const TexImage* img = cfg.sampler[0].image;
     u32 ras = (u32)b.color[0] | (u32)b.color[1] << 8 | (u32)b.color[2] << 16 | (u32)b.color[3] << 24;
     bool modulated = cfg.combiner == Combiner::Modulate && ras != 0xFFFFFFFFu;
-    int w = b.box.x1 - b.box.x0;
-    for (int y = b.box.y0; y < b.box.y1; ++y) {
-        const u32* src = img->texels + (size_t)(y + b.dy) * img->width + b.box.x0 + b.dx;
-        u32* dst = g_efb.color.pixels + (size_t)y * kEfbWidth + b.box.x0;
-        blitRow(dst, src, w, modulated ? &ras : nullptr, cfg.blend == Blend::Alpha, cfg.orMask);
-    }
+    const u32* src = img->texels + (size_t)(b.box.y0 + b.dy) * img->width + b.box.x0 + b.dx;
+    u32* dst = g_efb.color.pixels + (size_t)b.box.y0 * kEfbWidth + b.box.x0;
+    shadeRows(dst, kEfbWidth, src, img->width, b.box.x1 - b.box.x0, b.box.y1 - b.box.y0, modulated ? &ras : nullptr,
+              false, cfg.blend == Blend::Alpha, cfg.orMask);
     markDirty(g_efb.color, b.box);
     return true;
 }
