@@ -35,112 +35,32 @@ inline u32 shadeOne(u32 s, u32 d, const u32* color, bool blend, u32 orMask) {
 }
 
 
-// The shading kernels: the pixels of `rows` rows, columns from `start` up to the last whole
-// group of the kernel's width; answer where they stopped. A constant colour is widened once
-// for all rows. Each channel works in a 16-bit lane, so products up to 255 x 256 fit.
-#if defined(GX_HAVE_AVX2)
-// Eight pixels at a time. The 256-bit unpacks work within each 128-bit half, and so does the
-// pack that undoes them: the pixel order comes back as it was.
-__attribute__((target("avx2"))) int shadeAvx2(u32* dst, int dstStride, const u32* src, int srcStride, int start, int n,
-                                              int rows, const u32* colors, bool perPixel, bool blend, u32 orMask) {
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i c128 = _mm256_set1_epi16(128);
-    const __m256i c255 = _mm256_set1_epi16(255);
-    const __m256i orv = _mm256_set1_epi32((int)orMask);
-    __m256i clo = zero, chi = zero;
-    if (colors && !perPixel) {
-        clo = _mm256_unpacklo_epi8(_mm256_set1_epi32((int)*colors), zero);
-        clo = _mm256_add_epi16(clo, _mm256_srli_epi16(clo, 7));
-        chi = clo;
-    }
-    int end = start + (n - start) / 8 * 8;
-    for (int row = 0; row < rows; ++row, dst += dstStride, src += srcStride) {
-        for (int i = start; i < end; i += 8) {
-            __m256i s = _mm256_loadu_si256((const __m256i*)(src + i));
-            if (colors) {
-                if (perPixel) {
-                    __m256i c = _mm256_loadu_si256((const __m256i*)(colors + i));
-                    clo = _mm256_unpacklo_epi8(c, zero);
-                    chi = _mm256_unpackhi_epi8(c, zero);
-                    clo = _mm256_add_epi16(clo, _mm256_srli_epi16(clo, 7));
-                    chi = _mm256_add_epi16(chi, _mm256_srli_epi16(chi, 7));
-                }
-                __m256i slo = _mm256_unpacklo_epi8(s, zero), shi = _mm256_unpackhi_epi8(s, zero);
-                slo = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(slo, clo), c128), 8);
-                shi = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(shi, chi), c128), 8);
-                s = _mm256_packus_epi16(slo, shi);
-            }
-            if (blend) {
-                __m256i d = _mm256_loadu_si256((const __m256i*)(dst + i));
-                __m256i slo = _mm256_unpacklo_epi8(s, zero), shi = _mm256_unpackhi_epi8(s, zero);
-                __m256i dlo = _mm256_unpacklo_epi8(d, zero), dhi = _mm256_unpackhi_epi8(d, zero);
-                __m256i alo = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(slo, 0xFF), 0xFF);
-                __m256i ahi = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(shi, 0xFF), 0xFF);
-                __m256i xlo = _mm256_add_epi16(_mm256_mullo_epi16(slo, alo), _mm256_mullo_epi16(dlo, _mm256_sub_epi16(c255, alo)));
-                __m256i xhi = _mm256_add_epi16(_mm256_mullo_epi16(shi, ahi), _mm256_mullo_epi16(dhi, _mm256_sub_epi16(c255, ahi)));
-                xlo = _mm256_add_epi16(xlo, c128);
-                xhi = _mm256_add_epi16(xhi, c128);
-                xlo = _mm256_srli_epi16(_mm256_add_epi16(xlo, _mm256_srli_epi16(xlo, 8)), 8);
-                xhi = _mm256_srli_epi16(_mm256_add_epi16(xhi, _mm256_srli_epi16(xhi, 8)), 8);
-                s = _mm256_packus_epi16(xlo, xhi);
-            }
-            _mm256_storeu_si256((__m256i*)(dst + i), _mm256_or_si256(s, orv));
-        }
-    }
-    return end;
-}
+// The shading kernels, one body (shade_kernel.inc, which undefines its parameters) at two
+// widths.
+#if defined(__SSE2__)
+#define GX_KERNEL_NAME shadeSse2
+#define GX_KERNEL_TARGET
+#define GX_KERNEL_PIXELS 4
+#define VEC __m128i
+#define V(op) _mm_##op
+#define VZERO() _mm_setzero_si128()
+#define VLOAD(p) _mm_loadu_si128((const __m128i*)(p))
+#define VSTORE(p, v) _mm_storeu_si128((__m128i*)(p), v)
+#define VOR(a, b) _mm_or_si128(a, b)
+#include "shade_kernel.inc"
 #endif
 
-#if defined(__SSE2__)
-// Four pixels at a time.
-int shadeSse2(u32* dst, int dstStride, const u32* src, int srcStride, int start, int n, int rows, const u32* colors,
-              bool perPixel, bool blend, u32 orMask) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i c128 = _mm_set1_epi16(128);
-    const __m128i c255 = _mm_set1_epi16(255);
-    const __m128i orv = _mm_set1_epi32((int)orMask);
-    __m128i clo = zero, chi = zero;
-    if (colors && !perPixel) {
-        clo = _mm_unpacklo_epi8(_mm_set1_epi32((int)*colors), zero);
-        clo = _mm_add_epi16(clo, _mm_srli_epi16(clo, 7));
-        chi = clo;
-    }
-    int end = start + (n - start) / 4 * 4;
-    for (int row = 0; row < rows; ++row, dst += dstStride, src += srcStride) {
-        for (int i = start; i < end; i += 4) {
-            __m128i s = _mm_loadu_si128((const __m128i*)(src + i));
-            if (colors) {
-                if (perPixel) {
-                    __m128i c = _mm_loadu_si128((const __m128i*)(colors + i));
-                    clo = _mm_unpacklo_epi8(c, zero);
-                    chi = _mm_unpackhi_epi8(c, zero);
-                    clo = _mm_add_epi16(clo, _mm_srli_epi16(clo, 7));
-                    chi = _mm_add_epi16(chi, _mm_srli_epi16(chi, 7));
-                }
-                __m128i slo = _mm_unpacklo_epi8(s, zero), shi = _mm_unpackhi_epi8(s, zero);
-                slo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(slo, clo), c128), 8);
-                shi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(shi, chi), c128), 8);
-                s = _mm_packus_epi16(slo, shi);
-            }
-            if (blend) {
-                __m128i d = _mm_loadu_si128((const __m128i*)(dst + i));
-                __m128i slo = _mm_unpacklo_epi8(s, zero), shi = _mm_unpackhi_epi8(s, zero);
-                __m128i dlo = _mm_unpacklo_epi8(d, zero), dhi = _mm_unpackhi_epi8(d, zero);
-                __m128i alo = _mm_shufflehi_epi16(_mm_shufflelo_epi16(slo, 0xFF), 0xFF);
-                __m128i ahi = _mm_shufflehi_epi16(_mm_shufflelo_epi16(shi, 0xFF), 0xFF);
-                __m128i xlo = _mm_add_epi16(_mm_mullo_epi16(slo, alo), _mm_mullo_epi16(dlo, _mm_sub_epi16(c255, alo)));
-                __m128i xhi = _mm_add_epi16(_mm_mullo_epi16(shi, ahi), _mm_mullo_epi16(dhi, _mm_sub_epi16(c255, ahi)));
-                xlo = _mm_add_epi16(xlo, c128);
-                xhi = _mm_add_epi16(xhi, c128);
-                xlo = _mm_srli_epi16(_mm_add_epi16(xlo, _mm_srli_epi16(xlo, 8)), 8);
-                xhi = _mm_srli_epi16(_mm_add_epi16(xhi, _mm_srli_epi16(xhi, 8)), 8);
-                s = _mm_packus_epi16(xlo, xhi);
-            }
-            _mm_storeu_si128((__m128i*)(dst + i), _mm_or_si128(s, orv));
-        }
-    }
-    return end;
-}
+#if defined(GX_HAVE_AVX2)
+#define GX_KERNEL_NAME shadeAvx2
+#define GX_KERNEL_TARGET __attribute__((target("avx2")))
+#define GX_KERNEL_PIXELS 8
+#define VEC __m256i
+#define V(op) _mm256_##op
+#define VZERO() _mm256_setzero_si256()
+#define VLOAD(p) _mm256_loadu_si256((const __m256i*)(p))
+#define VSTORE(p, v) _mm256_storeu_si256((__m256i*)(p), v)
+#define VOR(a, b) _mm256_or_si256(a, b)
+#include "shade_kernel.inc"
 #endif
 
 } // namespace
