@@ -119,6 +119,16 @@ void present(int frame) {
     sdkhost::internal::present(px, w, h);
 }
 
+// Frames of the batch, each copied out and presented; `pixels` drawn per frame.
+void drawFrames(benchmark::State& state, const Batch& batch, double pixels) {
+    int frame = 0;
+    for (auto _ : state) {
+        batch.draw();
+        present(frame++);
+    }
+    state.counters["pixels/s"] = benchmark::Counter(pixels, benchmark::Counter::kIsIterationInvariantRate);
+}
+
 void EmptyFrame(benchmark::State& state) {
     start2D();
     int frame = 0;
@@ -134,50 +144,37 @@ void FullScreenRectangle(benchmark::State& state) {
     GXSetBlendMode(GX_BM_NONE, GX_BL_ONE, GX_BL_ZERO, GX_LO_SET);
     Batch batch;
     batch.add(0, 0, 640, 480, 0x336699FF);
-    int frame = 0;
-    for (auto _ : state) {
-        batch.draw();
-        present(frame++);
-    }
-    state.counters["pixels/s"] = benchmark::Counter(640.0 * 480, benchmark::Counter::kIsIterationInvariantRate);
+    drawFrames(state, batch, 640.0 * 480);
+}
+
+// A disc texture of size x size bound to map 0, kept alive by the caller.
+std::vector<u8> bindDisc(int size) {
+    std::vector<u8> tex = discTexture(size, size);
+    GXTexObj obj;
+    GXInitTexObj(&obj, tex.data(), (u16)size, (u16)size, GX_TF_RGBA8, GX_REPEAT, GX_REPEAT, GX_FALSE);
+    GXInitTexObjLOD(&obj, GX_LIN_MIP_LIN, GX_LINEAR, 0, 0, 0, GX_FALSE, GX_FALSE, GX_ANISO_1);
+    GXLoadTexObj(&obj, GX_TEXMAP0);
+    return tex;
 }
 
 void Sprites(benchmark::State& state) {
     start2D();
-    std::vector<u8> tex = discTexture(32, 32);
-    GXTexObj obj;
-    GXInitTexObj(&obj, tex.data(), 32, 32, GX_TF_RGBA8, GX_REPEAT, GX_REPEAT, GX_FALSE);
-    GXInitTexObjLOD(&obj, GX_LIN_MIP_LIN, GX_LINEAR, 0, 0, 0, GX_FALSE, GX_FALSE, GX_ANISO_1);
-    GXLoadTexObj(&obj, GX_TEXMAP0);
+    std::vector<u8> tex = bindDisc(32);
     std::mt19937 rng(1);
     Batch batch;
     for (int i = 0; i < 2000; ++i) {
         f32 x = (f32)(rng() % (640 - 32)), y = (f32)(rng() % (480 - 32));
         batch.add(x, y, x + 32, y + 32, i % 4 ? 0xFFFFFFFF : 0xFFFFFF80);
     }
-    int frame = 0;
-    for (auto _ : state) {
-        batch.draw();
-        present(frame++);
-    }
-    state.counters["pixels/s"] = benchmark::Counter(2000.0 * 32 * 32, benchmark::Counter::kIsIterationInvariantRate);
+    drawFrames(state, batch, 2000.0 * 32 * 32);
 }
 
 void ScaledQuads(benchmark::State& state) {
     start2D();
-    std::vector<u8> tex = discTexture(256, 256);
-    GXTexObj obj;
-    GXInitTexObj(&obj, tex.data(), 256, 256, GX_TF_RGBA8, GX_REPEAT, GX_REPEAT, GX_FALSE);
-    GXInitTexObjLOD(&obj, GX_LIN_MIP_LIN, GX_LINEAR, 0, 0, 0, GX_FALSE, GX_FALSE, GX_ANISO_1);
-    GXLoadTexObj(&obj, GX_TEXMAP0);
+    std::vector<u8> tex = bindDisc(256);
     Batch batch;
     for (int i = 0; i < 4; ++i) batch.add(0, 0, 640, 480, 0xFFFFFFC0);
-    int frame = 0;
-    for (auto _ : state) {
-        batch.draw();
-        present(frame++);
-    }
-    state.counters["pixels/s"] = benchmark::Counter(4.0 * 640 * 480, benchmark::Counter::kIsIterationInvariantRate);
+    drawFrames(state, batch, 4.0 * 640 * 480);
 }
 
 } // namespace

@@ -75,7 +75,8 @@ void drawScene(unsigned seed, int prims = 24) {
         case 1: GXSetZMode(TRUE, GX_ALWAYS, TRUE); break;
         default: GXSetZMode(TRUE, GX_LEQUAL, rng() % 2); break;
         }
-        auto rgba = [&] { return (u32)rng(); };
+        bool opaque = rng() % 3 == 0;  // every vertex opaque: the blend's shortcuts
+        auto rgba = [&] { return (u32)rng() | (opaque ? 0xFFu : 0u); };
         f32 zs = persp ? -1 : 1;
         auto vert = [&](f32 x, f32 y, f32 z, u32 c, f32 s, f32 t) {
             if (textured) vertex(x, y, z, c, s, t);

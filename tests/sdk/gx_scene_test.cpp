@@ -65,53 +65,39 @@ TEST(GxScene, ColouredTrianglesWithDepth) {
     EXPECT_TRUE(golden::matches("gx/triangles_depth", grab(W, H)));
 }
 
+// The textured scene drawn from an 8x8 image of one format, compared with its golden.
+static void expectFormatScene(const char* golden, std::vector<u8> tex, GXTexFmt fmt, const GXTlutObj* tlut = nullptr) {
+    GXTexObj obj;
+    if (fmt == (GXTexFmt)GX_TF_C8)
+        GXInitTexObjCI(&obj, tex.data(), 8, 8, GX_TF_C8, GX_REPEAT, GX_REPEAT, GX_FALSE, GX_TLUT0);
+    else
+        GXInitTexObj(&obj, tex.data(), 8, 8, fmt, GX_REPEAT, GX_REPEAT, GX_FALSE);
+    drawTexturedScene(obj, tlut);
+    EXPECT_TRUE(golden::matches(golden, grab(W, H)));
+}
+
 TEST(GxScene, TexturedQuadInEachFormat) {
     std::vector<u8> rgba = pattern8();
-    // RGBA8
-    {
-        std::vector<u8> tex = encodeRGBA8(rgba, 8, 8);
-        GXTexObj obj;
-        GXInitTexObj(&obj, tex.data(), 8, 8, GX_TF_RGBA8, GX_REPEAT, GX_REPEAT, GX_FALSE);
-        drawTexturedScene(obj);
-        EXPECT_TRUE(golden::matches("gx/quad_rgba8", grab(W, H)));
-    }
+    expectFormatScene("gx/quad_rgba8", encodeRGBA8(rgba, 8, 8), GX_TF_RGBA8);
     // RGB565 (no alpha)
-    {
-        std::vector<u16> words(64);
-        for (int i = 0; i < 64; ++i)
-            words[i] = (u16)((rgba[i * 4] >> 3) << 11 | (rgba[i * 4 + 1] >> 2) << 5 | rgba[i * 4 + 2] >> 3);
-        std::vector<u8> tex = encodeRGB565(words, 8, 8);
-        GXTexObj obj;
-        GXInitTexObj(&obj, tex.data(), 8, 8, GX_TF_RGB565, GX_REPEAT, GX_REPEAT, GX_FALSE);
-        drawTexturedScene(obj);
-        EXPECT_TRUE(golden::matches("gx/quad_rgb565", grab(W, H)));
-    }
+    std::vector<u16> words(64);
+    for (int i = 0; i < 64; ++i)
+        words[i] = (u16)((rgba[i * 4] >> 3) << 11 | (rgba[i * 4 + 1] >> 2) << 5 | rgba[i * 4 + 2] >> 3);
+    expectFormatScene("gx/quad_rgb565", encodeRGB565(words, 8, 8), GX_TF_RGB565);
     // I8: the red channel as intensity (and alpha)
-    {
-        std::vector<u8> bytes(64);
-        for (int i = 0; i < 64; ++i) bytes[i] = rgba[i * 4];
-        std::vector<u8> tex = encode8(bytes, 8, 8);
-        GXTexObj obj;
-        GXInitTexObj(&obj, tex.data(), 8, 8, GX_TF_I8, GX_REPEAT, GX_REPEAT, GX_FALSE);
-        drawTexturedScene(obj);
-        EXPECT_TRUE(golden::matches("gx/quad_i8", grab(W, H)));
-    }
+    std::vector<u8> bytes(64);
+    for (int i = 0; i < 64; ++i) bytes[i] = rgba[i * 4];
+    expectFormatScene("gx/quad_i8", encode8(bytes, 8, 8), GX_TF_I8);
     // C8 with an RGB5A3 palette: opaque and translucent entries.
-    {
-        std::vector<u8> idx(64);
-        for (int i = 0; i < 64; ++i) idx[i] = (u8)((i * 7) % 5);
-        alignas(32) u8 palette[512] = {};
-        const u16 entries[5] = {0xFC00 /* red */, 0x83E0 /* green */, 0x801F /* blue */, 0x4F0F /* translucent magenta */,
-                                0xFFFF /* white */};
-        for (int i = 0; i < 5; ++i) palette[2 * i] = (u8)(entries[i] >> 8), palette[2 * i + 1] = (u8)entries[i];
-        std::vector<u8> tex = encode8(idx, 8, 8);
-        GXTlutObj tlut;
-        GXInitTlutObj(&tlut, palette, GX_TL_RGB5A3, 256);
-        GXTexObj obj;
-        GXInitTexObjCI(&obj, tex.data(), 8, 8, GX_TF_C8, GX_REPEAT, GX_REPEAT, GX_FALSE, GX_TLUT0);
-        drawTexturedScene(obj, &tlut);
-        EXPECT_TRUE(golden::matches("gx/quad_c8", grab(W, H)));
-    }
+    std::vector<u8> idx(64);
+    for (int i = 0; i < 64; ++i) idx[i] = (u8)((i * 7) % 5);
+    alignas(32) u8 palette[512] = {};
+    const u16 entries[5] = {0xFC00 /* red */, 0x83E0 /* green */, 0x801F /* blue */, 0x4F0F /* translucent magenta */,
+                            0xFFFF /* white */};
+    for (int i = 0; i < 5; ++i) palette[2 * i] = (u8)(entries[i] >> 8), palette[2 * i + 1] = (u8)entries[i];
+    GXTlutObj tlut;
+    GXInitTlutObj(&tlut, palette, GX_TL_RGB5A3, 256);
+    expectFormatScene("gx/quad_c8", encode8(idx, 8, 8), (GXTexFmt)GX_TF_C8, &tlut);
 }
 
 TEST(GxScene, AlphaBlendingOverABackground) {

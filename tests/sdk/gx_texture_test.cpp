@@ -40,7 +40,16 @@ void drawOneToOne(GXTexObj& obj, int w, int h, const GXTlutObj* tlut = nullptr) 
     quad(1, 1, (f32)(1 + w), (f32)(1 + h), 0xFFFFFFFF);
 }
 
-void expectTexels(int w, int h, const std::vector<u32>& expected, const char* what) {
+// A w x h image in the tiled layout, drawn 1:1, reads back as the expected words.
+void expectRoundTrip(const char* what, std::vector<u8> tex, u32 fmt, int w, int h, const std::vector<u32>& expected,
+                     const GXTlutObj* tlut = nullptr) {
+    GXTexWrapMode wrap = (w & (w - 1)) || (h & (h - 1)) ? GX_CLAMP : GX_REPEAT;
+    GXTexObj obj;
+    if (fmt == GX_TF_C8)
+        GXInitTexObjCI(&obj, tex.data(), (u16)w, (u16)h, GX_TF_C8, wrap, wrap, GX_FALSE, GX_TLUT0);
+    else
+        GXInitTexObj(&obj, tex.data(), (u16)w, (u16)h, (GXTexFmt)fmt, wrap, wrap, GX_FALSE);
+    drawOneToOne(obj, w, h, tlut);
     int bad = 0;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
@@ -65,17 +74,12 @@ TEST(GxTexture, EveryFormatReadsBackTexelForTexel) {
         sdkhost::internal::gxSetReferenceOnly(reference);
         for (Size sz : kSizes) {
             int w = sz.w, h = sz.h, n = w * h;
-            GXTexWrapMode wrap = (w & (w - 1)) || (h & (h - 1)) ? GX_CLAMP : GX_REPEAT;
             // RGBA8
             std::vector<u8> rgba(n * 4);
             for (u8& b : rgba) b = (u8)rng();
             std::vector<u32> expected(n);
             for (int i = 0; i < n; ++i) expected[i] = rgbaWord(rgba[4 * i], rgba[4 * i + 1], rgba[4 * i + 2], rgba[4 * i + 3]);
-            std::vector<u8> tex = encodeRGBA8(rgba, w, h);
-            GXTexObj obj;
-            GXInitTexObj(&obj, tex.data(), (u16)w, (u16)h, GX_TF_RGBA8, wrap, wrap, GX_FALSE);
-            drawOneToOne(obj, w, h);
-            expectTexels(w, h, expected, "RGBA8");
+            expectRoundTrip("RGBA8", encodeRGBA8(rgba, w, h), GX_TF_RGBA8, w, h, expected);
             // RGB565
             std::vector<u16> words(n);
             for (int i = 0; i < n; ++i) {
@@ -83,20 +87,14 @@ TEST(GxTexture, EveryFormatReadsBackTexelForTexel) {
                 u32 r = words[i] >> 11, g = (words[i] >> 5) & 63, b = words[i] & 31;
                 expected[i] = rgbaWord(expand5(r), g << 2 | g >> 4, expand5(b), 255);
             }
-            tex = encodeRGB565(words, w, h);
-            GXInitTexObj(&obj, tex.data(), (u16)w, (u16)h, GX_TF_RGB565, wrap, wrap, GX_FALSE);
-            drawOneToOne(obj, w, h);
-            expectTexels(w, h, expected, "RGB565");
+            expectRoundTrip("RGB565", encodeRGB565(words, w, h), GX_TF_RGB565, w, h, expected);
             // I8
             std::vector<u8> bytes(n);
             for (int i = 0; i < n; ++i) {
                 bytes[i] = (u8)rng();
                 expected[i] = rgbaWord(bytes[i], bytes[i], bytes[i], bytes[i]);
             }
-            tex = encode8(bytes, w, h);
-            GXInitTexObj(&obj, tex.data(), (u16)w, (u16)h, GX_TF_I8, wrap, wrap, GX_FALSE);
-            drawOneToOne(obj, w, h);
-            expectTexels(w, h, expected, "I8");
+            expectRoundTrip("I8", encode8(bytes, w, h), GX_TF_I8, w, h, expected);
             // C8 with a palette of RGB5A3 words, both forms.
             alignas(32) u8 palette[512];
             u32 decoded[256];
@@ -113,9 +111,7 @@ TEST(GxTexture, EveryFormatReadsBackTexelForTexel) {
             for (int i = 0; i < n; ++i) expected[i] = decoded[bytes[i]];
             GXTlutObj tlut;
             GXInitTlutObj(&tlut, palette, GX_TL_RGB5A3, 256);
-            GXInitTexObjCI(&obj, tex.data(), (u16)w, (u16)h, GX_TF_C8, wrap, wrap, GX_FALSE, GX_TLUT0);
-            drawOneToOne(obj, w, h, &tlut);
-            expectTexels(w, h, expected, "C8");
+            expectRoundTrip("C8", encode8(bytes, w, h), GX_TF_C8, w, h, expected, &tlut);
         }
     }
     sdkhost::internal::gxSetReferenceOnly(false);

@@ -40,53 +40,62 @@ void yuvSetup(int w, int h) {
     GXSetVtxAttrFmt(GX_VTXFMT7, GX_VA_POS, GX_POS_XYZ, GX_S16, 0);
     GXSetVtxAttrFmt(GX_VTXFMT7, GX_VA_TEX0, GX_TEX_ST, GX_U16, 0);
     GXSetNumTevStages(4);
-    // Stage 0: C0 + U K0; A0 - U K0a.
-    GXSetTevOrder(GX_TEVSTAGE0, GX_TEXCOORD1, GX_TEXMAP1, GX_COLOR_NULL);
-    GXSetTevColorIn(GX_TEVSTAGE0, GX_CC_ZERO, GX_CC_TEXC, GX_CC_KONST, GX_CC_C0);
-    GXSetTevColorOp(GX_TEVSTAGE0, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, GX_FALSE, GX_TEVPREV);
-    GXSetTevAlphaIn(GX_TEVSTAGE0, GX_CA_ZERO, GX_CA_TEXA, GX_CA_KONST, GX_CA_A0);
-    GXSetTevAlphaOp(GX_TEVSTAGE0, GX_TEV_SUB, GX_TB_ZERO, GX_CS_SCALE_1, GX_FALSE, GX_TEVPREV);
-    GXSetTevKColorSel(GX_TEVSTAGE0, GX_TEV_KCSEL_K0);
-    GXSetTevKAlphaSel(GX_TEVSTAGE0, GX_TEV_KASEL_K0_A);
-    // Stage 1: (P + V K1) x 2; P - V K1a.
-    GXSetTevOrder(GX_TEVSTAGE1, GX_TEXCOORD1, GX_TEXMAP2, GX_COLOR_NULL);
-    GXSetTevColorIn(GX_TEVSTAGE1, GX_CC_ZERO, GX_CC_TEXC, GX_CC_KONST, GX_CC_CPREV);
-    GXSetTevColorOp(GX_TEVSTAGE1, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_2, GX_FALSE, GX_TEVPREV);
-    GXSetTevAlphaIn(GX_TEVSTAGE1, GX_CA_ZERO, GX_CA_TEXA, GX_CA_KONST, GX_CA_APREV);
-    GXSetTevAlphaOp(GX_TEVSTAGE1, GX_TEV_SUB, GX_TB_ZERO, GX_CS_SCALE_1, GX_FALSE, GX_TEVPREV);
-    GXSetTevKColorSel(GX_TEVSTAGE1, GX_TEV_KCSEL_K1);
-    GXSetTevKAlphaSel(GX_TEVSTAGE1, GX_TEV_KASEL_K1_A);
-    // Stage 2: P + Y, clamped.
-    GXSetTevOrder(GX_TEVSTAGE2, GX_TEXCOORD0, GX_TEXMAP0, GX_COLOR_NULL);
-    GXSetTevColorIn(GX_TEVSTAGE2, GX_CC_TEXC, GX_CC_ZERO, GX_CC_ZERO, GX_CC_CPREV);
-    GXSetTevColorOp(GX_TEVSTAGE2, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, GX_TRUE, GX_TEVPREV);
-    GXSetTevAlphaIn(GX_TEVSTAGE2, GX_CA_TEXA, GX_CA_ZERO, GX_CA_ZERO, GX_CA_APREV);
-    GXSetTevAlphaOp(GX_TEVSTAGE2, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, GX_TRUE, GX_TEVPREV);
-    // Stage 3: green from the alpha path: P.alpha (1 - K2) + P K2.
-    GXSetTevOrder(GX_TEVSTAGE3, GX_TEXCOORD_NULL, GX_TEXMAP_NULL, GX_COLOR_NULL);
-    GXSetTevColorIn(GX_TEVSTAGE3, GX_CC_APREV, GX_CC_CPREV, GX_CC_KONST, GX_CC_ZERO);
-    GXSetTevColorOp(GX_TEVSTAGE3, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, GX_TRUE, GX_TEVPREV);
-    GXSetTevAlphaIn(GX_TEVSTAGE3, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO);
-    GXSetTevAlphaOp(GX_TEVSTAGE3, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, GX_TRUE, GX_TEVPREV);
-    GXSetTevKColorSel(GX_TEVSTAGE3, GX_TEV_KCSEL_K2);
+    struct Stage {
+        GXTexCoordID coord;
+        GXTexMapID map;
+        GXTevColorArg c[4];
+        GXTevOp cop;
+        GXTevScale cscale;
+        GXBool cclamp;
+        GXTevAlphaArg a[4];
+        GXTevOp aop;
+        GXBool aclamp;
+        GXTevKColorSel kc;
+        GXTevKAlphaSel ka;
+    };
+    const Stage stages[4] = {
+        // C0 + U K0; A0 - U K0a.
+        {GX_TEXCOORD1, GX_TEXMAP1, {GX_CC_ZERO, GX_CC_TEXC, GX_CC_KONST, GX_CC_C0}, GX_TEV_ADD, GX_CS_SCALE_1, GX_FALSE,
+         {GX_CA_ZERO, GX_CA_TEXA, GX_CA_KONST, GX_CA_A0}, GX_TEV_SUB, GX_FALSE, GX_TEV_KCSEL_K0, GX_TEV_KASEL_K0_A},
+        // (P + V K1) x 2; P - V K1a.
+        {GX_TEXCOORD1, GX_TEXMAP2, {GX_CC_ZERO, GX_CC_TEXC, GX_CC_KONST, GX_CC_CPREV}, GX_TEV_ADD, GX_CS_SCALE_2,
+         GX_FALSE, {GX_CA_ZERO, GX_CA_TEXA, GX_CA_KONST, GX_CA_APREV}, GX_TEV_SUB, GX_FALSE, GX_TEV_KCSEL_K1,
+         GX_TEV_KASEL_K1_A},
+        // P + Y, clamped.
+        {GX_TEXCOORD0, GX_TEXMAP0, {GX_CC_TEXC, GX_CC_ZERO, GX_CC_ZERO, GX_CC_CPREV}, GX_TEV_ADD, GX_CS_SCALE_1, GX_TRUE,
+         {GX_CA_TEXA, GX_CA_ZERO, GX_CA_ZERO, GX_CA_APREV}, GX_TEV_ADD, GX_TRUE, GX_TEV_KCSEL_1, GX_TEV_KASEL_1},
+        // Green from the alpha path: P.alpha (1 - K2) + P K2; alpha 0.
+        {GX_TEXCOORD_NULL, GX_TEXMAP_NULL, {GX_CC_APREV, GX_CC_CPREV, GX_CC_KONST, GX_CC_ZERO}, GX_TEV_ADD,
+         GX_CS_SCALE_1, GX_TRUE, {GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO}, GX_TEV_ADD, GX_TRUE, GX_TEV_KCSEL_K2,
+         GX_TEV_KASEL_1},
+    };
+    for (int i = 0; i < 4; ++i) {
+        const Stage& st = stages[i];
+        GXTevStageID id = (GXTevStageID)i;
+        GXSetTevOrder(id, st.coord, st.map, GX_COLOR_NULL);
+        GXSetTevColorIn(id, st.c[0], st.c[1], st.c[2], st.c[3]);
+        GXSetTevColorOp(id, st.cop, GX_TB_ZERO, st.cscale, st.cclamp, GX_TEVPREV);
+        GXSetTevAlphaIn(id, st.a[0], st.a[1], st.a[2], st.a[3]);
+        GXSetTevAlphaOp(id, st.aop, GX_TB_ZERO, GX_CS_SCALE_1, st.aclamp, GX_TEVPREV);
+        GXSetTevKColorSel(id, st.kc);
+        GXSetTevKAlphaSel(id, st.ka);
+        GXSetTevSwapMode(id, GX_TEV_SWAP0, GX_TEV_SWAP0);
+    }
     GXSetTevColorS10(GX_TEVREG0, GXColorS10{-90, 0, -114, 135});
     GXSetTevKColor(GX_KCOLOR0, GXColor{0, 0, 226, 88});
     GXSetTevKColor(GX_KCOLOR1, GXColor{179, 0, 0, 182});
     GXSetTevKColor(GX_KCOLOR2, GXColor{255, 0, 255, 128});
-    for (int s = 0; s < 4; ++s) GXSetTevSwapMode((GXTevStageID)s, GX_TEV_SWAP0, GX_TEV_SWAP0);
 }
 
 void yuvDraw(std::vector<u8>& y, std::vector<u8>& u, std::vector<u8>& v, s16 x0, s16 y0, s16 pw, s16 ph) {
-    GXTexObj ty, tu, tv;
-    GXInitTexObj(&ty, y.data(), TW, TH, GX_TF_I8, GX_CLAMP, GX_CLAMP, GX_FALSE);
-    GXInitTexObjLOD(&ty, GX_NEAR, GX_NEAR, 0, 0, 0, GX_FALSE, GX_FALSE, GX_ANISO_1);
-    GXInitTexObj(&tu, u.data(), TW / 2, TH / 2, GX_TF_I8, GX_CLAMP, GX_CLAMP, GX_FALSE);
-    GXInitTexObjLOD(&tu, GX_NEAR, GX_NEAR, 0, 0, 0, GX_FALSE, GX_FALSE, GX_ANISO_1);
-    GXInitTexObj(&tv, v.data(), TW / 2, TH / 2, GX_TF_I8, GX_CLAMP, GX_CLAMP, GX_FALSE);
-    GXInitTexObjLOD(&tv, GX_NEAR, GX_NEAR, 0, 0, 0, GX_FALSE, GX_FALSE, GX_ANISO_1);
-    GXLoadTexObj(&ty, GX_TEXMAP0);
-    GXLoadTexObj(&tu, GX_TEXMAP1);
-    GXLoadTexObj(&tv, GX_TEXMAP2);
+    std::vector<u8>* planes[3] = {&y, &u, &v};
+    for (int p = 0; p < 3; ++p) {
+        u16 w = (u16)(p ? TW / 2 : TW), h = (u16)(p ? TH / 2 : TH);
+        GXTexObj obj;
+        GXInitTexObj(&obj, planes[p]->data(), w, h, GX_TF_I8, GX_CLAMP, GX_CLAMP, GX_FALSE);
+        GXInitTexObjLOD(&obj, GX_NEAR, GX_NEAR, 0, 0, 0, GX_FALSE, GX_FALSE, GX_ANISO_1);
+        GXLoadTexObj(&obj, (GXTexMapID)p);
+    }
     GXBegin(GX_QUADS, GX_VTXFMT7, 4);
     GXPosition3s16(x0, y0, 0);
     GXTexCoord2u16(0, 0);

@@ -391,7 +391,8 @@ typedef enum {
 } GXTevStageID;
 
 // Preset set-ups of one stage: GX_MODULATE (texture x rasterised colour, both channels),
-// GX_DECAL, GX_BLEND, GX_REPLACE (texture), GX_PASSCLR (rasterised colour).
+// GX_DECAL, GX_BLEND, GX_REPLACE (texture), GX_PASSCLR (rasterised colour). On every stage but
+// the first, the previous stage's result takes the rasterised colour's place.
 typedef enum { GX_MODULATE = 0, GX_DECAL, GX_BLEND, GX_REPLACE, GX_PASSCLR } GXTevMode;
 
 typedef enum {
@@ -433,7 +434,9 @@ typedef enum { GX_AOP_AND = 0, GX_AOP_OR, GX_AOP_XOR, GX_AOP_XNOR } GXAlphaOp;
 
 void GXSetNumTevStages(u8 nStages);
 void GXSetTevOp(GXTevStageID stage, GXTevMode mode);
-// The texture coordinate, texture map and colour channel a stage reads.
+// The texture coordinate, texture map and colour channel a stage reads. A stage whose channel
+// is GX_COLOR_NULL or GX_COLOR_ZERO, or beyond GXSetNumChans, reads zero as rasterised colour.
+// Rounding: a x (1 - c) + b x c takes c as 0..256 (c + c / 128) and rounds to nearest.
 void GXSetTevOrder(GXTevStageID stage, GXTexCoordID coord, GXTexMapID map, GXChannelID color);
 void GXSetTevColorIn(GXTevStageID stage, GXTevColorArg a, GXTevColorArg b, GXTevColorArg c, GXTevColorArg d);
 void GXSetTevAlphaIn(GXTevStageID stage, GXTevAlphaArg a, GXTevAlphaArg b, GXTevAlphaArg c, GXTevAlphaArg d);

@@ -214,7 +214,32 @@ constexpr int kRun = 128;
 template <ZMode Z>
 int depthRun(u32* depthRow, int x, int n, s32 z, s32 dz, u8* pass) {
     int passed = 0;
-    for (int i = 0; i < n; ++i, z = (s32)((u32)z + (u32)dz)) {
+    int i = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time; depths are below 2^24, so signed compares serve.
+    const __m128i step = _mm_set1_epi32((s32)(4u * (u32)dz));
+    __m128i zv = _mm_set_epi32((s32)((u32)z + 3u * (u32)dz), (s32)((u32)z + 2u * (u32)dz), (s32)((u32)z + (u32)dz), z);
+    for (; i + 4 <= n; i += 4) {
+        __m128i v = _mm_srli_epi32(zv, 7);
+        __m128i* d = (__m128i*)(depthRow + x + i);
+        __m128i old = _mm_loadu_si128(d);
+        __m128i ok = _mm_set1_epi32(-1);
+        if constexpr (Z == kZTestWrite || Z == kZTest) ok = _mm_xor_si128(_mm_cmpgt_epi32(v, old), ok);
+        if constexpr (Z == kZTestWrite || Z == kZWrite)
+            _mm_storeu_si128(d, _mm_or_si128(_mm_and_si128(ok, v), _mm_andnot_si128(ok, old)));
+        // The four results as four bytes of 0 or 1, and their count.
+        static const u32 kBytes[16] = {0x00000000, 0x00000001, 0x00000100, 0x00000101, 0x00010000, 0x00010001,
+                                       0x00010100, 0x00010101, 0x01000000, 0x01000001, 0x01000100, 0x01000101,
+                                       0x01010000, 0x01010001, 0x01010100, 0x01010101};
+        static const u8 kCount[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+        int bits = _mm_movemask_ps(_mm_castsi128_ps(ok));
+        memcpy(pass + i, &kBytes[bits], 4);
+        passed += kCount[bits];
+        zv = _mm_add_epi32(zv, step);
+    }
+    z = (s32)((u32)z + (u32)i * (u32)dz);
+#endif
+    for (; i < n; ++i, z = (s32)((u32)z + (u32)dz)) {
         u32 v = (u32)(z >> 7);
         bool ok = true;
         if constexpr (Z == kZTestWrite || Z == kZTest) ok = v <= depthRow[x + i];
@@ -255,11 +280,17 @@ void spanFast(const DrawConfig& cfg, const Span& span) {
         s32 cx[4];
         for (int k = 0; k < 4; ++k) cx[k] = (s32)((u32)c[k] + off * (u32)dc[k]);
         if constexpr (C == Combiner::PassColor) {
-            if (constColor && B == Blend::Replace) {
+            // An opaque colour blends to itself: the alpha is linear along the span, so both
+            // ends opaque means every pixel is.
+            constexpr s32 kOpaque = 255 << 16;
+            bool opaque = B == Blend::Replace || (cx[3] >= kOpaque && (s32)((u32)cx[3] + (u32)(n - 1) * (u32)dc[3]) >= kOpaque);
+            if (opaque && !constColor) {
+                colorRow(cx, dc, n, dst, cfg.orMask);
+            } else if (opaque) {
                 u32 v = (u32)(cx[0] >> 16) | (u32)(cx[1] >> 16) << 8 | (u32)(cx[2] >> 16) << 16 | (u32)(cx[3] >> 16) << 24;
                 std::fill(dst, dst + n, v | cfg.orMask);
             } else {
-                colorRow(cx, dc, n, col);
+                colorRow(cx, dc, n, col, 0);
                 shadeRow(dst, col, n, nullptr, false, B == Blend::Alpha, cfg.orMask);
             }
         } else {
@@ -272,7 +303,7 @@ void spanFast(const DrawConfig& cfg, const Span& span) {
                     col[0] = (u32)(cx[0] >> 16) | (u32)(cx[1] >> 16) << 8 | (u32)(cx[2] >> 16) << 16 |
                              (u32)(cx[3] >> 16) << 24;
                 } else {
-                    colorRow(cx, dc, n, col);
+                    colorRow(cx, dc, n, col, 0);
                 }
                 shadeRow(dst, tex, n, col, !constColor, B == Blend::Alpha, cfg.orMask);
             } else {
@@ -377,12 +408,10 @@ bool blitRect(const DrawConfig& cfg, const BlitSetup& b) {
     const TexImage* img = cfg.sampler[0].image;
     u32 ras = (u32)b.color[0] | (u32)b.color[1] << 8 | (u32)b.color[2] << 16 | (u32)b.color[3] << 24;
     bool modulated = cfg.combiner == Combiner::Modulate && ras != 0xFFFFFFFFu;
-    int w = b.box.x1 - b.box.x0;
-    for (int y = b.box.y0; y < b.box.y1; ++y) {
-        const u32* src = img->texels + (size_t)(y + b.dy) * img->width + b.box.x0 + b.dx;
-        u32* dst = g_efb.color.pixels + (size_t)y * kEfbWidth + b.box.x0;
-        blitRow(dst, src, w, modulated ? &ras : nullptr, cfg.blend == Blend::Alpha, cfg.orMask);
-    }
+    const u32* src = img->texels + (size_t)(b.box.y0 + b.dy) * img->width + b.box.x0 + b.dx;
+    u32* dst = g_efb.color.pixels + (size_t)b.box.y0 * kEfbWidth + b.box.x0;
+    shadeRows(dst, kEfbWidth, src, img->width, b.box.x1 - b.box.x0, b.box.y1 - b.box.y0, modulated ? &ras : nullptr,
+              false, cfg.blend == Blend::Alpha, cfg.orMask);
     markDirty(g_efb.color, b.box);
     return true;
 }

@@ -107,12 +107,14 @@ inline u32 sampleTexel(const SamplerView& v, s32 s, s32 t) {
 // Pixels src (times the colour, or times colors[i] when perPixel, when colors is given) over
 // (blend) or in place of dst, with orMask's bits set.
 void shadeRow(u32* dst, const u32* src, int n, const u32* colors, bool perPixel, bool blend, u32 orMask);
-// One row of a 1:1 blit: texels (times color when given) over or in place of the row.
-void blitRow(u32* dst, const u32* src, int n, const u32* color, bool blend, u32 orMask);
+// shadeRow over `rows` rows, dst and src rows dstStride and srcStride words apart (colours
+// per pixel only for one row).
+void shadeRows(u32* dst, int dstStride, const u32* src, int srcStride, int n, int rows, const u32* colors,
+               bool perPixel, bool blend, u32 orMask);
 // n texels from 16.16 coordinates (s, t) stepping (ds, dt).
 void sampleNearestRow(const SamplerView& v, s32 s, s32 t, s32 ds, s32 dt, int n, u32* out);
 void sampleLinearRow(const SamplerView& v, s32 s, s32 t, s32 ds, s32 dt, int n, u32* out);
-// n colours from 8.16 channels c stepping dc.
-void colorRow(const s32 c[4], const s32 dc[4], int n, u32* out);
+// n colours from 8.16 channels c stepping dc, with orMask's bits set.
+void colorRow(const s32 c[4], const s32 dc[4], int n, u32* out, u32 orMask);
 
 } // namespace sdkgx

@@ -35,120 +35,53 @@ inline u32 shadeOne(u32 s, u32 d, const u32* color, bool blend, u32 orMask) {
 }
 
 
+// The shading kernels, one body (shade_kernel.inc, which undefines its parameters) at two
+// widths.
+#if defined(__SSE2__)
+#define GX_KERNEL_NAME shadeSse2
+#define GX_KERNEL_TARGET
+#define GX_KERNEL_PIXELS 4
+#define VEC __m128i
+#define V(op) _mm_##op
+#define VZERO() _mm_setzero_si128()
+#define VLOAD(p) _mm_loadu_si128((const __m128i*)(p))
+#define VSTORE(p, v) _mm_storeu_si128((__m128i*)(p), v)
+#define VOR(a, b) _mm_or_si128(a, b)
+#include "shade_kernel.inc"
+#endif
+
 #if defined(GX_HAVE_AVX2)
-// shadeRow eight pixels at a time. The 256-bit unpacks work within each 128-bit half, and so
-// does the pack that undoes them: the pixel order comes back as it was.
-__attribute__((target("avx2"))) int shadeRowAvx2(u32* dst, const u32* src, int n, const u32* colors, bool perPixel,
-                                                 bool blend, u32 orMask) {
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i c128 = _mm256_set1_epi16(128);
-    const __m256i c255 = _mm256_set1_epi16(255);
-    const __m256i orv = _mm256_set1_epi32((int)orMask);
-    __m256i clo = zero, chi = zero;
-    if (colors && !perPixel) {
-        clo = _mm256_unpacklo_epi8(_mm256_set1_epi32((int)*colors), zero);
-        clo = _mm256_add_epi16(clo, _mm256_srli_epi16(clo, 7));
-        chi = clo;
-    }
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        __m256i s = _mm256_loadu_si256((const __m256i*)(src + i));
-        if (colors) {
-            if (perPixel) {
-                __m256i c = _mm256_loadu_si256((const __m256i*)(colors + i));
-                clo = _mm256_unpacklo_epi8(c, zero);
-                chi = _mm256_unpackhi_epi8(c, zero);
-                clo = _mm256_add_epi16(clo, _mm256_srli_epi16(clo, 7));
-                chi = _mm256_add_epi16(chi, _mm256_srli_epi16(chi, 7));
-            }
-            __m256i slo = _mm256_unpacklo_epi8(s, zero), shi = _mm256_unpackhi_epi8(s, zero);
-            slo = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(slo, clo), c128), 8);
-            shi = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(shi, chi), c128), 8);
-            s = _mm256_packus_epi16(slo, shi);
-        }
-        if (blend) {
-            __m256i d = _mm256_loadu_si256((const __m256i*)(dst + i));
-            __m256i slo = _mm256_unpacklo_epi8(s, zero), shi = _mm256_unpackhi_epi8(s, zero);
-            __m256i dlo = _mm256_unpacklo_epi8(d, zero), dhi = _mm256_unpackhi_epi8(d, zero);
-            __m256i alo = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(slo, 0xFF), 0xFF);
-            __m256i ahi = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(shi, 0xFF), 0xFF);
-            __m256i xlo = _mm256_add_epi16(_mm256_mullo_epi16(slo, alo), _mm256_mullo_epi16(dlo, _mm256_sub_epi16(c255, alo)));
-            __m256i xhi = _mm256_add_epi16(_mm256_mullo_epi16(shi, ahi), _mm256_mullo_epi16(dhi, _mm256_sub_epi16(c255, ahi)));
-            xlo = _mm256_add_epi16(xlo, c128);
-            xhi = _mm256_add_epi16(xhi, c128);
-            xlo = _mm256_srli_epi16(_mm256_add_epi16(xlo, _mm256_srli_epi16(xlo, 8)), 8);
-            xhi = _mm256_srli_epi16(_mm256_add_epi16(xhi, _mm256_srli_epi16(xhi, 8)), 8);
-            s = _mm256_packus_epi16(xlo, xhi);
-        }
-        _mm256_storeu_si256((__m256i*)(dst + i), _mm256_or_si256(s, orv));
-    }
-    return i;
-}
+#define GX_KERNEL_NAME shadeAvx2
+#define GX_KERNEL_TARGET __attribute__((target("avx2")))
+#define GX_KERNEL_PIXELS 8
+#define VEC __m256i
+#define V(op) _mm256_##op
+#define VZERO() _mm256_setzero_si256()
+#define VLOAD(p) _mm256_loadu_si256((const __m256i*)(p))
+#define VSTORE(p, v) _mm256_storeu_si256((__m256i*)(p), v)
+#define VOR(a, b) _mm256_or_si256(a, b)
+#include "shade_kernel.inc"
 #endif
 
 } // namespace
 
-void shadeRow(u32* dst, const u32* src, int n, const u32* colors, bool perPixel, bool blend, u32 orMask) {
+void shadeRows(u32* dst, int dstStride, const u32* src, int srcStride, int n, int rows, const u32* colors,
+               bool perPixel, bool blend, u32 orMask) {
     int i = 0;
     const int level = vectorLevel();
 #if defined(GX_HAVE_AVX2)
-    if (level >= 2) i = shadeRowAvx2(dst, src, n, colors, perPixel, blend, orMask);
+    if (level >= 2) i = shadeAvx2(dst, dstStride, src, srcStride, i, n, rows, colors, perPixel, blend, orMask);
 #endif
 #if defined(__SSE2__)
-    if (level >= 1) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i c128 = _mm_set1_epi16(128);
-    const __m128i c255 = _mm_set1_epi16(255);
-    const __m128i orv = _mm_set1_epi32((int)orMask);
-    __m128i clo = zero, chi = zero;
-    if (colors && !perPixel) {
-        __m128i c = _mm_set1_epi32((int)*colors);
-        clo = _mm_unpacklo_epi8(c, zero);
-        clo = _mm_add_epi16(clo, _mm_srli_epi16(clo, 7));
-        chi = clo;
-    }
-    for (; i + 4 <= n; i += 4) {
-        __m128i s = _mm_loadu_si128((const __m128i*)(src + i));
-        if (colors) {
-            if (perPixel) {
-                __m128i c = _mm_loadu_si128((const __m128i*)(colors + i));
-                clo = _mm_unpacklo_epi8(c, zero);
-                chi = _mm_unpackhi_epi8(c, zero);
-                clo = _mm_add_epi16(clo, _mm_srli_epi16(clo, 7));
-                chi = _mm_add_epi16(chi, _mm_srli_epi16(chi, 7));
-            }
-            __m128i slo = _mm_unpacklo_epi8(s, zero), shi = _mm_unpackhi_epi8(s, zero);
-            slo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(slo, clo), c128), 8);
-            shi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(shi, chi), c128), 8);
-            s = _mm_packus_epi16(slo, shi);
-        }
-        if (blend) {
-            // Fully transparent pixels leave the frame as it is and opaque ones replace it:
-            // the blend's rounding gives exactly that, so these are shortcuts, not changes.
-            {
-                __m128i d = _mm_loadu_si128((const __m128i*)(dst + i));
-                __m128i slo = _mm_unpacklo_epi8(s, zero), shi = _mm_unpackhi_epi8(s, zero);
-                __m128i dlo = _mm_unpacklo_epi8(d, zero), dhi = _mm_unpackhi_epi8(d, zero);
-                __m128i alo = _mm_shufflehi_epi16(_mm_shufflelo_epi16(slo, 0xFF), 0xFF);
-                __m128i ahi = _mm_shufflehi_epi16(_mm_shufflelo_epi16(shi, 0xFF), 0xFF);
-                __m128i xlo = _mm_add_epi16(_mm_mullo_epi16(slo, alo), _mm_mullo_epi16(dlo, _mm_sub_epi16(c255, alo)));
-                __m128i xhi = _mm_add_epi16(_mm_mullo_epi16(shi, ahi), _mm_mullo_epi16(dhi, _mm_sub_epi16(c255, ahi)));
-                xlo = _mm_add_epi16(xlo, c128);
-                xhi = _mm_add_epi16(xhi, c128);
-                xlo = _mm_srli_epi16(_mm_add_epi16(xlo, _mm_srli_epi16(xlo, 8)), 8);
-                xhi = _mm_srli_epi16(_mm_add_epi16(xhi, _mm_srli_epi16(xhi, 8)), 8);
-                s = _mm_packus_epi16(xlo, xhi);
-            }
-        }
-        _mm_storeu_si128((__m128i*)(dst + i), _mm_or_si128(s, orv));
-    }
-    }
+    if (level >= 1) i = shadeSse2(dst, dstStride, src, srcStride, i, n, rows, colors, perPixel, blend, orMask);
 #endif
-    for (; i < n; ++i) dst[i] = shadeOne(src[i], dst[i], colors ? (perPixel ? colors + i : colors) : nullptr, blend, orMask);
+    for (int row = 0; row < rows; ++row, dst += dstStride, src += srcStride)
+        for (int k = i; k < n; ++k)
+            dst[k] = shadeOne(src[k], dst[k], colors ? (perPixel ? colors + k : colors) : nullptr, blend, orMask);
 }
 
-void blitRow(u32* dst, const u32* src, int n, const u32* color, bool blend, u32 orMask) {
-    shadeRow(dst, src, n, color, false, blend, orMask);
+void shadeRow(u32* dst, const u32* src, int n, const u32* colors, bool perPixel, bool blend, u32 orMask) {
+    shadeRows(dst, 0, src, 0, n, 1, colors, perPixel, blend, orMask);
 }
 
 void sampleNearestRow(const SamplerView& v, s32 s, s32 t, s32 ds, s32 dt, int n, u32* out) {
@@ -252,10 +185,10 @@ void sampleLinearRow(const SamplerView& v, s32 s, s32 t, s32 ds, s32 dt, int n, 
     }
 }
 
-void colorRow(const s32 c[4], const s32 dc[4], int n, u32* out) {
+void colorRow(const s32 c[4], const s32 dc[4], int n, u32* out, u32 orMask) {
     s32 r = c[0], g = c[1], b = c[2], a = c[3];
     if ((dc[0] | dc[1] | dc[2] | dc[3]) == 0) {
-        u32 v = (u32)(r >> 16) | (u32)(g >> 16) << 8 | (u32)(b >> 16) << 16 | (u32)(a >> 16) << 24;
+        u32 v = (u32)(r >> 16) | (u32)(g >> 16) << 8 | (u32)(b >> 16) << 16 | (u32)(a >> 16) << 24 | orMask;
         for (int i = 0; i < n; ++i) out[i] = v;
         return;
     }
@@ -264,6 +197,7 @@ void colorRow(const s32 c[4], const s32 dc[4], int n, u32* out) {
     if (vectorLevel() >= 1) {
         // Each channel for four pixels in 32-bit lanes.
         const __m128i k = _mm_set_epi32(3, 2, 1, 0);
+        const __m128i orv = _mm_set1_epi32((int)orMask);
         auto lanes = [&](s32 v, s32 d) {
             __m128i dv = _mm_set1_epi32(d);
             // v + k d without a 32-bit multiply: k d is 0, d, 2d, 3d.
@@ -279,7 +213,7 @@ void colorRow(const s32 c[4], const s32 dc[4], int n, u32* out) {
             __m128i px = _mm_or_si128(_mm_or_si128(_mm_srli_epi32(rv, 16), _mm_slli_epi32(_mm_srli_epi32(gv, 16), 8)),
                                       _mm_or_si128(_mm_slli_epi32(_mm_srli_epi32(bv, 16), 16),
                                                    _mm_slli_epi32(_mm_srli_epi32(av, 16), 24)));
-            _mm_storeu_si128((__m128i*)(out + i), px);
+            _mm_storeu_si128((__m128i*)(out + i), _mm_or_si128(px, orv));
             rv = _mm_add_epi32(rv, dr), gv = _mm_add_epi32(gv, dg), bv = _mm_add_epi32(bv, db), av = _mm_add_epi32(av, da);
         }
         r = (s32)((u32)r + (u32)i * (u32)dc[0]), g = (s32)((u32)g + (u32)i * (u32)dc[1]);
@@ -287,7 +221,7 @@ void colorRow(const s32 c[4], const s32 dc[4], int n, u32* out) {
     }
 #endif
     for (; i < n; ++i) {
-        out[i] = (u32)(r >> 16) | (u32)(g >> 16) << 8 | (u32)(b >> 16) << 16 | (u32)(a >> 16) << 24;
+        out[i] = (u32)(r >> 16) | (u32)(g >> 16) << 8 | (u32)(b >> 16) << 16 | (u32)(a >> 16) << 24 | orMask;
         r = (s32)((u32)r + (u32)dc[0]), g = (s32)((u32)g + (u32)dc[1]);
         b = (s32)((u32)b + (u32)dc[2]), a = (s32)((u32)a + (u32)dc[3]);
     }

@@ -173,15 +173,20 @@ bool prepareDraw(DrawConfig& cfg) {
             refuse("a texture coordinate that is not generated from a vertex coordinate by the identity");
             return false;
         }
+        const GXTexObj& obj = s.texMap[st.texMap];
+        const TexImage* img = textureFor(obj);
+        if (!img) return false;
+        bool linear = obj.magFilter != GX_NEAR, repeatS = obj.wrapS != GX_CLAMP, repeatT = obj.wrapT != GX_CLAMP;
         int found = -1;
-        for (int k = 0; k < cfg.numSamplers; ++k)
-            if (cfg.samplerCoord[k] == coord && cfg.sampler[k].image == textureFor(s.texMap[st.texMap])) found = k;
+        for (int k = 0; k < cfg.numSamplers; ++k) {
+            const Sampler& sm = cfg.sampler[k];
+            if (cfg.samplerCoord[k] == coord && sm.image == img && sm.linear == linear && sm.repeatS == repeatS &&
+                sm.repeatT == repeatT)
+                found = k;
+        }
         if (found < 0) {
-            const GXTexObj& obj = s.texMap[st.texMap];
-            const TexImage* img = textureFor(obj);
-            if (!img) return false;
             found = cfg.numSamplers++;
-            cfg.sampler[found] = Sampler{img, obj.magFilter != GX_NEAR, obj.wrapS != GX_CLAMP, obj.wrapT != GX_CLAMP};
+            cfg.sampler[found] = Sampler{img, linear, repeatS, repeatT};
             cfg.samplerCoord[found] = coord;
         }
         cfg.stageSampler[i] = found;
