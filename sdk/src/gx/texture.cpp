@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "gx_private.h"
+#include "host_alloc.h"
 
 namespace sdkgx {
 namespace {
 
-struct Entry {
+struct Entry : sdkhost::HostHeap {
     const u8* image;
     u32 format;
     int width, height;
@@ -21,11 +22,11 @@ struct Entry {
     u32 lutFormat;
     u16 lutEntries;
     TexImage decoded;
-    std::vector<u32> texels;
+    sdkhost::HostVector<u32> texels;
     u64 lastUse;
 };
 
-std::vector<std::unique_ptr<Entry>> s_cache;
+sdkhost::HostVector<std::unique_ptr<Entry>> s_cache;
 size_t s_cachedBytes = 0;
 u64 s_useCounter = 0;
 constexpr size_t kCacheBudget = 64u << 20;  // decoded bytes kept before the least used go

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gx_private.h"
+#include "host_alloc.h"
 
 namespace sdkgx {
 namespace {
@@ -29,7 +30,7 @@ struct Assembly {
     f32 tex[8][2];
     bool hasTex[8];
     Transform xf;
-    std::vector<Vertex> verts;
+    sdkhost::HostVector<Vertex> verts;
     // Vertices whose every attribute is indexed, by their indices: an index list names most
     // vertices more than once (each quad of the 2D batch sends two of its four twice).
     bool allIndexed = false;

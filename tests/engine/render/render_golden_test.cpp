@@ -2,6 +2,8 @@
 // golden.h to regenerate them), and the texture formats read back pixel for pixel.
 #include <gtest/gtest.h>
 
+#include "tarko/platform/lmemory.h"
+
 #include <random>
 
 #include "golden.h"
@@ -184,6 +186,19 @@ TEST_F(RenderGolden, EveryTextureFormatRoundTripsThroughTheGpu) {
         }
         x0 += (int)f.w + 8;
     }
+}
+
+// The host's decoded copy of a texture is the graphics device's business: the game's arena
+// pays for the texture it made, not for what drawing it costs the host.
+TEST_F(RenderGolden, DrawingATextureLeavesTheGamesArenaAlone) {
+    start(0x000000);
+    const RcPtr<lrTextureResourceWII> t =
+        makeTexture(L_IMAGE_ARGB_8888, 512, 512, std::vector<u32>(512 * 512, 0xFF336699u));
+    const int before = memStats.actualSize;
+    sub(LR_DRAW_PIXELS, t, 0, 0, 512, 512);
+    frame();
+    EXPECT_EQ(pixel(100, 100), 0x336699u);
+    EXPECT_LT(memStats.actualSize - before, 64 * 1024) << "a 1 MiB decoded copy must not come from the arena";
 }
 
 } // namespace
