@@ -27,7 +27,7 @@ quorlin_test(framework_storage_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/storage_te
 
 # The sprite renderer, sprites, fonts and the splash sequence: golden images under
 # tests/golden/framework, fixtures from the tools.
-foreach(name spritemanager sprite)
+foreach(name spritemanager sprite font)
   quorlin_test(framework_${name}_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/${name}_test.cpp
     LIBS tarko_framework quorlin_tools PNG::PNG)
   target_include_directories(framework_${name}_test PRIVATE ${PROJECT_SOURCE_DIR}/sdk/host
