@@ -23,6 +23,7 @@
 #include "sdk/nand.h"
 #include "sdk/vi.h"
 #include "tarko/input/linputwii.h"
+#include "tarko/platform/lplatform.h"
 #include "temp_nand.h"
 
 namespace {
@@ -276,6 +277,20 @@ TEST(RecentUseHistory, HoldsTheTenLatestIdsOnceEach) {
     QLProfileManager::RemoveFromRecentUseHistory(9);
     EXPECT_EQ((std::vector<int>{1, 3}), drain()) << "removed, the rest in order";
     QLProfileManager::Deinit();
+}
+
+// ---- The game's generator ---------------------------------------------------------------------
+
+TEST(GameRandom, IsReseededFromTheClockOnItsFirstUseOnly) {
+    const u32 before = lPlatform_TickCount();
+    lmRandomMersenneTwister& random = QLProfile::GetRandomGen();
+    const u32 after = lPlatform_TickCount();
+    EXPECT_GE(random.origseed, before);
+    EXPECT_LE(random.origseed, after);
+    random.seed(77);
+    EXPECT_EQ(&random, &QLProfile::GetRandomGen());
+    EXPECT_EQ(77u, QLProfile::GetRandomGen().origseed) << "not reseeded again";
+    EXPECT_EQ(lmRandomMersenneTwister(77).randU32(), QLProfile::GetRandomGen().randU32());
 }
 
 // ---- The debug key -----------------------------------------------------------------------------
