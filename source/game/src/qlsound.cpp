@@ -169,6 +169,15 @@ void LogFade(const char* what, float seconds) {
     lLogFmt("Lastvol: %d / %d\n", s_lastSoundLevel, s_lastMusicLevel);
 }
 
+// A fade under way turns (or keeps) its direction and takes the new length, keeping the time
+// it has left; otherwise a fade of that length begins.
+void StartFade(bool out, float seconds) {
+    if (s_fadeTime > 0.0f) lLogFmt(s_fadeOut ? " Already fading out\n" : " Already fading in\n");
+    else s_fadeTime = seconds;
+    s_fadeOut = out;
+    s_fadeLength = seconds;
+}
+
 } // namespace
 
 void QLSound::Init() {
@@ -297,14 +306,7 @@ void QLSound::PlayRandomInGameMusic() {
 
 void QLSound::FadeOut(float seconds) {
     LogFade("FADE OUT", seconds);
-    if (s_fadeTime > 0.0f) {
-        lLogFmt(s_fadeOut ? " Already fading out\n" : " Already fading in\n");
-        s_fadeOut = true;
-        s_fadeLength = seconds;
-        return;
-    }
-    s_fadeOut = true;
-    s_fadeLength = s_fadeTime = seconds;
+    StartFade(true, seconds);
 }
 
 void QLSound::FadeIn(float seconds) {
@@ -315,14 +317,7 @@ void QLSound::FadeIn(float seconds) {
         if (!(s_queueTime > 0.0f)) DeferCue(s_preFadeCue);
         s_queueTime = 0.0f;
     }
-    if (s_fadeTime > 0.0f) {
-        lLogFmt(s_fadeOut ? " Already fading out\n" : " Already fading in\n");
-        s_fadeOut = false;
-        s_fadeLength = seconds;
-        return;
-    }
-    s_fadeOut = false;
-    s_fadeLength = s_fadeTime = seconds;
+    StartFade(false, seconds);
 }
 
 float QLSound::GetFadeTime() { return s_fadeTime; }
