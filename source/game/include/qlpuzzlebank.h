@@ -259,6 +259,22 @@ public:
     // next load destroys it.
     Puzzle* GetPuzzle(int id, int language);
 
+    // ---- Dealing (qlpuzzlechoice.cpp) ----
+    // Deals a puzzle of that type and difficulty (0-3, asserted) for the language that the
+    // active profile (which must exist) has not played: from a random index position, the
+    // first matching pair whose id is not marked in the profile's played bits. When every
+    // matching puzzle is marked, their bits are cleared, except for ids dealt recently, which
+    // only leave the recent-use history, so that they come back last. The id is marked played
+    // and added to the history; nothing is saved. -1 when no pair matches.
+    int GetRandomPuzzleId(int type, int difficulty, int language);
+    // The dealt puzzle, loaded and current; null when none matches or its record does not load
+    // (its id stays marked played, so a broken record is not dealt again soon).
+    Puzzle* GetRandomPuzzle(int type, int difficulty, int language);
+    // Steps index to the next (or, with prev, the previous) of the matching puzzles in index
+    // order and answers its id; past either end, -2 with index left at -1 or at the count.
+    // Neither the played bits nor the history are read or changed.
+    int GetNextPrevPuzzleId(int& index, int type, int difficulty, int language, bool prev);
+
     // Whether a pair serves a game language: its own, or any language.
     static bool LanguageMatches(const Pair& pair, int language) {
         return pair.language == language || pair.language == PUZZLE_ANY_LANGUAGE;

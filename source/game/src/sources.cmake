@@ -1,4 +1,9 @@
 # Sources of the game, appended to QUORLIN_GAME_SOURCES.
 list(APPEND QUORLIN_GAME_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/qllanguage.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qlprofile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qlpuzzlebank.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qlpuzzlechoice.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qlsavedata.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qlsound.cpp
 )

@@ -2,3 +2,5 @@
 quorlin_fuzz(puzzlebank_fuzz SOURCES puzzlebank_fuzz.cpp LIBS quorlin_game SEEDS puzzlebank_seeds.cpp
   ARGS -max_len=65536)
 target_compile_definitions(puzzlebank_fuzz_seeds1 PRIVATE QUORLIN_DISC_SOURCES="${PROJECT_SOURCE_DIR}/disc")
+quorlin_fuzz(savedata_fuzz SOURCES savedata_fuzz.cpp LIBS quorlin_game SEEDS savedata_seeds.cpp SEED_LIBS quorlin_game
+  ARGS -max_len=5984)

@@ -1,0 +1,72 @@
+// A game disc for tests, made with the tools' writers in a fresh disc folder (see TempDisc):
+// the eight languages' text tables, whose texts echo their ids ("T530"), every sound effect as
+// a short DSP-ADPCM tone of its own, the music cues as short Ogg Vorbis files, and puzzle
+// banks. Each part is added on its own, so that a test writes only what it reads.
+#pragma once
+#include <math.h>
+
+#include <string>
+#include <vector>
+
+#include "audio_fixtures.h"
+#include "qlsound.h"
+#include "qtools/dsp_adpcm.h"
+#include "qtools/puzzle_bank.h"
+#include "qtools/text_table.h"
+#include "temp_disc.h"
+
+class FixtureDisc : public TempDisc {
+public:
+    // Texts 0 to this - 1: every id the game asks for.
+    static constexpr int kTextCount = 536;
+
+    // The text table file of each game language, in the game's language order.
+    static constexpr const char* kTextFiles[8] = {
+        "uk_english.txz", "french.txz",     "italian.txz",    "german.txz",
+        "spanish.txz",    "dutch.txz",      "us_english.txz", "canadian_english.txz",
+    };
+
+    // The text of an id in every language's table.
+    static std::string text(int id) { return "T" + std::to_string(id); }
+
+    // "wii/<file>" for each of the eight languages, compressed, its header naming the language.
+    void addTexts(int count = kTextCount) const {
+        std::vector<qtools::TextEntry> entries;
+        for (int id = 0; id < count; ++id) entries.push_back({std::to_string(id), text(id), 0});
+        for (int language = 0; language < 8; ++language) {
+            const int textLanguage = qtools::kGameLanguages[language].textLanguageId;
+            write(std::string("wii/") + kTextFiles[language],
+                  qtools::writeTextTable(qtools::kTextLanguageNames[textLanguage], entries, qtools::TextBody::Compressed));
+        }
+    }
+
+    // Every effect the game plays, "wii/audio/<name>.dsp": a tone whose pitch and length follow
+    // from its id, so that no two are the same sound.
+    void addEffects() const {
+        for (int id = 0; id < Tarko_lib::QL_NUM_SFX; ++id) write(effectPath(id), effect(id));
+    }
+    static std::string effectPath(int id) { return std::string("wii/audio/") + Tarko_lib::QLSound::kEffectNames[id] + ".dsp"; }
+    static qtools::Bytes effect(int id) {
+        const unsigned rate = 32000;
+        std::vector<int16_t> pcm((size_t)(280 + 14 * id));
+        for (size_t i = 0; i < pcm.size(); ++i)
+            pcm[i] = (int16_t)lround(6000 * sin(2 * M_PI * (300 + 20 * id) * (double)i / rate));
+        return qtools::dspAdpcmEncode(pcm, rate);
+    }
+
+    // The four music cues, "wii/audio/cues/<name>.ogg", each seconds long.
+    void addCues(double seconds = 0.2) const {
+        const qtools::Bytes cue = makeOggCue(seconds);
+        for (int id = 0; id < Tarko_lib::QL_NUM_MUSIC; ++id) write(cuePath(id), cue);
+    }
+    static std::string cuePath(int cue) { return std::string("wii/audio/") + Tarko_lib::QLSound::kMusicNames[cue] + ".ogg"; }
+
+    // The bank of one game language, "wii/puz_<code>.lql".
+    void addPuzzleBank(int language, const std::vector<qtools::BankPuzzle>& puzzles) const {
+        write(std::string("wii/puz_") + qtools::kGameLanguages[language].code + ".lql", qtools::writePuzzleBank(puzzles));
+    }
+    // The same puzzles as every language's bank.
+    void addPuzzleBanks(const std::vector<qtools::BankPuzzle>& puzzles) const {
+        for (int language = 0; language < 8; ++language) addPuzzleBank(language, puzzles);
+    }
+};
