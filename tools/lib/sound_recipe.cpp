@@ -95,6 +95,7 @@ public:
             m_spec.length = st.real("length", 0.001, kMaxSoundSeconds);
         } else if (keyword == "loop") {
             m_spec.loop = true;
+            if (st.accept("lead")) m_spec.lead = st.real("lead", 0, kMaxSoundSeconds);
         } else if (keyword == "peak") {
             m_spec.peakDb = st.real("peak", -60, kMaxPeakDb);
         } else if (keyword == "gain") {
@@ -405,6 +406,8 @@ SoundSpec parseSoundRecipe(const std::string& text, const std::string& sourceNam
     forEachStatement(text, sourceName, [&](Statement& st) { reader.statement(st); });
     if (spec.notes.empty()) throw std::runtime_error(sourceName + ": the recipe plays no note");
     if (spec.loop && !(spec.length > 0)) throw std::runtime_error(sourceName + ": a loop needs a length or bars");
+    if (spec.lead > 0 && (!spec.loop || spec.lead >= spec.length))
+        throw std::runtime_error(sourceName + ": a lead belongs to a loop and must be shorter than it");
     return spec;
 }
 

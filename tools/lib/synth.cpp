@@ -273,8 +273,8 @@ double tailSeconds(const SoundSpec& spec) {
         double fb = std::clamp(spec.echoFeedback, 0.0, 0.95);
         tail += spec.echoTime * 1.13 * (fb > 0.001 ? std::log(0.001) / std::log(fb) + 1 : 1);
     }
-    // The room is cut once it has fallen by about 45 dB, well under the sound around it.
-    if (spec.reverbMix > 0) tail += 0.75 * Reverb::decayTime(spec.reverbSize);
+    // The room is cut once it has fallen by 40 dB, well under the sound it follows.
+    if (spec.reverbMix > 0) tail += 2.0 / 3.0 * Reverb::decayTime(spec.reverbSize);
     return tail;
 }
 
@@ -312,6 +312,7 @@ void checkSpec(const SoundSpec& spec) {
     if (spec.rate < 4000 || spec.rate > 48000) throw std::invalid_argument("the rate must be 4000 to 48000");
     if (spec.channels < 1 || spec.channels > 2) throw std::invalid_argument("a sound is mono or stereo");
     if (spec.loop && !(spec.length > 0)) throw std::invalid_argument("a loop needs a length");
+    if (!(spec.lead >= 0) || spec.lead >= spec.length + 1e-9) throw std::invalid_argument("a loop's lead must lie inside it");
     if (spec.length > kMaxSoundSeconds) throw std::invalid_argument("the sound is too long");
     for (const Note& n : spec.notes) {
         if (n.instrument >= spec.instruments.size()) throw std::invalid_argument("a note has no instrument");
@@ -369,6 +370,10 @@ std::vector<std::vector<double>> renderSoundFloat(const SoundSpec& spec) {
         for (auto& ch : mix) ch.insert(ch.end(), ch.begin(), ch.end());
         postProcess(spec, mix);
         for (auto& ch : mix) ch.erase(ch.begin(), ch.begin() + (std::ptrdiff_t)n);
+        // Where the circle is cut open: a lead puts the seam between beats, away from the
+        // notes' attacks, which the encoder renders least faithfully at a file's edges.
+        const std::size_t lead = (std::size_t)std::llround(spec.lead * spec.rate) % n;
+        for (auto& ch : mix) std::rotate(ch.begin(), ch.begin() + (std::ptrdiff_t)(n - lead), ch.end());
     } else {
         postProcess(spec, mix);
         // The last few milliseconds fade, so a sound cut at its length still ends at zero.

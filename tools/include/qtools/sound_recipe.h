@@ -8,7 +8,9 @@
 //     rate HZ                   samples a second, 4000 to 48000 (default 32000)
 //     stereo                    two channels (default one)
 //     length S                  how long it is (default: until everything has died away)
-//     loop                      a loop: what rings past its end sounds at its start
+//     loop [lead S]             a loop: what rings past its end sounds at its start; the
+//                               file starts S seconds before time 0 (default 0), so that its
+//                               seam can lie between notes
 //     peak DB                   scale the whole so its highest peak is at DB dBFS
 //     gain DB                   or scale it by DB (default 0); it must stay under -0.5 dBFS
 //     seed N                    where the noise starts (default 1)

@@ -57,6 +57,7 @@ struct SoundSpec {
     unsigned channels = 1;
     double length = 0.0;  // seconds; 0: until the last note, echo and room have died away
     bool loop = false;    // length is then required
+    double lead = 0.0;    // a loop's file starts this long before time 0 (its end comes first)
     std::optional<double> peakDb;  // scale the mix so its highest peak is here (dBFS)
     double gainDb = 0.0;           // otherwise scale by this
     double reverbSize = 0.0, reverbMix = 0.0, reverbDamp = 0.5;
