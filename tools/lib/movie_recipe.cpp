@@ -200,6 +200,7 @@ ThpMovie renderMovie(const MovieRecipe& recipe) {
         if (sound.channels != 2) {
             // The movie's tracks are stereo, so a mono jingle sounds on both sides.
             Pcm16 stereo;
+            stereo.channels = 2;
             stereo.rate = sound.rate;
             for (std::int16_t s : sound.samples) stereo.samples.insert(stereo.samples.end(), {s, s});
             sound = std::move(stereo);

@@ -244,6 +244,7 @@ private:
             }
             if (c.root < 0 || w[0] < 'A' || w[0] > 'G' || !chordQuality(w.substr(at), c))
                 st.fail("bad chord '" + w + "'");
+            if (m_music.chords.size() >= 256) st.fail("more than 256 chords");
             m_music.chords.push_back(c);
             m_music.chordCycle += c.beats;
         }
@@ -308,7 +309,9 @@ private:
         // The note a "_" lengthens, if any.
         bool tieable = false;
         std::size_t previousIndex = 0;
+        std::size_t steps = 0;
         for (std::size_t i = 0; beat < endBeat - 1e-9; i = (i + 1) % tokens.size()) {
+            if (++steps > 100000) st.fail("the sequence takes too many steps to fill its bars");
             const Token& t = tokens[i];
             if (t.text == "|") {
                 double inBar = std::fmod(beat - startBeat, (double)m_music.beats);
