@@ -9,6 +9,7 @@
 
 #include "qtools/disc_builder.h"
 #include "qtools/file_bytes.h"
+#include "two_paths.h"
 
 namespace {
 
@@ -70,21 +71,11 @@ int main(int argc, char** argv) {
                 }
                 options.jobs = (unsigned)n;
             }
-        } else if (a[0] == '-' && a[1]) {
-            fprintf(stderr, "mkdisc: unknown option %s\n", a);
-            usage(stderr);
-            return 2;
-        } else if (npaths < 2) {
-            paths[npaths++] = a;
-        } else {
-            usage(stderr);
+        } else if (!takePath("mkdisc", a, paths, npaths, usage)) {
             return 2;
         }
     }
-    if (npaths != 2) {
-        usage(stderr);
-        return 2;
-    }
+    if (!bothPaths(npaths, usage)) return 2;
     options.sources = paths[0];
     options.output = paths[1];
     options.generator = selfIdentity();
