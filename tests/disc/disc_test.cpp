@@ -352,7 +352,10 @@ std::vector<std::string> discFileNames(const std::string& root) {
 TEST(DiscBuild, AnotherRunWithOtherParallelismGivesTheSameBytes) {
     TempDir dir("quorlin-mkdisc");
     const std::string again = dir / "disc";
-    const std::string cmd = std::string(QUORLIN_MKDISC) + " --jobs 3 " + kSources + " " + again + " 2>" + (dir / "log");
+    std::string cmd = std::string(QUORLIN_MKDISC) + " --jobs 3 " + kSources + " " + again + " 2>" + (dir / "log");
+#ifdef QUORLIN_ASAN
+    cmd = "LSAN_OPTIONS=suppressions=" QUORLIN_LSAN_SUPPRESSIONS ":print_suppressions=0 " + cmd;
+#endif
     ASSERT_EQ(0, std::system(cmd.c_str()));
     const std::vector<std::string> names = discFileNames(kDisc);
     ASSERT_EQ(names, discFileNames(again));

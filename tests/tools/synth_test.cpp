@@ -1,6 +1,6 @@
 // The synthesiser and its recipes: mistakes named by file and line, sequences played from
 // chords in time, sounds that start and end at zero at the level asked, loops that ring on round
-// their seam, and movie recipes eased between their keys.
+// their seam, and movie recipes eased between their keys, with a jingle that ends with them.
 #include <gtest/gtest.h>
 #include <math.h>
 
@@ -180,7 +180,7 @@ TEST(MovieRecipe, PicturesFadeFromAndToBlackWithTheJingle) {
     TempDir dir;
     std::ofstream(dir / "white.svg") << "<svg xmlns='http://www.w3.org/2000/svg' width='32' height='16'>"
                                         "<rect width='32' height='16' fill='#ffffff'/></svg>";
-    std::ofstream(dir / "j.sound") << "peak -6\ninstrument t sine\nnote t a4 at 0 for 0.2\n";
+    std::ofstream(dir / "j.sound") << "peak -6\ninstrument t sine\nnote t a4 at 0 for 2\n";
     std::ofstream(dir / "m.movie") << "size 32 16\nrate 10\nlength 1\nfade in 0.3\nfade out 0.3\n"
                                       "picture w white.svg size 32 16 at 16 8\nsound j.sound at 0.1\n";
     qtools::ThpMovie movie = qtools::renderMovie(qtools::loadMovieRecipe(dir / "m.movie"));
@@ -191,6 +191,10 @@ TEST(MovieRecipe, PicturesFadeFromAndToBlackWithTheJingle) {
     ASSERT_EQ(1u, movie.tracks.size());
     EXPECT_EQ(2u, movie.tracks[0].channels);
     EXPECT_EQ(0, movie.tracks[0].samples[3199 * 2]) << "the jingle starts 0.1 s in";
+    const auto& track = movie.tracks[0].samples;
+    EXPECT_GT(*std::max_element(track.begin() + 16000 * 2, track.begin() + 16200 * 2), 8000) << "half way, it sounds";
+    EXPECT_EQ(32000u, movie.tracks[0].frames()) << "a jingle longer than the movie ends with it";
+    EXPECT_EQ(0, movie.tracks[0].samples.back()) << "faded out with the pictures, not cut off";
 }
 
 } // namespace

@@ -207,6 +207,19 @@ ThpMovie renderMovie(const MovieRecipe& recipe) {
         }
         const std::size_t lead = (std::size_t)std::llround(recipe.soundAt * sound.rate) * 2;
         sound.samples.insert(sound.samples.begin(), lead, 0);
+        // The sound ends with the pictures, fading with them (or in the last 20 ms), so that
+        // nothing is cut off mid-note.
+        const std::size_t pairs = std::min(sound.frames(), (std::size_t)((double)frames / recipe.rate * sound.rate));
+        sound.samples.resize(pairs * 2);
+        const std::size_t fade =
+            std::min(pairs, (std::size_t)(std::max(recipe.fadeOut, 0.02) * sound.rate));
+        for (std::size_t i = 0; i < fade; ++i) {
+            const double gain = ease((double)i / (double)fade);
+            for (std::size_t c = 0; c < 2; ++c) {
+                std::int16_t& s = sound.samples[(pairs - 1 - i) * 2 + c];
+                s = (std::int16_t)std::lround(s * gain);
+            }
+        }
         movie.tracks.push_back(std::move(sound));
     }
     return movie;
