@@ -311,7 +311,7 @@ TEST_F(DiscMovies, EveryLogoMoviePlaysToItsEndWithinItsTime) {
             movie->Tick(1.0f / 59.94f);
             // Drawing a whole picture in software is the slow part, and the player keeps its
             // time by the retraces and the sound whether each picture is drawn or not.
-            if (retraces % 12 == 0) movie->Render();
+            if (retraces % 30 == 0) movie->Render();
             VIWaitForRetrace();
             ++retraces;
         }
