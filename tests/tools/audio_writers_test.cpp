@@ -1,5 +1,5 @@
-// The audio writers: the DSP-ADPCM encoder against a plain decoder written here from the
-// format's rule, the RIFF/WAV writer and reader, and the Ogg Vorbis encoder.
+// The audio writers: the DSP-ADPCM encoder against a plain decoder written from the format's
+// rule (dsp_decoder.h), the RIFF/WAV writer and reader, and the Ogg Vorbis encoder.
 #include <gtest/gtest.h>
 #include <math.h>
 #include <string.h>
@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "dsp_decoder.h"
 #include "qtools/byte_order.h"
 #include "qtools/dsp_adpcm.h"
 #include "qtools/ogg_vorbis.h"
@@ -15,26 +16,6 @@
 namespace {
 
 using qtools::Bytes;
-
-int clamp16(long long v) { return v < -32768 ? -32768 : v > 32767 ? 32767 : (int)v; }
-
-// Decodes count samples of a DSP file from its initial context.
-std::vector<int> decode(const Bytes& f, size_t count) {
-    std::vector<int> out;
-    int y1 = (short)qtools::getBE16(&f[64]), y2 = (short)qtools::getBE16(&f[66]);
-    for (size_t i = 0; i < count; ++i) {
-        size_t frame = i / 14, k = i % 14;
-        const uint8_t* p = &f[qtools::kDspHeaderSize + frame * 8];
-        int ps = p[0], c1 = (short)qtools::getBE16(&f[28 + 4 * (ps >> 4)]), c2 = (short)qtools::getBE16(&f[30 + 4 * (ps >> 4)]);
-        int n = (k & 1) ? (p[1 + k / 2] & 0xF) : (p[1 + k / 2] >> 4);
-        if (n >= 8) n -= 16;
-        int y = clamp16((((long long)n << (ps & 0xF)) * 2048 + 1024 + (long long)c1 * y1 + (long long)c2 * y2) >> 11);
-        out.push_back(y);
-        y2 = y1;
-        y1 = y;
-    }
-    return out;
-}
 
 std::vector<int16_t> sine(size_t n, double hz, double rate, double amplitude) {
     std::vector<int16_t> s(n);
@@ -66,7 +47,7 @@ TEST(DspAdpcm, HeaderDescribesTheDataAndTheLoop) {
     EXPECT_EQ(f[qtools::kDspHeaderSize], qtools::getBE16(&f[62])) << "initial predictor/scale = first frame header";
     // The loop context is what the decoder holds on reaching sample 30.
     EXPECT_EQ(f[qtools::kDspHeaderSize + 2 * 8], qtools::getBE16(&f[68]));
-    std::vector<int> d = decode(f, 100);
+    std::vector<int> d = decodeDsp(f, 100);
     EXPECT_EQ(d[29], (short)qtools::getBE16(&f[70]));
     EXPECT_EQ(d[28], (short)qtools::getBE16(&f[72]));
     EXPECT_EQ(f, qtools::dspAdpcmEncode(pcm, 22050, {true, 30, 89})) << "deterministic";
@@ -75,11 +56,11 @@ TEST(DspAdpcm, HeaderDescribesTheDataAndTheLoop) {
 TEST(DspAdpcm, RoundTripOfASineStaysClose) {
     for (double hz : {110.0, 1000.0, 5000.0}) {
         std::vector<int16_t> pcm = sine(3200, hz, 32000, 20000);
-        std::vector<int> d = decode(qtools::dspAdpcmEncode(pcm, 32000), pcm.size());
+        std::vector<int> d = decodeDsp(qtools::dspAdpcmEncode(pcm, 32000), pcm.size());
         EXPECT_GT(snrDb(pcm, d), 30.0) << hz << " Hz";
     }
     std::vector<int16_t> silence(50, 0);
-    std::vector<int> d = decode(qtools::dspAdpcmEncode(silence, 32000), silence.size());
+    std::vector<int> d = decodeDsp(qtools::dspAdpcmEncode(silence, 32000), silence.size());
     EXPECT_EQ(std::vector<int>(50, 0), d);
 }
 

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "qtools/save_banner.h"
+#include "two_paths.h"
 
 namespace {
 
@@ -31,21 +32,11 @@ int main(int argc, char** argv) {
             return 0;
         } else if (!strcmp(a, "--icon")) {
             icon = true;
-        } else if (a[0] == '-' && a[1]) {
-            fprintf(stderr, "mksaveimage: unknown option %s\n", a);
-            usage(stderr);
-            return 2;
-        } else if (npaths < 2) {
-            paths[npaths++] = a;
-        } else {
-            usage(stderr);
+        } else if (!takePath("mksaveimage", a, paths, npaths, usage)) {
             return 2;
         }
     }
-    if (npaths != 2) {
-        usage(stderr);
-        return 2;
-    }
+    if (!bothPaths(npaths, usage)) return 2;
     try {
         qtools::Bytes out =
             icon ? qtools::writeSaveIcon(qtools::loadPicture(paths[0], qtools::kSaveIconSide, qtools::kSaveIconSide))

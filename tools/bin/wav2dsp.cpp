@@ -9,6 +9,7 @@
 #include "qtools/dsp_adpcm.h"
 #include "qtools/file_bytes.h"
 #include "qtools/wav.h"
+#include "two_paths.h"
 
 namespace {
 
@@ -58,21 +59,11 @@ int main(int argc, char** argv) {
                 endGiven = true;
             }
             ++i;
-        } else if (a[0] == '-' && a[1]) {
-            fprintf(stderr, "wav2dsp: unknown option %s\n", a);
-            usage(stderr);
-            return 2;
-        } else if (npaths < 2) {
-            paths[npaths++] = a;
-        } else {
-            usage(stderr);
+        } else if (!takePath("wav2dsp", a, paths, npaths, usage)) {
             return 2;
         }
     }
-    if (npaths != 2) {
-        usage(stderr);
-        return 2;
-    }
+    if (!bothPaths(npaths, usage)) return 2;
     qtools::Bytes in;
     if (!qtools::readFileBytes(paths[0], in)) {
         fprintf(stderr, "wav2dsp: cannot read %s\n", paths[0]);

@@ -1,5 +1,7 @@
 #include "qtools/image.h"
 
+#include "svg_document.h"
+
 #include <librsvg/rsvg.h>
 #include <png.h>
 
@@ -23,8 +25,10 @@ std::string lowerExtension(const std::string& path) {
     return ext;
 }
 
+} // namespace
+
 // Cairo's pixels are premultiplied 32-bit words in the host's order.
-Image fromCairo(cairo_surface_t* surface, unsigned width, unsigned height) {
+Image imageFromCairo(cairo_surface_t* surface, unsigned width, unsigned height) {
     cairo_surface_flush(surface);
     const unsigned char* data = cairo_image_surface_get_data(surface);
     int stride = cairo_image_surface_get_stride(surface);
@@ -45,6 +49,8 @@ Image fromCairo(cairo_surface_t* surface, unsigned width, unsigned height) {
     }
     return image;
 }
+
+namespace {
 
 Image renderHandle(RsvgHandle* handle, GError* error, unsigned width, unsigned height, const std::string& name) {
     if (!handle) {
@@ -77,7 +83,7 @@ Image renderHandle(RsvgHandle* handle, GError* error, unsigned width, unsigned h
         if (error) g_error_free(error);
         throw failure(message, name);
     }
-    Image image = fromCairo(surface, width, height);
+    Image image = imageFromCairo(surface, width, height);
     cairo_surface_destroy(surface);
     return image;
 }
@@ -105,6 +111,28 @@ void savePng(const Image& image, const std::string& path) {
     png.format = PNG_FORMAT_RGBA;
     if (!png_image_write_to_file(&png, path.c_str(), 0, image.pixels.data(), 0, nullptr))
         throw failure(png.message, path);
+}
+
+SvgDocument::SvgDocument(const std::string& path) : m_path(path) {
+    GError* error = nullptr;
+    m_handle = rsvg_handle_new_from_file(path.c_str(), &error);
+    if (!m_handle) {
+        std::string message = error ? error->message : "cannot read the SVG document";
+        if (error) g_error_free(error);
+        throw failure(message, path);
+    }
+}
+
+SvgDocument::~SvgDocument() { g_object_unref(m_handle); }
+
+void SvgDocument::draw(cairo_t* cr, double width, double height) const {
+    GError* error = nullptr;
+    RsvgRectangle viewport = {0, 0, width, height};
+    if (!rsvg_handle_render_document(m_handle, cr, &viewport, &error)) {
+        std::string message = error ? error->message : "cannot render the SVG document";
+        if (error) g_error_free(error);
+        throw failure(message, m_path);
+    }
 }
 
 Image renderSvg(const std::string& path, unsigned width, unsigned height) {

@@ -20,4 +20,8 @@ list(APPEND QUORLIN_TOOLS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/wordsearch_generator.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ogg_vorbis.cpp
   ${CMAKE_CURRENT_LIST_DIR}/thp_writer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/synth.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sound_recipe.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/movie_recipe.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/disc_builder.cpp
 )

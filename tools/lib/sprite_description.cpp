@@ -6,71 +6,9 @@
 #include <stdexcept>
 
 #include "qtools/font_builder.h"
+#include "statements.h"
 
 namespace qtools {
-
-namespace {
-
-class Statement {
-public:
-    Statement(std::vector<std::string> words, std::string where) : m_words(std::move(words)), m_where(std::move(where)) {}
-
-    [[noreturn]] void fail(const std::string& message) const { throw std::runtime_error(m_where + ": " + message); }
-
-    bool done() const { return m_next >= m_words.size(); }
-    const std::string& word(const char* what) {
-        if (done()) fail(std::string("missing ") + what);
-        return m_words[m_next++];
-    }
-    std::uint32_t number(const char* what) {
-        const std::string& w = word(what);
-        std::size_t used = 0;
-        unsigned long v = 0;
-        try {
-            v = std::stoul(w, &used, 10);
-        } catch (const std::exception&) {
-            used = 0;
-        }
-        if (used != w.size() || w[0] == '-' || v > 0xFFFFFFFFul) fail(std::string("bad ") + what + " '" + w + "'");
-        return (std::uint32_t)v;
-    }
-
-private:
-    std::vector<std::string> m_words;
-    std::string m_where;
-    std::size_t m_next = 0;
-};
-
-std::vector<std::string> splitWords(const std::string& line, const std::string& where) {
-    std::vector<std::string> words;
-    std::size_t i = 0;
-    while (i < line.size()) {
-        char c = line[i];
-        if (c == ' ' || c == '\t' || c == '\r') {
-            ++i;
-        } else if (c == '#') {
-            break;
-        } else if (c == '"') {
-            std::size_t end = line.find('"', i + 1);
-            if (end == std::string::npos) throw std::runtime_error(where + ": unclosed quote");
-            words.push_back(line.substr(i + 1, end - i - 1));
-            i = end + 1;
-        } else {
-            std::size_t end = line.find_first_of(" \t\r#\"", i);
-            if (end == std::string::npos) end = line.size();
-            words.push_back(line.substr(i, end - i));
-            i = end;
-        }
-    }
-    return words;
-}
-
-std::string joinPath(const std::string& dir, const std::string& file) {
-    if (file.empty() || file[0] == '/' || dir.empty()) return file;
-    return dir.back() == '/' ? dir + file : dir + "/" + file;
-}
-
-} // namespace
 
 BankDescription parseBankDescription(const std::string& text, const std::string& baseDir,
                                      const std::string& sourceName) {
@@ -78,13 +16,7 @@ BankDescription parseBankDescription(const std::string& text, const std::string&
     // The sprite that frame and hot-spot lines add to (an index: the table grows).
     std::size_t spriteAt = SIZE_MAX;
     bool spriteMask = false;
-    std::istringstream lines(text);
-    std::string line;
-    for (int lineNo = 1; std::getline(lines, line); ++lineNo) {
-        const std::string where = sourceName + ":" + std::to_string(lineNo);
-        std::vector<std::string> words = splitWords(line, where);
-        if (words.empty()) continue;
-        Statement st(words, where);
+    forEachStatement(text, sourceName, [&](Statement& st) {
         const std::string keyword = st.word("keyword");
 
         if (keyword == "page") {
@@ -189,20 +121,14 @@ BankDescription parseBankDescription(const std::string& text, const std::string&
         } else {
             st.fail("unknown statement '" + keyword + "'");
         }
-    }
+    });
     for (const SpriteSource& s : bank.sprites)
         if (s.frames.empty()) throw std::runtime_error(sourceName + ": sprite '" + s.name + "' has no frames");
     return bank;
 }
 
 BankDescription loadBankDescription(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error(path + ": cannot be read");
-    std::stringstream text;
-    text << in.rdbuf();
-    std::size_t slash = path.find_last_of('/');
-    std::string dir = slash == std::string::npos ? "" : path.substr(0, slash);
-    return parseBankDescription(text.str(), dir, path);
+    return parseBankDescription(readTextFile(path), folderOf(path), path);
 }
 
 } // namespace qtools

@@ -4,3 +4,13 @@ quorlin_fuzz(text_source_fuzz
   LIBS quorlin_tools
   SEEDS ${PROJECT_SOURCE_DIR}/disc/text
   ARGS -max_len=65536)
+quorlin_fuzz(sound_recipe_fuzz
+  SOURCES sound_recipe_fuzz.cpp
+  LIBS quorlin_tools
+  SEEDS ${PROJECT_SOURCE_DIR}/disc/audio
+  ARGS -max_len=8192)
+quorlin_fuzz(movie_recipe_fuzz
+  SOURCES movie_recipe_fuzz.cpp
+  LIBS quorlin_tools
+  SEEDS ${PROJECT_SOURCE_DIR}/disc/movies
+  ARGS -max_len=8192)

@@ -1,0 +1,98 @@
+// The disc builder: a disc made from a small source folder, then made again after each kind of
+// change, remaking exactly the files that change asks for; strays removed; a bad recipe named.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "qtools/disc_builder.h"
+#include "qtools/file_bytes.h"
+#include "qtools/save_banner.h"
+#include "temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class DiscBuilder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(m_dir / "src/audio/sub");
+        fs::create_directories(m_dir / "src/save");
+        write("audio/a.sound", "peak -6\ninstrument t sine\nnote t a4 at 0 for 0.05\n");
+        write("audio/sub/b.sound", "rate 16000\npeak -6\ninstrument t triangle\nnote t e5 at 0 for 0.05\n");
+        const std::string box = "<svg xmlns='http://www.w3.org/2000/svg' width='8' height='8'><rect width='8' height='8' ";
+        write("save/banner.svg", box + "fill='#203050'/></svg>");
+        write("save/icon.svg", box + "fill='#{{frame}}0{{frame}}0{{frame}}0'/></svg>");
+        m_options.sources = m_dir / "src";
+        m_options.output = m_dir / "disc";
+        m_options.generator = "test 1";
+        m_options.jobs = 2;
+    }
+    void write(const std::string& path, const std::string& text) { std::ofstream(m_dir / ("src/" + path)) << text; }
+    std::string out(const std::string& path) { return m_dir / ("disc/" + path); }
+    qtools::DiscBuildResult build() { return qtools::buildDisc(m_options); }
+
+    TempDir m_dir;
+    qtools::DiscBuildOptions m_options;
+};
+
+TEST_F(DiscBuilder, MakesEveryFileOnceAndAgainOnlyWhatAChangeAsksFor) {
+    qtools::DiscBuildResult first = build();
+    EXPECT_TRUE(first.errors.empty()) << first.errors.front();
+    EXPECT_EQ(2u + 1 + 8 + 1, first.made) << "two effects, the banner, eight icon frames, the probe file";
+    EXPECT_TRUE(fs::exists(out("wii/audio/a.dsp")));
+    EXPECT_TRUE(fs::exists(out("wii/audio/sub/b.dsp")));
+    EXPECT_EQ(qtools::kSaveIconBytes, fs::file_size(out("save/save_icon_08.tpl.bin")));
+    EXPECT_TRUE(fs::is_directory(out("HomeButton")));
+
+    qtools::DiscBuildResult again = build();
+    EXPECT_EQ(0u, again.made);
+    EXPECT_EQ(first.made, again.kept);
+
+    write("audio/a.sound", "peak -6\ninstrument t sine\nnote t b4 at 0 for 0.05\n");
+    EXPECT_EQ(1u, build().made) << "a changed recipe";
+    fs::remove(out("wii/audio/sub/b.dsp"));
+    EXPECT_EQ(1u, build().made) << "a missing file";
+    std::ofstream(out("wii/probe.bin")) << "stray";
+    std::ofstream(out("save/save_banner.tpl.bin"), std::ios::app) << "edited";
+    qtools::DiscBuildResult mended = build();
+    EXPECT_EQ(1u, mended.made) << "an edited file";
+    EXPECT_EQ(1u, mended.removed) << "a file no step makes";
+    EXPECT_FALSE(fs::exists(out("wii/probe.bin")));
+    EXPECT_EQ(qtools::kSaveBannerBytes, fs::file_size(out("save/save_banner.tpl.bin")));
+    write("save/icon.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='8' height='8'/>");
+    EXPECT_EQ(8u, build().made) << "every frame of a changed icon";
+
+    m_options.generator = "test 2";
+    EXPECT_EQ(first.made, build().made) << "another program makes everything again";
+    m_options.force = true;
+    EXPECT_EQ(first.made, build().made);
+}
+
+TEST_F(DiscBuilder, TheSameSourcesGiveTheSameBytes) {
+    ASSERT_TRUE(build().errors.empty());
+    qtools::Bytes a, b;
+    ASSERT_TRUE(qtools::readFileBytes(out("wii/audio/a.dsp"), a));
+    m_options.output = m_dir / "disc2";
+    m_options.jobs = 1;
+    ASSERT_TRUE(build().errors.empty());
+    ASSERT_TRUE(qtools::readFileBytes(m_dir / "disc2/wii/audio/a.dsp", b));
+    EXPECT_EQ(a, b);
+}
+
+TEST_F(DiscBuilder, ABadRecipeIsNamedAndLeavesNoFileWhileTheRestAreMade) {
+    ASSERT_TRUE(build().errors.empty());
+    write("audio/sub/b.sound", "rate 16000\npeak -6\ninstrument t triangle\nnote t e5 at 0 for soon\n");
+    qtools::DiscBuildResult result = build();
+    ASSERT_EQ(1u, result.errors.size());
+    EXPECT_NE(std::string::npos, result.errors[0].find("b.sound:4: bad length 'soon'")) << result.errors[0];
+    EXPECT_FALSE(fs::exists(out("wii/audio/sub/b.dsp")));
+    EXPECT_TRUE(fs::exists(out("wii/audio/a.dsp")));
+    write("audio/sub/b.sound", "rate 16000\npeak -6\ninstrument t triangle\nnote t e5 at 0 for 0.1\n");
+    EXPECT_TRUE(build().errors.empty());
+    EXPECT_TRUE(fs::exists(out("wii/audio/sub/b.dsp")));
+}
+
+} // namespace

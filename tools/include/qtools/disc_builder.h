@@ -1,0 +1,67 @@
+// The sample disc: every file of the disc folder made from the sources in disc/ (mkdisc).
+//
+// The disc is a list of steps, one for each file, each with the source files it is made from:
+//
+//   text/<language>.txt        -> wii/<language>.txz      the text tables, checked against
+//                                                         text/ids.txt and US English first
+//   audio/<path>.sound         -> wii/audio/<path>.dsp    sound effects (mono DSP-ADPCM)
+//   audio/<path>.music         -> wii/audio/<path>.ogg    music cues (looping, Ogg Vorbis)
+//   movies/<name>.movie        -> wii/movies/<name>.thp   logo movies
+//   save/banner.svg            -> save/save_banner.tpl.bin
+//   save/icon.svg              -> save/save_icon_0N.tpl.bin, N = 1..8: the icon's frames, the
+//                                 picture rendered with "{{frame}}" in its text replaced by N
+//   (made in code)             -> wii/title.lsb           the file the drive probe reads
+//   (nothing yet)              -> HomeButton/
+//
+// A step runs only when its output is missing, differs from what the step last wrote, or
+// any of its sources (or the program that makes the disc) has changed since; each output's
+// stamp, in a folder beside the disc, records the hashes that decide this. Steps run in
+// parallel; each output is written whole (to a temporary file renamed over the old one), and
+// the same sources always give the same bytes. Files in the disc folder that no step makes are
+// removed.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "qtools/byte_order.h"
+
+namespace qtools {
+
+struct DiscStep {
+    std::string output;               // the path in the disc folder
+    std::vector<std::string> inputs;  // the source files it is made from
+    int weight = 1;                   // rough cost, so that long steps start first
+    // Makes the file's bytes; previewDir, when not empty, receives what a person may want to
+    // look at or listen to (rendered sound as WAV). Throws std::exception with a message that
+    // names the source at fault.
+    std::function<Bytes(const std::string& previewDir)> make;
+};
+
+struct DiscBuildOptions {
+    std::string sources;    // the disc/ folder
+    std::string output;     // the disc folder to make
+    std::string stamps;     // default: output + ".stamps"
+    std::string generator;  // identifies the program making the disc; a change remakes every file
+    std::string previewDir; // empty: no previews
+    unsigned jobs = 0;      // 0: one per processor
+    bool force = false;     // remake every file
+    std::function<void(const std::string&)> log;  // a line per file made and per error
+};
+
+struct DiscBuildResult {
+    std::size_t made = 0, kept = 0, removed = 0;
+    std::vector<std::string> errors;
+};
+
+// The steps the sources ask for. Throws std::runtime_error for sources that cannot be read
+// or a recipe whose files cannot be listed.
+std::vector<DiscStep> discSteps(const std::string& sources);
+
+DiscBuildResult buildDisc(const DiscBuildOptions& options);
+
+// A 64-bit content hash (FNV-1a), for stamps.
+std::uint64_t contentHash(const void* data, std::size_t size, std::uint64_t hash = 0xcbf29ce484222325ull);
+
+} // namespace qtools
