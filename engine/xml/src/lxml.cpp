@@ -1,6 +1,8 @@
 // The XML archive over TinyXML.
 #include "tarko/xml/lxml.h"
 
+#include <string.h>
+
 namespace Tarko_lib {
 
 lXMLArchive::lXMLArchive(XMLArchiveMode mode) : m_doc(), m_mode(mode) {}
@@ -8,7 +10,16 @@ lXMLArchive::lXMLArchive(XMLArchiveMode mode) : m_doc(), m_mode(mode) {}
 bool lXMLArchive::Parse(const char* text) {
     m_doc.Clear();
     m_doc.ClearError();
-    m_doc.Parse(text ? text : "");
+    // The XML library looks a few bytes ahead of where it stands (an entity's name, the rest of a
+    // multi-byte character) even when the text ends there, so it parses a copy with room to spare
+    // after the terminator.
+    constexpr size_t kLookahead = 16;
+    const size_t length = text ? strlen(text) : 0;
+    char* copy = new char[length + kLookahead];
+    if (length) memcpy(copy, text, length);
+    memset(copy + length, 0, kLookahead);
+    m_doc.Parse(copy);
+    delete[] copy;
     if (m_doc.Error()) {
         m_doc.Clear();
         return false;
