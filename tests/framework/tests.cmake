@@ -24,3 +24,4 @@ quorlin_test(framework_soundmanager_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/sound
 target_include_directories(framework_soundmanager_test PRIVATE ${PROJECT_SOURCE_DIR}/sdk/host)
 quorlin_test(framework_storage_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/storage_test.cpp
   LIBS tarko_framework quorlin_tools)
+quorlin_test(framework_ui_manager_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/ui_manager_test.cpp LIBS tarko_framework)
