@@ -2,4 +2,5 @@
 list(APPEND TARKO_FRAMEWORK_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/lui.cpp
   ${CMAKE_CURRENT_LIST_DIR}/luiproperty.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/luitypes.cpp
 )
