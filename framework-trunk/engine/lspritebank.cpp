@@ -8,6 +8,7 @@
 
 #include <string.h>
 
+#include "framework/lspritemanager.h"
 #include "tarko/io/lcore.h"
 #include "tarko/io/lfileiostream.h"
 #include "tarko/platform/llog.h"
@@ -239,8 +240,8 @@ lSpriteBank::lSpriteBank(lIOStreamSeekable* stream)
 }
 
 lSpriteBank::~lSpriteBank() {
-    // The sprite renderer's page cache holds textures decoded from this bank's page data;
-    // once it exists, its entries for this bank are freed here, before the data goes.
+    // The page cache holds textures decoded from this bank's pages; they go before its data.
+    lSpriteManager::FreeCacheForBank(this);
     lLogFmt("lSpriteBank::Destruct: %s (%d)\n", m_name.CStr(), numSpriteBanks);
     if (m_bCounted) --numSpriteBanks;
 }

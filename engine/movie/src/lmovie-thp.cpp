@@ -8,6 +8,7 @@
 #include "tarko/platform/llog.h"
 #include "tarko/platform/lplatform.h"
 #include "tarko/platform/lwiisupport.h"
+#include "tarko/render/lrvertexdesc.h"
 #include "thpplayer.h"
 
 namespace Tarko_lib {
@@ -33,6 +34,7 @@ public:
     bool GetLoop() override { return m_bLoop; }
     void Tick(float) override;
     void SetRenderPos(bool, int, float, float, float, float) override {}
+    RcPtr<lrTextureResourceWII> GetTexture() override { return m_tex; }
     void Render() override;
 
 private:
@@ -48,8 +50,9 @@ private:
     THPAudioInfo m_audioInfo = {};
     u8* m_buffer = nullptr;
     u8* m_bufferAligned = nullptr;
-    // The picture is drawn straight into the frame at its own size, centred: no texture and no
-    // render rectangle are kept.
+    // Always empty: the picture is drawn straight into the frame at its own size, centred, so
+    // no texture and no render rectangle are kept.
+    RcPtr<lrTextureResourceWII> m_tex;
 };
 
 // Centred, but never off the top-left corner for a picture larger than the mode.
@@ -71,6 +74,7 @@ lMovieTHP::~lMovieTHP() {
     m_buffer = nullptr;
     m_bufferAligned = nullptr;
     THPPlayerQuit();
+    m_tex = nullptr;
 }
 
 bool lMovieTHP::load(const char* fileName) {
@@ -143,6 +147,8 @@ void lMovieTHP::Render() {
     const GXRenderModeObj* mode = s_curMode ? s_curMode : &GXNtsc480IntDf;
     m_frameIdx = (int)THPPlayerDrawCurrentFrame(mode, (u32)m_x, (u32)m_y, m_videoInfo.xSize, m_videoInfo.ySize);
     THPPlayerDrawDone();
+    // The picture was drawn with a vertex format of its own.
+    g_resetWiiVertexDesc = true;
     if (THPPlayerGetState() == THP_PLAYER_ERROR) {
         THPPlayerStop();
         THPPlayerClose();

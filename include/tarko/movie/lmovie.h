@@ -11,6 +11,8 @@
 // fails later (a disc read or a damaged frame) stops, and from then on IsPlaying answers false.
 #pragma once
 #include "tarko/platform/ltypes.h"
+#include "tarko/render/lresource.h"
+#include "tarko/render/lrtexture.h"
 
 namespace Tarko_lib {
 
@@ -29,6 +31,11 @@ public:
     virtual bool GetLoop() = 0;
     virtual void Tick(float) = 0;
     virtual void SetRenderPos(bool, int, float, float, float, float) = 0;
+    // The texture the picture is drawn from, for drawing it elsewhere; empty when the movie
+    // draws its picture straight into the frame.
+    virtual RcPtr<lrTextureResourceWII> GetTexture() = 0;
+    // Draws the current picture. The renderer programs its own vertex format again before its
+    // next draw.
     virtual void Render() = 0;
 };
 
