@@ -25,3 +25,7 @@ target_include_directories(framework_soundmanager_test PRIVATE ${PROJECT_SOURCE_
 quorlin_test(framework_storage_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/storage_test.cpp
   LIBS tarko_framework quorlin_tools)
 quorlin_test(framework_ui_manager_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/ui_manager_test.cpp LIBS tarko_framework)
+quorlin_test(framework_ui_widget_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/ui_widget_test.cpp LIBS tarko_framework)
+quorlin_test(framework_ui_widget_input_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/ui_widget_input_test.cpp
+  LIBS tarko_framework)
+quorlin_test(framework_ui_mouse_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/ui_mouse_test.cpp LIBS tarko_framework)
