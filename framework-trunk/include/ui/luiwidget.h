@@ -34,6 +34,7 @@
 // widget that loses it gets OnLoseFocus before the one that gains it gets OnGainFocus.
 #pragma once
 #include "game/lgameleaf.h"
+#include "tarko/containers/larray.h"
 #include "tarko/containers/ltreenode.h"
 #include "ui/luitypes.h"
 
@@ -138,6 +139,9 @@ public:
 
 private:
     lUIPoint ReferenceSize() const;
+    float PixelSize(const lUIWidgetSizeCoord& coord, float lUIPoint::*axis) const;
+    // The children in the order the pointer visits them: the last linked (drawn on top) first.
+    void ChildrenLastFirst(lArray<lUIWidget*>& out) const;
     void SendLeave();
     void SendHover(unsigned int pressed, unsigned int released);
 };

@@ -140,19 +140,16 @@ const lUIRect& lUIWidget::GetRect() const {
     return m_rect;
 }
 
-float lUIWidget::PixelSizeX(const lUIWidgetSizeCoord& coord) const {
+float lUIWidget::PixelSize(const lUIWidgetSizeCoord& coord, float lUIPoint::*axis) const {
     float v = coord.m_coord;
-    if (v < 0.0f) v = GetIdealSize().x;
+    if (v < 0.0f) v = GetIdealSize().*axis;
     if (coord.m_positionFlags == 0) return v;
-    return 0.01f * v * ReferenceSize().x;
+    return 0.01f * v * (ReferenceSize().*axis);
 }
 
-float lUIWidget::PixelSizeY(const lUIWidgetSizeCoord& coord) const {
-    float v = coord.m_coord;
-    if (v < 0.0f) v = GetIdealSize().y;
-    if (coord.m_positionFlags == 0) return v;
-    return 0.01f * v * ReferenceSize().y;
-}
+float lUIWidget::PixelSizeX(const lUIWidgetSizeCoord& coord) const { return PixelSize(coord, &lUIPoint::x); }
+
+float lUIWidget::PixelSizeY(const lUIWidgetSizeCoord& coord) const { return PixelSize(coord, &lUIPoint::y); }
 
 lUIPoint lUIWidget::WidgetClientToScreen(const lUIPoint& pt) const {
     lUIPoint p = pt;
@@ -187,6 +184,13 @@ void lUIWidget::SetDefaultFont(const lSharedPtr<lFont>& font) { s_defaultFont = 
 
 // ---------------------------------------------------------------------------------------------
 // Pointer input
+
+void lUIWidget::ChildrenLastFirst(lArray<lUIWidget*>& out) const {
+    int count = 0;
+    for (lUIWidget* c = m_firstChild; c; c = c->m_nextSibling) ++count;
+    out.SetSize(count);
+    for (lUIWidget* c = m_firstChild; c; c = c->m_nextSibling) out(--count) = c;
+}
 
 void lUIWidget::SendLeave() {
     if ((m_prevMouseState & LUI_MOUSE_OVER) && !(m_mouseState & LUI_MOUSE_OVER)) OnMouseLeave();
@@ -236,17 +240,13 @@ bool lUIWidget::ProcessInput() {
 
     // Four passes over the children, last child first: the deeper levels' notifications, then
     // the children's leaves, their hovers, and the move of their bits to last frame's.
-    int count = 0;
-    for (lUIWidget* c = m_firstChild; c; c = c->m_nextSibling) ++count;
     lArray<lUIWidget*> children;
-    children.SetSize(count);
-    int i = count;
-    for (lUIWidget* c = m_firstChild; c; c = c->m_nextSibling) children(--i) = c;
-
-    for (i = 0; i < count; ++i) children(i)->ProcessInput();
-    for (i = 0; i < count; ++i) children(i)->SendLeave();
-    for (i = 0; i < count; ++i) children(i)->SendHover(s_mouseDownFlags, s_mouseUpFlags);
-    for (i = 0; i < count; ++i) {
+    ChildrenLastFirst(children);
+    const int count = children.Size();
+    for (int i = 0; i < count; ++i) children(i)->ProcessInput();
+    for (int i = 0; i < count; ++i) children(i)->SendLeave();
+    for (int i = 0; i < count; ++i) children(i)->SendHover(s_mouseDownFlags, s_mouseUpFlags);
+    for (int i = 0; i < count; ++i) {
         children(i)->m_prevMouseState = children(i)->m_mouseState;
         children(i)->m_mouseState = 0;
     }
@@ -269,13 +269,10 @@ bool lUIWidget::ProcessMouseEvent(const lUIPoint& pt, unsigned int pressed, unsi
 
         bool taken = false;
         if (this != s_pMouseCapture) {
-            int count = 0;
-            for (lUIWidget* c = m_firstChild; c; c = c->m_nextSibling) ++count;
             lArray<lUIWidget*> children;
-            children.SetSize(count);
-            int i = count;
-            for (lUIWidget* c = m_firstChild; c; c = c->m_nextSibling) children(--i) = c;
-            for (i = 0; i < count && !taken; ++i) taken = children(i)->ProcessMouseEvent(local, pressed, released);
+            ChildrenLastFirst(children);
+            for (int i = 0; i < children.Size() && !taken; ++i)
+                taken = children(i)->ProcessMouseEvent(local, pressed, released);
         }
 
         if (!taken) {
