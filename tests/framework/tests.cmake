@@ -24,6 +24,16 @@ quorlin_test(framework_soundmanager_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/sound
 target_include_directories(framework_soundmanager_test PRIVATE ${PROJECT_SOURCE_DIR}/sdk/host)
 quorlin_test(framework_storage_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/storage_test.cpp
   LIBS tarko_framework quorlin_tools)
+
+# The sprite renderer, sprites, fonts and the splash sequence: golden images under
+# tests/golden/framework, fixtures from the tools.
+foreach(name spritemanager sprite font)
+  quorlin_test(framework_${name}_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/${name}_test.cpp
+    LIBS tarko_framework quorlin_tools PNG::PNG)
+  target_include_directories(framework_${name}_test PRIVATE ${PROJECT_SOURCE_DIR}/sdk/host
+    ${PROJECT_SOURCE_DIR}/tests/engine/render)
+  target_compile_definitions(framework_${name}_test PRIVATE QUORLIN_GOLDEN_DIR="${PROJECT_SOURCE_DIR}/tests/golden")
+endforeach()
 quorlin_test(framework_ui_manager_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/ui_manager_test.cpp LIBS tarko_framework)
 quorlin_test(framework_ui_widget_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/ui_widget_test.cpp LIBS tarko_framework)
 quorlin_test(framework_ui_widget_input_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/ui_widget_input_test.cpp
