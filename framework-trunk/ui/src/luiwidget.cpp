@@ -21,6 +21,18 @@ namespace {
 constexpr unsigned int kNoInput = LUI_WIDGET_HIDDEN | LUI_WIDGET_NO_INPUT;
 constexpr unsigned int kFocusFlags = LUI_WIDGET_FOCUS_ON_OVER | LUI_WIDGET_FOCUS_ON_PRESS;
 
+// Where the client space of a widget (null: the screen) lies on the screen: its rectangle's
+// corner and those of its ancestors, each brought up to date.
+lUIPoint ClientOrigin(const lUIWidget* widget) {
+    lUIPoint origin;
+    for (const lUIWidget* w = widget; w; w = w->m_parent) {
+        const lUIRect& r = w->GetRect();
+        origin.x += r.x;
+        origin.y += r.y;
+    }
+    return origin;
+}
+
 lUIPoint DisplaySize() {
     return lUIPoint((float)lSpriteManager::GetDisplayWidth(), (float)lSpriteManager::GetDisplayHeight());
 }
@@ -152,23 +164,13 @@ float lUIWidget::PixelSizeX(const lUIWidgetSizeCoord& coord) const { return Pixe
 float lUIWidget::PixelSizeY(const lUIWidgetSizeCoord& coord) const { return PixelSize(coord, &lUIPoint::y); }
 
 lUIPoint lUIWidget::WidgetClientToScreen(const lUIPoint& pt) const {
-    lUIPoint p = pt;
-    for (const lUIWidget* w = this; w; w = w->m_parent) {
-        const lUIRect& r = w->GetRect();
-        p.x += r.x;
-        p.y += r.y;
-    }
-    return p;
+    const lUIPoint origin = ClientOrigin(this);
+    return lUIPoint(pt.x + origin.x, pt.y + origin.y);
 }
 
 lUIRect lUIWidget::WidgetToScreen(const lUIRect& rect) const {
-    lUIRect r = rect;
-    for (const lUIWidget* w = m_parent; w; w = w->m_parent) {
-        const lUIRect& a = w->GetRect();
-        r.x += a.x;
-        r.y += a.y;
-    }
-    return r;
+    const lUIPoint origin = ClientOrigin(m_parent);
+    return lUIRect(rect.x + origin.x, rect.y + origin.y, rect.w, rect.h);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -222,11 +224,10 @@ bool lUIWidget::ProcessInput() {
             s_mouseFlagsPrev = buttons;
 
             if (lUIWidget* capture = s_pMouseCapture) {
-                for (const lUIWidget* w = capture->m_parent; w; w = w->m_parent) {
-                    const lUIRect& r = w->GetRect();
-                    p.x -= r.x;
-                    p.y -= r.y;
-                }
+                // Into the holder's parent's client space.
+                const lUIPoint origin = ClientOrigin(capture->m_parent);
+                p.x -= origin.x;
+                p.y -= origin.y;
                 taken = capture->ProcessMouseEvent(p, s_mouseDownFlags, s_mouseUpFlags);
             } else {
                 taken = ProcessMouseEvent(p, s_mouseDownFlags, s_mouseUpFlags);
