@@ -43,7 +43,8 @@ lFont::lFont(lSharedPtr<lSpriteBank> bank, const char* spriteName) : m_spriteBan
         if (g < glyphs && m_asciiMap[c] < 0) m_asciiMap[c] = g;
     }
     for (int g = 0; g < glyphs; ++g) {
-        const int w = GlyphWidth(g), h = GlyphHeight(g);
+        int w, h;
+        GlyphBox(g, w, h);
         if (w > m_maxWidth) m_maxWidth = w;
         if (h > m_maxHeight) m_maxHeight = h;
     }
@@ -76,29 +77,31 @@ void lFont::SetPixelSpacingReduction(int x, int y) {
 
 int lFont::Glyph(unsigned char c) const { return m_asciiMap[c]; }
 
-// The extent of the glyph's cells within its frame.
-int lFont::GlyphWidth(int glyph) const {
+// The extent of the glyph's cells within its frame: 0 by 0 without cells.
+void lFont::GlyphBox(int glyph, int& width, int& height) const {
     const lSpriteBankFrame& frame = *m_spriteBank->GetFrame((int)m_sprite->frameIndex + glyph);
-    if (frame.numCells == 0) return 0;
-    int lo = 0x7FFFFFFF, hi = 0;
+    int left = 0x7FFFFFFF, top = 0x7FFFFFFF, right = 0, bottom = 0;
     for (u32 i = 0; i < frame.numCells; ++i) {
         const lSpriteBankCell& cell = *m_spriteBank->GetCell((int)(frame.cellIndex + i));
-        if (cell.offsetX < lo) lo = cell.offsetX;
-        if (cell.offsetX + cell.w > hi) hi = cell.offsetX + cell.w;
+        if (cell.offsetX < left) left = cell.offsetX;
+        if (cell.offsetY < top) top = cell.offsetY;
+        if (cell.offsetX + cell.w > right) right = cell.offsetX + cell.w;
+        if (cell.offsetY + cell.h > bottom) bottom = cell.offsetY + cell.h;
     }
-    return hi - lo;
+    width = frame.numCells ? right - left : 0;
+    height = frame.numCells ? bottom - top : 0;
+}
+
+int lFont::GlyphWidth(int glyph) const {
+    int w, h;
+    GlyphBox(glyph, w, h);
+    return w;
 }
 
 int lFont::GlyphHeight(int glyph) const {
-    const lSpriteBankFrame& frame = *m_spriteBank->GetFrame((int)m_sprite->frameIndex + glyph);
-    if (frame.numCells == 0) return 0;
-    int lo = 0x7FFFFFFF, hi = 0;
-    for (u32 i = 0; i < frame.numCells; ++i) {
-        const lSpriteBankCell& cell = *m_spriteBank->GetCell((int)(frame.cellIndex + i));
-        if (cell.offsetY < lo) lo = cell.offsetY;
-        if (cell.offsetY + cell.h > hi) hi = cell.offsetY + cell.h;
-    }
-    return hi - lo;
+    int w, h;
+    GlyphBox(glyph, w, h);
+    return h;
 }
 
 int lFont::SpaceAdvance() const { return (int)((float)m_maxWidth / 3.0f * m_scaleX); }

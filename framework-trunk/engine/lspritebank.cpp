@@ -247,6 +247,8 @@ lSpriteBank::~lSpriteBank() {
 }
 
 bool lSpriteBank::LoadIFF(lIFFContext* ctx) {
+    // Pages cached from what the bank held before are not its pages any more.
+    lSpriteManager::FreeCacheForBank(this);
     Clear();
     char why[96];
     try {

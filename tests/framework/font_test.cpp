@@ -20,10 +20,7 @@ using spritefixtures::flat;
 
 constexpr int kStride = GX_MAX_EFB_WIDTH * 4;
 
-u32 pixel(int x, int y) {
-    const u8* p = renderscene::frame() + (size_t)y * kStride + (size_t)x * 4;
-    return (u32)p[0] << 16 | (u32)p[1] << 8 | p[2];
-}
+u32 pixel(int x, int y) { return renderscene::screenPixel(x, y); }
 
 // The glyph of a byte, by the font's order.
 unsigned glyphOf(unsigned byte) {

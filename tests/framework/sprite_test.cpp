@@ -272,10 +272,7 @@ protected:
         lSpriteManager::SetHackScaleNTSC(false);
         lRender::Deinit();
     }
-    static u32 pixel(int x, int y) {
-        const u8* p = renderscene::frame() + (size_t)y * GX_MAX_EFB_WIDTH * 4 + (size_t)x * 4;
-        return (u32)p[0] << 16 | (u32)p[1] << 8 | p[2];
-    }
+    static u32 pixel(int x, int y) { return renderscene::screenPixel(x, y); }
 };
 
 TEST_F(SpriteDrawing, NormalisedCoordinatesFollowTheDisplay) {

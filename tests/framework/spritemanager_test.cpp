@@ -26,11 +26,7 @@ constexpr int kStride = GX_MAX_EFB_WIDTH * 4;
 
 golden::Image screen() { return golden::capture(frame(), kWidth, kHeight, kStride); }
 
-// 0xRRGGBB of a pixel of the frame drawn so far.
-u32 pixel(int x, int y) {
-    const u8* p = frame() + (size_t)y * kStride + (size_t)x * 4;
-    return (u32)p[0] << 16 | (u32)p[1] << 8 | p[2];
-}
+u32 pixel(int x, int y) { return screenPixel(x, y); }
 
 SpriteState at(float x, float y, float w, float h, unsigned flip = 0, float rotation = 0) {
     return SpriteState{x, y, w, h, 0, 0, 1, 1, rotation, flip, 0, 0xFFFFFFFF, 1};

@@ -34,6 +34,11 @@ foreach(name spritemanager sprite font)
     ${PROJECT_SOURCE_DIR}/tests/engine/render)
   target_compile_definitions(framework_${name}_test PRIVATE QUORLIN_GOLDEN_DIR="${PROJECT_SOURCE_DIR}/tests/golden")
 endforeach()
+# The splash sequence plays movies, whose player runs threads of its own.
+quorlin_test(framework_splash_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/splash_test.cpp
+  LIBS tarko_framework quorlin_tools LABELS threads)
+target_include_directories(framework_splash_test PRIVATE ${PROJECT_SOURCE_DIR}/sdk/host
+  ${PROJECT_SOURCE_DIR}/tests/engine/render)
 quorlin_test(framework_ui_manager_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/ui_manager_test.cpp LIBS tarko_framework)
 quorlin_test(framework_ui_widget_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/ui_widget_test.cpp LIBS tarko_framework)
 quorlin_test(framework_ui_widget_input_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/ui_widget_input_test.cpp

@@ -81,6 +81,7 @@ public:
 
 private:
     int Glyph(unsigned char c) const;
+    void GlyphBox(int glyph, int& width, int& height) const;
     int GlyphWidth(int glyph) const;
     int GlyphHeight(int glyph) const;
     int SpaceAdvance() const;

@@ -18,6 +18,9 @@
 #include "tarko/audio/laudio.h"
 #include "tarko/movie/lmovie.h"
 #include "tarko/platform/lmemory.h"
+#include "tarko/render/lrdrawhelp.h"
+#include "tarko/render/lrender.h"
+#include "tarko/render/lrvertexdesc.h"
 #include "temp_dir.h"
 #include "temp_disc.h"
 
@@ -167,6 +170,33 @@ TEST_F(Movie, ThePictureIsDrawnCentredInItsColours) {
         for (int c = 0; c < 3; ++c) EXPECT_NEAR(p[c], colours[q][c], 8) << "quarter " << q << " channel " << c;
     }
     delete m;
+}
+
+// The picture is drawn with the GPU set up by the player; the renderer draws over it
+// afterwards with its own vertex format, and the movie has no texture to hand out.
+TEST_F(Movie, TheRendererDrawsOverThePictureAfterwards) {
+    lRender::Init();
+    lRender::SurfaceCreate(lrSurfaceDesc());
+    lRender::BufferClear(0x000000);
+    lrDrawHelp::DrawRect(LR_DRAW_PIXELS | LR_DRAW_FLUSH, 0, 0, 16, 16, 0xFF102030);
+    lMovie* m = create(testMovieFile({.frames = 4}));
+    ASSERT_NE(m, nullptr);
+    EXPECT_FALSE(m->GetTexture());
+    m->Play(false);
+    frame(m);
+    g_resetWiiVertexDesc = false;
+    m->Render();
+    EXPECT_TRUE(g_resetWiiVertexDesc);
+    const u8* efb = sdkhost::internal::gxEfbColor();
+    const u8 grey = efb[(240 * 640 + 320) * 4];
+    EXPECT_GT(grey, 20);
+    // Half-transparent black over the left half of the picture.
+    lrDrawHelp::DrawRect(LR_DRAW_PIXELS | LR_DRAW_FLUSH, 0, 0, 320, 480, 0x80000000);
+    EXPECT_FALSE(g_resetWiiVertexDesc);
+    EXPECT_NEAR(efb[(240 * 640 + 310) * 4], grey / 2.0, 2.0);
+    EXPECT_EQ(efb[(240 * 640 + 330) * 4], grey);
+    delete m;
+    lRender::Deinit();
 }
 
 } // namespace

@@ -36,6 +36,12 @@ inline const u8* frame() {
     return sdkhost::internal::gxEfbColor();
 }
 
+// 0xRRGGBB of a pixel of the frame drawn so far.
+inline u32 screenPixel(int x, int y) {
+    const u8* p = frame() + (size_t)y * GX_MAX_EFB_WIDTH * 4 + (size_t)x * 4;
+    return (u32)p[0] << 16 | (u32)p[1] << 8 | p[2];
+}
+
 // A texture of a format the renderer takes, filled from 32-bit ARGB pixels (rows of w): ARGB
 // bytes as they are, 565 in blue-green-red order (the renderer swaps red and blue into the
 // GPU's order), paletted through an RGB5A3 colour table built from the distinct colours.

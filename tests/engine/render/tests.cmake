@@ -12,5 +12,5 @@ target_compile_definitions(render_golden_test PRIVATE QUORLIN_GOLDEN_DIR="${PROJ
 # The cost of drawing through the renderer (a benchmark, not a test).
 find_package(benchmark REQUIRED)
 add_executable(render_bench ${CMAKE_CURRENT_LIST_DIR}/render_bench.cpp)
-target_link_libraries(render_bench PRIVATE tarko_engine benchmark::benchmark quorlin_options)
-target_include_directories(render_bench PRIVATE ${PROJECT_SOURCE_DIR}/sdk/host)
+target_link_libraries(render_bench PRIVATE tarko_framework quorlin_tools benchmark::benchmark quorlin_options)
+target_include_directories(render_bench PRIVATE ${PROJECT_SOURCE_DIR}/sdk/host ${PROJECT_SOURCE_DIR}/tests/support)

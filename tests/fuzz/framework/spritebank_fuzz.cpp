@@ -1,16 +1,26 @@
 // The sprite-bank loader on any bytes. A bank it keeps must hold together by checks made here
 // independently of its own: every name, frame range, hot spot, cell, page, page stream and mask
-// inside its table, and every sprite found again by its name. Nothing may read outside the
-// input or the tables, and nothing may stay allocated.
+// inside its table, and every sprite found again by its name. Then it is used as the game uses
+// banks: frames drawn through the sprite renderer (its pages decoded into textures through the
+// page cache; with no screen the quads go no further than the batch), sprites made and hit
+// tested against their masks, and a font made of each sprite, measured and printed. Nothing may
+// read outside the input or the tables, and nothing may stay allocated.
 #include <stdint.h>
 #include <string.h>
 
 #include <memory>
 
+#include <algorithm>
+
+#include "framework/lfont.h"
+#include "framework/lsprite.h"
 #include "framework/lspritebank.h"
+#include "framework/lspritemanager.h"
 #include "framework/lzssdecode.h"
 #include "fuzz_support.h"
+#include "tarko/containers/lsharedptr.h"
 #include "tarko/io/lmemoryiostream.h"
+#include "tarko/render/lrdrawhelp.h"
 
 namespace {
 
@@ -68,13 +78,56 @@ void checkBank(const lSpriteBank& bank) {
     }
 }
 
+// The first sprites and frames (and one frame past each sprite's last), drawn, hit and printed.
+void useBank(const lSharedPtr<lSpriteBank>& bank) {
+    const int sprites = std::min(bank->m_spriteList.Size(), 16);
+    for (int i = 0; i < sprites; ++i) {
+        const lSpriteBankSprite& record = bank->m_spriteList(i);
+        const u32 frames = std::min(record.numFrames, 4u) + 1;
+        const float w = (float)record.width, h = (float)record.height;
+        for (u32 f = 0; f < frames; ++f) {
+            const SpriteState state{0, 0, w, h, 0.25f * (float)(f & 1), 0, 0.5f, 1, f == 2 ? 30.0f : 0.0f, f & 3, f,
+                                    0xFFFFFFFF, 1};
+            lSpriteManager::Render(bank.Get(), &record, &state);
+        }
+        const char* name = bank->GetName(record.nameIndex);
+        lSprite* sprite = lSprite::Create(bank, name);
+        expect(sprite != nullptr, "a sprite of the bank is not made by its name");
+        for (u32 f = 0; f < frames; ++f) {
+            sprite->SetFrame(f);
+            sprite->m_flipFlags = f & 3;
+            for (float u : {0.0f, 0.3f, 0.7f, 0.999f}) {
+                sprite->MouseHit(u * w, u * h, false);
+                sprite->MouseHit(u * w, (1 - u) * h, true);
+            }
+            sprite->Render();
+        }
+        delete sprite;
+        lFont font(bank, name);
+        int tw = 0, th = 0;
+        const char* text = "Az 09\n\xe9\x81\xff\t!";
+        font.GetStringBound(tw, th, text);
+        font.Print(0, 0, text, 1, 15.0f);
+        font.PrintCenterX(10, text);
+    }
+    lrDrawHelp::Flush();
+}
+
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    quorlinfuzz::quietReports();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 0x7FFFFFFF) return 0;
     quorlinfuzz::ArenaLeakCheck leaks;
     quorlinfuzz::InputStream input(data, size);
-    lSpriteBank bank(&input.stream());
-    checkBank(bank);
+    lSharedPtr<lSpriteBank> bank(new lSpriteBank(&input.stream()));
+    checkBank(*bank.Get());
+    useBank(bank);
+    bank = lSharedPtr<lSpriteBank>();
+    expect(lSpriteManager::GetPageCacheCount() == 0, "a destroyed bank left pages in the cache");
     return 0;
 }
