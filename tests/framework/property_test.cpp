@@ -1,5 +1,6 @@
-// Property reflection: each property type through an XML archive and back, the enumeration's
-// name matching, pointers through the object map, and the family's class records.
+// Property reflection: each property type (the UI rectangle and point among them) through an XML
+// archive and back, the enumeration's name matching, pointers through the object map, and the
+// family's class records.
 #include <gtest/gtest.h>
 #include <string.h>
 
@@ -29,11 +30,14 @@ TEST_F(PropertyTest, EveryTypeRoundTripsThroughXml) {
     source.m_flags = 0x4 | 0x1;
     source.m_mode = 5;
     source.m_target = &m_second;
+    source.m_area = lUIRect(10.5f, -20.0f, 320.0f, 0.25f);
+    source.m_hotSpot = lUIPoint(-3.0f, 1.5f);
     lString text = Save(source);
 
     // The attributes as written: the enumeration by name, the pointer by the map's id.
     for (const char* expected : {"<count value=\"-42\"", "<visible value=\"1\"", "<locked value=\"1\"",
-                                 "<mode value=\"Expert\"", "<target id=\"101\""})
+                                 "<mode value=\"Expert\"", "<target id=\"101\"",
+                                 "<area x=\"10.5", "y=\"-20", "w=\"320", "h=\"0.25", "<hotspot x=\"-3"})
         EXPECT_NE(strstr(text.CStr(), expected), nullptr) << expected << " in " << text.CStr();
 
     Settings loaded;
@@ -45,6 +49,12 @@ TEST_F(PropertyTest, EveryTypeRoundTripsThroughXml) {
     EXPECT_EQ(loaded.m_flags, 0x1u | 0x4u | 0x8u);  // only the property's bit changes
     EXPECT_EQ(loaded.m_mode, 5);
     EXPECT_EQ(loaded.m_target, &m_second);
+    EXPECT_EQ(loaded.m_area.x, 10.5f);
+    EXPECT_EQ(loaded.m_area.y, -20.0f);
+    EXPECT_EQ(loaded.m_area.w, 320.0f);
+    EXPECT_EQ(loaded.m_area.h, 0.25f);
+    EXPECT_EQ(loaded.m_hotSpot.x, -3.0f);
+    EXPECT_EQ(loaded.m_hotSpot.y, 1.5f);
 
     // False, zero and null come back as such too.
     Settings cleared;
@@ -66,10 +76,13 @@ TEST_F(PropertyTest, LoadingReadsLooseInputAndDefaultsToZero) {
     object.m_visible = false;
     object.m_mode = 2;
     object.m_target = &m_first;
+    object.m_area = lUIRect(1, 2, 3, 4);
+    object.m_hotSpot = lUIPoint(5, 6);
     // Bool from 7, a flag from -1, an enumeration name in other letter case; the count and
-    // speed are missing, the target's id is unknown.
+    // speed are missing, the target's id is unknown; the rectangle has only w and a y that is
+    // no number, the point no element at all.
     Load("<settings><visible value=\"7\"/><locked value=\"-1\"/><mode value=\"hARD\"/>"
-         "<target id=\"55\"/></settings>",
+         "<target id=\"55\"/><area w=\"64\" y=\"tall\"/></settings>",
          object);
     EXPECT_TRUE(object.m_visible);
     EXPECT_EQ(object.m_flags, 0x4u);
@@ -77,6 +90,12 @@ TEST_F(PropertyTest, LoadingReadsLooseInputAndDefaultsToZero) {
     EXPECT_EQ(object.m_count, 0);
     EXPECT_EQ(object.m_speed, 0.0f);
     EXPECT_EQ(object.m_target, nullptr);
+    EXPECT_EQ(object.m_area.x, 0.0f);
+    EXPECT_EQ(object.m_area.y, 0.0f);
+    EXPECT_EQ(object.m_area.w, 64.0f);
+    EXPECT_EQ(object.m_area.h, 0.0f);
+    EXPECT_EQ(object.m_hotSpot.x, 0.0f);
+    EXPECT_EQ(object.m_hotSpot.y, 0.0f);
 
     // An empty or unknown enumeration name loads as 0; no attribute at all, likewise.
     lProperty* mode = m_properties[4];
@@ -110,6 +129,8 @@ TEST(PropertyClassTest, FamilyIsRegisteredAndBuiltByFactories) {
         {lPropertyInt::StaticClass(), "Tarko_lib::lPropertyInt"},
         {lPropertyBool::StaticClass(), "Tarko_lib::lPropertyBool"},
         {lPropertyObject::StaticClass(), "Tarko_lib::lPropertyObject"},
+        {lPropertyUIRect::StaticClass(), "Tarko_lib::lPropertyUIRect"},
+        {lPropertyUIPoint::StaticClass(), "Tarko_lib::lPropertyUIPoint"},
     };
     lClass* base = lProperty::StaticClass();
     EXPECT_STREQ(base->m_className, "Tarko_lib::lProperty");

@@ -39,3 +39,14 @@ quorlin_test(framework_splash_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/splash_test
   LIBS tarko_framework quorlin_tools LABELS threads)
 target_include_directories(framework_splash_test PRIVATE ${PROJECT_SOURCE_DIR}/sdk/host
   ${PROJECT_SOURCE_DIR}/tests/engine/render)
+quorlin_test(framework_ui_manager_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/ui_manager_test.cpp LIBS tarko_framework)
+quorlin_test(framework_ui_widget_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/ui_widget_test.cpp LIBS tarko_framework)
+quorlin_test(framework_ui_widget_input_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/ui_widget_input_test.cpp
+  LIBS tarko_framework)
+quorlin_test(framework_ui_mouse_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/ui_mouse_test.cpp LIBS tarko_framework)
+# The widget demo: drawn headless and compared with tests/golden/framework/widget_demo.png.
+quorlin_test(framework_ui_widget_demo_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/ui_widget_demo_test.cpp
+  LIBS tarko_framework quorlin_tools PNG::PNG)
+target_include_directories(framework_ui_widget_demo_test PRIVATE ${PROJECT_SOURCE_DIR}/sdk/host
+  ${PROJECT_SOURCE_DIR}/tests/engine/render)
+target_compile_definitions(framework_ui_widget_demo_test PRIVATE QUORLIN_GOLDEN_DIR="${PROJECT_SOURCE_DIR}/tests/golden")

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "framework/lproperty.h"
+#include "ui/luiproperty.h"
 
 namespace propertyfixture {
 
@@ -18,6 +19,8 @@ public:
     unsigned int m_flags = 0;
     int m_mode = 0;
     lObject* m_target = nullptr;
+    lUIRect m_area;
+    lUIPoint m_hotSpot;
 };
 
 inline Settings* AsSettings(lObject* object) { return static_cast<Settings*>(object); }
@@ -51,6 +54,15 @@ struct TargetAccess : lPropertyValueAccessor<lObject*> {
     void Set(lObject* o, lObject* v) override { AsSettings(o)->m_target = v; }
 };
 
+struct AreaAccess : lPropertyValueAccessor<lUIRect> {
+    lUIRect Get(lObject* o) override { return AsSettings(o)->m_area; }
+    void Set(lObject* o, lUIRect v) override { AsSettings(o)->m_area = v; }
+};
+struct HotSpotAccess : lPropertyValueAccessor<lUIPoint> {
+    lUIPoint Get(lObject* o) override { return AsSettings(o)->m_hotSpot; }
+    void Set(lObject* o, lUIPoint v) override { AsSettings(o)->m_hotSpot = v; }
+};
+
 // Ids are 100 plus the index in a fixed table; 0 for an unknown object.
 class TableMap : public lPropertyObjectMap {
 public:
@@ -74,12 +86,12 @@ P* MakeProperty(const char* name, A* access) {
     return property;
 }
 
-// The six properties of Settings: count (int), speed (float), visible (bool), locked (a flag),
-// mode (an enumeration: Easy 0, Hard 2, Expert 5) and target (an object), and two objects the
-// map numbers 100 and 101.
+// The eight properties of Settings: count (int), speed (float), visible (bool), locked (a flag),
+// mode (an enumeration: Easy 0, Hard 2, Expert 5), target (an object), area (a UI rectangle) and
+// hotspot (a UI point), and two objects the map numbers 100 and 101.
 class SettingsProperties {
 public:
-    static constexpr int kCount = 6;
+    static constexpr int kCount = 8;
 
     SettingsProperties() : m_map(m_objects, 2) {
         m_objects[0] = &m_first;
@@ -96,6 +108,8 @@ public:
         }
         m_properties[4] = mode;
         m_properties[5] = MakeProperty<lPropertyObject>("target", &m_targetAccess);
+        m_properties[6] = MakeProperty<lPropertyUIRect>("area", &m_areaAccess);
+        m_properties[7] = MakeProperty<lPropertyUIPoint>("hotspot", &m_hotSpotAccess);
     }
     ~SettingsProperties() {
         for (lProperty* property : m_properties) delete property;
@@ -125,6 +139,8 @@ public:
     LockedAccess m_lockedAccess;
     ModeAccess m_modeAccess;
     TargetAccess m_targetAccess;
+    AreaAccess m_areaAccess;
+    HotSpotAccess m_hotSpotAccess;
     Settings m_first, m_second;
     lObject* m_objects[2];
     TableMap m_map;

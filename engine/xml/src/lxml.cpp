@@ -3,6 +3,8 @@
 
 #include <string.h>
 
+#include "tarko/containers/larray.h"
+
 namespace Tarko_lib {
 
 lXMLArchive::lXMLArchive(XMLArchiveMode mode) : m_doc(), m_mode(mode) {}
@@ -10,16 +12,16 @@ lXMLArchive::lXMLArchive(XMLArchiveMode mode) : m_doc(), m_mode(mode) {}
 bool lXMLArchive::Parse(const char* text) {
     m_doc.Clear();
     m_doc.ClearError();
-    // The XML library looks a few bytes ahead of where it stands (an entity's name, the rest of a
-    // multi-byte character) even when the text ends there, so it parses a copy with room to spare
-    // after the terminator.
-    constexpr size_t kLookahead = 16;
-    const size_t length = text ? strlen(text) : 0;
-    char* copy = new char[length + kLookahead];
-    if (length) memcpy(copy, text, length);
-    memset(copy + length, 0, kLookahead);
-    m_doc.Parse(copy);
-    delete[] copy;
+    // TinyXML steps over as many bytes as a UTF-8 lead byte announces (up to four) without
+    // looking for the end of the text, so a lead byte at the end would take it past the
+    // terminator. It parses a copy followed by enough zero bytes to stop it there.
+    constexpr int kSpare = 8;
+    const int length = text ? (int)strlen(text) : 0;
+    lArray<char> copy;
+    copy.SetSize(length + kSpare);
+    if (length) memcpy(copy.Data(), text, (size_t)length);
+    memset(copy.Data() + length, 0, kSpare);
+    m_doc.Parse(copy.Data());
     if (m_doc.Error()) {
         m_doc.Clear();
         return false;

@@ -1,5 +1,10 @@
 // The XML archive: one call per value writes it when saving and reads it back when loading.
 #include <gtest/gtest.h>
+#include <string.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <string>
 
 #include "tarko/xml/lxml.h"
 
@@ -113,4 +118,27 @@ TEST(XmlArchiveTest, NodeWithoutElementGivesEmptyValuesInEitherMode) {
     Loaded bad("<r><unclosed></r>");
     EXPECT_FALSE(bad.parsed);
     EXPECT_EQ(bad.Root().GetElement(), nullptr);
+}
+
+// TinyXML steps over as many bytes as a multi-byte lead byte announces without looking for the
+// end of the text. Each text here ends right before a page no one may read: parsing reads none
+// of it, whatever the last bytes announce.
+TEST(XmlArchiveTest, ParsingStopsAtTheEndOfTheText) {
+    const size_t page = (size_t)sysconf(_SC_PAGESIZE);
+    char* block = (char*)mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(block, MAP_FAILED);
+    ASSERT_EQ(mprotect(block + page, page, PROT_NONE), 0);
+    const char* texts[] = {"<r a=\"\xF2", "<r a=\"x\xC1\xF2", "<r>\xF4", "<r a=\"1\"/>\xEF", "<!-- \xF2"};
+    for (const char* body : texts) {
+        // Declared as XML, the text is read as UTF-8.
+        const std::string declared = std::string("<?xml version=\"1.0\"?>") + body;
+        const char* text = declared.c_str();
+        const size_t size = strlen(text) + 1;
+        char* at = block + page - size;
+        memcpy(at, text, size);
+        lXMLArchive archive(XMLArchiveMode::load);
+        archive.Parse(at);
+        EXPECT_EQ(archive.Root("r").GetElement() != nullptr, strcmp(body, "<r a=\"1\"/>\xEF") == 0) << body;
+    }
+    munmap(block, 2 * page);
 }

@@ -1,9 +1,9 @@
 // The XML archive and property reflection on any text. The text is parsed (a text that is no XML
 // is refused and leaves nothing), loaded into an object through every property type, and a
 // string attribute of the root is read. What was loaded must save and load back to the same
-// values (a float to within the six decimals it is written with), an enumeration must load as
-// one of its entries' values or 0, a pointer as one of the map's objects or null, and nothing may
-// stay allocated.
+// values (a float, and each field of a rectangle or point, to within the six significant
+// digits it is written with), an enumeration must load as one of its entries' values or 0, a
+// pointer as one of the map's objects or null, and nothing may stay allocated.
 #include <math.h>
 #include <stdint.h>
 #include <string.h>
@@ -23,7 +23,8 @@ propertyfixture::SettingsProperties* g_properties;
 
 bool sameFloat(float a, float b) {
     if (isnan(a) || isnan(b)) return isnan(a) && isnan(b);
-    return a == b || fabsf(a - b) <= 1e-6f * fmaxf(1.0f, fabsf(a));
+    // Six significant digits are good to half a unit of the sixth: 5e-6 of the value.
+    return a == b || fabsf(a - b) <= 1e-5f * fmaxf(1.0f, fabsf(a));
 }
 
 bool printable(const char* text) {
@@ -50,6 +51,11 @@ void checkProperties(const char* text) {
     expect(again.m_flags == loaded.m_flags, "a flag did not come back");
     expect(again.m_mode == loaded.m_mode, "an enumeration did not come back");
     expect(again.m_target == loaded.m_target, "a pointer did not come back");
+    expect(sameFloat(again.m_area.x, loaded.m_area.x) && sameFloat(again.m_area.y, loaded.m_area.y) &&
+               sameFloat(again.m_area.w, loaded.m_area.w) && sameFloat(again.m_area.h, loaded.m_area.h),
+           "a rectangle did not come back");
+    expect(sameFloat(again.m_hotSpot.x, loaded.m_hotSpot.x) && sameFloat(again.m_hotSpot.y, loaded.m_hotSpot.y),
+           "a point did not come back");
 }
 
 void checkString(const char* text) {
