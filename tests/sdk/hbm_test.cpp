@@ -177,6 +177,22 @@ TEST_F(HbmTest, TheOpenMenuOverTheFrozenGame) {
     open(plainRecord());
     EXPECT_EQ(HBM_SELECT_NULL, run("point 372 262\nwait 30\n", 30));
     EXPECT_TRUE(golden::matches("hbm/open_menu", shown()));
+
+    // A record's cursor other than 0 leaves the pointers to the caller: the picture is the
+    // one with no pointer at all.
+    HBMDataInfo info = plainRecord();
+    info.cursor = 1;
+    open(info);
+    run("point 600 440\nwait 30\n", 30);
+    golden::Image noCursor = shown();
+    KPADDisableDPD(0);
+    open(plainRecord());
+    run("wait 30\n", 30);
+    EXPECT_TRUE(noCursor.rgba == shown().rgba);
+    KPADEnableDPD(0);
+    open(plainRecord());
+    run("point 600 440\nwait 30\n", 30);
+    EXPECT_FALSE(noCursor.rgba == shown().rgba);
 }
 
 // Each choice ends the menu once it has closed: back to the game by fading the menu away,
