@@ -560,10 +560,11 @@ TEST_F(HbmSoundTest, EachEventPlaysItsSoundFromTheArchive) {
     qtools::Bytes archive = levelsArchive();
     open(plainRecord());
     ASSERT_TRUE(HBMCreateSound(archive.data(), (u32)archive.size(), s_soundMem, 0x18700));
-    std::set<int> opening = levelsHeard("point 320 100\nwait 20\n", 20);
+    std::set<int> opening = levelsHeard("point 320 240\nwait 20\n", 20);
     EXPECT_TRUE(opening.count(1000)) << "the opening sound";
-    EXPECT_FALSE(opening.count(3000));
+    EXPECT_FALSE(opening.count(3000) || opening.count(4000)) << "the pointer was on a button as the menu opened";
 
+    levelsHeard("point 320 100\nwait 20\n", 20);
     std::set<int> pointing = levelsHeard("point 320 240\nwait 20\n", 20);
     EXPECT_TRUE(pointing.count(3000)) << "a pointer reaching a button";
     EXPECT_FALSE(pointing.count(1000));

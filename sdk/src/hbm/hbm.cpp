@@ -41,6 +41,7 @@ struct Menu {
     HBMSelectBtnNum selection = HBM_SELECT_NULL;
     int pressed = -1;  // the button A chose
     int hovered[WPAD_MAX_CONTROLLERS] = {-1, -1, -1, -1};
+    bool pointersSeen = false;  // the remotes have been read once since the menu opened
     Pointer pointers[WPAD_MAX_CONTROLLERS] = {};
     u8* frozen = nullptr;
     bool frozenFromAllocator = false;
@@ -189,7 +190,9 @@ void readRemotes(const HBMControllerData* controllers) {
             sdkhost::internal::pointerPixel(d->pos, &p.x, &p.y);
             hovered = buttonAt(p.x, p.y);
         }
-        if (hovered != s_menu.hovered[i] && hovered >= 0 && takeInput) soundDue(HBM_SOUND_HOVER);
+        // A pointer already on a button when the menu opens did not move onto it.
+        if (hovered != s_menu.hovered[i] && hovered >= 0 && takeInput && s_menu.pointersSeen)
+            soundDue(HBM_SOUND_HOVER);
         s_menu.hovered[i] = hovered;
         if (!k || !takeInput) continue;
         u32 pressed = k->trigger;
@@ -201,6 +204,7 @@ void readRemotes(const HBMControllerData* controllers) {
         }
         takeInput = s_menu.phase == Phase::Opening || s_menu.phase == Phase::Open;
     }
+    s_menu.pointersSeen = true;
 }
 
 } // namespace
@@ -249,6 +253,7 @@ void HBMInit(void) {
     s_menu.fade = s_menu.black = s_menu.pressTime = 0;
     s_menu.selection = HBM_SELECT_NULL;
     s_menu.pressed = -1;
+    s_menu.pointersSeen = false;
     for (int i = 0; i < WPAD_MAX_CONTROLLERS; ++i) {
         s_menu.hovered[i] = -1;
         s_menu.pointers[i] = Pointer();

@@ -114,7 +114,8 @@ void start(int event) {
     AXSetVoiceType(v, AX_PB_TYPE_NORMAL);
     AXSetVoiceAddr(v, &addr);
     AXSetVoiceSrcType(v, AX_SRC_TYPE_LINEAR);
-    AXSetVoiceSrcRatio(v, (f32)s.rate / kOutputRate);
+    AXPBSRC src = {(u32)(((u64)s.rate << 16) / kOutputRate), 0};
+    AXSetVoiceSrc(v, &src);
     AXSetVoiceState(v, AX_PB_STATE_RUN);
 }
 
