@@ -266,12 +266,16 @@ TEST_F(HbmTest, EveryRemoteAndTheClassicControllerCount) {
     step(con);
     EXPECT_EQ(HBM_SELECT_CLOSE, HBMGetSelectBtnNum()) << "the classic controller's HOME";
 
-    open(plainRecord());
+    // A remote whose pointer is off, or whose pointer is not a number, points nowhere.
     k.extension.classic.trigger = 0;
     k.trigger = WPAD_BUTTON_A;
-    k.pointerValid = 0;
-    for (int i = 0; i < 5; ++i) step(con);
-    EXPECT_EQ(HBM_SELECT_NULL, HBMGetSelectBtnNum()) << "a remote whose pointer is off points nowhere";
+    for (KPADVec2 pos : {pointingAt(320, 240), KPADVec2{NAN, 0}, KPADVec2{0, INFINITY}}) {
+        open(plainRecord());
+        k.pointerValid = pos.x == pointingAt(320, 240).x ? 0 : 1;
+        con.wiiCon[2].pos = pos;
+        for (int i = 0; i < 5; ++i) step(con);
+        EXPECT_EQ(HBM_SELECT_NULL, HBMGetSelectBtnNum()) << pos.x << ", " << pos.y;
+    }
 }
 
 TEST_F(HbmTest, ABlackOutTakesNoInputAndNeverEnds) {

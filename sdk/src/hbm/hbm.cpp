@@ -184,12 +184,11 @@ void readRemotes(const HBMControllerData* controllers) {
         const HBMKPadData* d = controllers ? &controllers->wiiCon[i] : nullptr;
         const KPADStatus* k = d ? d->kpad : nullptr;
         Pointer& p = s_menu.pointers[i];
+        // A pointer far off the screen (or not a number) is not drawn and points at nothing.
         p.shown = k && k->pointerValid;
-        int hovered = -1;
-        if (p.shown) {
-            sdkhost::internal::pointerPixel(d->pos, &p.x, &p.y);
-            hovered = buttonAt(p.x, p.y);
-        }
+        if (p.shown) sdkhost::internal::pointerPixel(d->pos, &p.x, &p.y);
+        p.shown = p.shown && fabsf(p.x) < 4 * kScreenWidth && fabsf(p.y) < 4 * kScreenHeight;
+        int hovered = p.shown ? buttonAt(p.x, p.y) : -1;
         // A pointer already on a button when the menu opens did not move onto it.
         if (hovered != s_menu.hovered[i] && hovered >= 0 && takeInput && s_menu.pointersSeen)
             soundDue(HBM_SOUND_HOVER);
