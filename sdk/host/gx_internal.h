@@ -23,4 +23,8 @@ const u8* gxEfbColor();
 // The EFB's depth plane (24-bit values in 32-bit words), for tests.
 const u32* gxEfbDepth();
 
+// Writes a picture of RGBA bytes (rows of width pixels) into dest as a GX_TF_RGBA8 texture of
+// the same size, as GXCopyTex would.
+void gxEncodeRgba8(const u8* rgba, int width, int height, void* dest);
+
 } // namespace sdkhost::internal

@@ -22,6 +22,10 @@ void requestPower();
 // request found no power callback: the program should then end in order.
 bool deliverButtonRequests();
 
+// The picture VI shows now (the frame buffer last committed with VIFlush), as RGBA bytes, or
+// null when none has been committed or nothing was copied to it.
+const u8* shownFrame(int* width, int* height);
+
 // Presents one frame of width x height RGBA pixels (bytes R, G, B, A), row after row.
 void present(const u8* rgba, int width, int height);
 

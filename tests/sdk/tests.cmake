@@ -31,3 +31,13 @@ find_package(benchmark REQUIRED)
 add_executable(gx_bench ${CMAKE_CURRENT_LIST_DIR}/gx_bench.cpp)
 target_link_libraries(gx_bench PRIVATE sdk benchmark::benchmark quorlin_options)
 target_include_directories(gx_bench PRIVATE ${PROJECT_SOURCE_DIR}/sdk/host)
+# Leaving the program; the restart runs a probe program of its own.
+add_executable(os_restart_probe ${CMAKE_CURRENT_LIST_DIR}/os_restart_probe.cpp)
+target_link_libraries(os_restart_probe PRIVATE sdk quorlin_options)
+quorlin_test(sdk_os_leave_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/os_leave_test.cpp LIBS sdk)
+target_compile_definitions(sdk_os_leave_test PRIVATE OS_RESTART_PROBE="$<TARGET_FILE:os_restart_probe>")
+add_dependencies(sdk_os_leave_test os_restart_probe)
+# The home-button menu: driven through the remotes, drawn through the software GX.
+quorlin_test(sdk_hbm_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/hbm_test.cpp LIBS sdk PNG::PNG quorlin_tools)
+target_include_directories(sdk_hbm_test PRIVATE ${PROJECT_SOURCE_DIR}/sdk/host)
+target_compile_definitions(sdk_hbm_test PRIVATE QUORLIN_GOLDEN_DIR="${PROJECT_SOURCE_DIR}/tests/golden")

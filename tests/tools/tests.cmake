@@ -8,6 +8,7 @@ target_compile_definitions(tools_mktext_test PRIVATE QUORLIN_MKTEXT="$<TARGET_FI
 add_dependencies(tools_mktext_test mktext)
 quorlin_test(tools_sprite_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/sprite_tools_test.cpp LIBS quorlin_tools)
 quorlin_test(tools_audio_writers_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/audio_writers_test.cpp LIBS quorlin_tools)
+quorlin_test(tools_home_sounds_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/home_sounds_test.cpp LIBS quorlin_tools)
 quorlin_test(tools_save_banner_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/save_banner_test.cpp LIBS quorlin_tools)
 target_compile_definitions(tools_save_banner_test PRIVATE QUORLIN_MKSAVEIMAGE="$<TARGET_FILE:mksaveimage>")
 add_dependencies(tools_save_banner_test mksaveimage)

@@ -1,6 +1,7 @@
 # Sources of the writers library, appended to QUORLIN_TOOLS_SOURCES.
 list(APPEND QUORLIN_TOOLS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/font_builder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/home_sounds.cpp
   ${CMAKE_CURRENT_LIST_DIR}/iff_writer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/image.cpp
   ${CMAKE_CURRENT_LIST_DIR}/lzss_encoder.cpp

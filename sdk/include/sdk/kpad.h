@@ -27,6 +27,15 @@ typedef struct KPADVec3 {
     f32 x, y, z;
 } KPADVec3;
 
+// The buttons of a classic controller attached to the remote (device type WPAD_DEV_CLASSIC).
+// Those it shares with the remote (A, B, HOME, PLUS, MINUS and the pad) report at the remote's
+// bits, WPAD_BUTTON_*.
+typedef struct KPADClassicStatus {
+    u32 hold;
+    u32 trigger;
+    u32 release;
+} KPADClassicStatus;
+
 // One reading of a remote.
 typedef struct KPADStatus {
     u32 hold;           // WPAD_BUTTON_* held
@@ -40,7 +49,10 @@ typedef struct KPADStatus {
     u8 devType;         // WPAD_DEV_*
     s8 error;           // WPAD_ERR_*
     s8 pointerValid;    // 1 when pos is meaningful: the pointer camera is on (KPADEnableDPD)
-    u8 extension[32];   // attachment data; all zero on the host
+    union {
+        u8 raw[32];
+        KPADClassicStatus classic;
+    } extension;        // the attachment's state; all zero on the host, which has none
 } KPADStatus;
 
 void KPADInit(void);

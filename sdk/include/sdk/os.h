@@ -146,9 +146,17 @@ typedef void (*OSPowerCallback)(void);
 OSResetCallback OSSetResetCallback(OSResetCallback callback);
 OSPowerCallback OSSetPowerCallback(OSPowerCallback callback);
 
-// Leaves the game for the console's menu. On the host the program ends in order (the window,
-// the sound and the recordings are closed) with status 0.
+// Leaving the game. Each ends the program in order: the window, the sound card, the audio
+// dump and the input recording are closed and completed first.
+// For the console's menu: on the host the program ends with status 0.
 [[noreturn]] void OSReturnToMenu(void);
+// Switches the console off: on the host the program ends with status 0.
+[[noreturn]] void OSShutdownSystem(void);
+// Starts the game again: on the host the program is run again in place (the same executable
+// with the same arguments and environment, as one process). resetCode is handed to a restart
+// handler (sdkhost::setRestartHandler) when one is installed; the run that follows does not
+// see it. When the program cannot be run again it ends with status 1.
+[[noreturn]] void OSRestart(u32 resetCode);
 
 // The data cache: memory is shared as it stands on the host, so these do nothing.
 void DCFlushRange(void* addr, u32 nBytes);
@@ -159,6 +167,17 @@ void DCInvalidateRange(void* addr, u32 nBytes);
 #endif
 
 #ifdef __cplusplus
+namespace sdkhost {
+
+// Tests: called by OSRestart, after the host has been shut down, in place of running the
+// program again, with the program's own arguments (argv[argc] is null) and the reset code.
+// When it returns the program ends with status 0. Null restores the real restart. Answers
+// the handler it replaces.
+typedef void (*RestartHandler)(int argc, char** argv, u32 resetCode);
+RestartHandler setRestartHandler(RestartHandler handler);
+
+} // namespace sdkhost
+
 // Holds the interrupt lock (OSDisableInterrupts) for the scope it lives in.
 class OSInterruptGuard {
 public:

@@ -13,6 +13,9 @@ extern "C" {
 #define SC_LANG_SPANISH 4
 #define SC_LANG_ITALIAN 5
 #define SC_LANG_DUTCH 6
+#define SC_LANG_SIMP_CHINESE 7
+#define SC_LANG_TRAD_CHINESE 8
+#define SC_LANG_KOREAN 9
 
 #define SC_ASPECT_RATIO_4x3 0
 #define SC_ASPECT_RATIO_16x9 1

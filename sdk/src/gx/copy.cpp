@@ -64,6 +64,23 @@ Rect copySource(const u16 src[4]) {
 }
 
 } // namespace
+
+void encodeRgba8Tiles(const u8* rgba, size_t stride, int w, int h, bool opaque, u8* out) {
+    int tilesX = (w + 3) / 4;
+    for (int y = 0; y < h; ++y) {
+        const u8* row = rgba + (size_t)y * stride;
+        for (int x = 0; x < w; ++x) {
+            const u8* c = row + (size_t)x * 4;
+            u8* t = out + ((size_t)(y / 4) * tilesX + x / 4) * 64;
+            int k = (y % 4) * 4 + x % 4;
+            t[2 * k] = opaque ? 255 : c[3];
+            t[2 * k + 1] = c[0];
+            t[32 + 2 * k] = c[1];
+            t[32 + 2 * k + 1] = c[2];
+        }
+    }
+}
+
 } // namespace sdkgx
 
 namespace sdkhost::internal {
@@ -126,21 +143,8 @@ void GXCopyTex(void* dest, GXBool clear) {
     int w = std::min<int>(src.x1 - src.x0, g_state.texCopyDst[0]);
     int h = std::min<int>(src.y1 - src.y0, g_state.texCopyDst[1]);
     if (w <= 0 || h <= 0) return;
-    u8* out = (u8*)dest;
-    int tilesX = (w + 3) / 4;
-    bool opaque = g_state.pixelFmt != GX_PF_RGBA6_Z24;
-    for (int y = 0; y < h; ++y) {
-        const u32* row = g_efb.color.pixels + (size_t)(src.y0 + y) * kEfbWidth + src.x0;
-        for (int x = 0; x < w; ++x) {
-            u32 c = row[x];
-            u8* t = out + ((size_t)(y / 4) * tilesX + x / 4) * 64;
-            int k = (y % 4) * 4 + x % 4;
-            t[2 * k] = opaque ? 255 : (u8)(c >> 24);
-            t[2 * k + 1] = (u8)c;
-            t[32 + 2 * k] = (u8)(c >> 8);
-            t[32 + 2 * k + 1] = (u8)(c >> 16);
-        }
-    }
+    const u8* first = (const u8*)(g_efb.color.pixels + (size_t)src.y0 * kEfbWidth + src.x0);
+    encodeRgba8Tiles(first, kEfbWidth * 4, w, h, g_state.pixelFmt != GX_PF_RGBA6_Z24, (u8*)dest);
     textureForget(dest, textureSourceSize(GX_TF_RGBA8, w, h));
     if (clear) {
         fillRect(g_efb.color, src, efbStoredColor(g_state.clearColor));
@@ -160,5 +164,10 @@ void gxSetVectorLevel(int level) {
 }
 const u8* gxEfbColor() { return (const u8*)sdkgx::g_efb.color.pixels; }
 const u32* gxEfbDepth() { return sdkgx::g_efb.depth.pixels; }
+
+void gxEncodeRgba8(const u8* rgba, int width, int height, void* dest) {
+    sdkgx::encodeRgba8Tiles(rgba, (size_t)width * 4, width, height, false, (u8*)dest);
+    sdkgx::textureForget(dest, sdkgx::textureSourceSize(GX_TF_RGBA8, width, height));
+}
 
 } // namespace sdkhost::internal

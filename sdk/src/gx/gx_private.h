@@ -138,6 +138,9 @@ void textureReset();
 // Starts a draw's texture look-ups: images looked up until the next call are not evicted.
 void textureBeginDraw();
 size_t textureSourceSize(u32 format, int width, int height);
+// Writes w x h pixels of RGBA bytes (rows stride bytes apart) as GX_TF_RGBA8 tiles; opaque
+// makes every alpha 255.
+void encodeRgba8Tiles(const u8* rgba, size_t stride, int w, int h, bool opaque, u8* out);
 
 // ---------------------------------------------------------------------------------------------
 // The frame (efb.cpp)

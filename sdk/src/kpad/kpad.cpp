@@ -22,13 +22,17 @@ Channel s_channels[WPAD_MAX_CONTROLLERS];
 // What the game does to the pointer's y on an NTSC display, after every read.
 constexpr double kNtscPointerScale = 0.903226;
 
+// Where a pointer lies as a fraction of the screen, in centred coordinates: y's origin
+// depends on where the sensor bar stands.
+double pointerYOrigin() { return WPADGetSensorBarPosition() == WPAD_SENSOR_BAR_BOTTOM ? 0.6 : 1.0; }
+
 // The centre of a pixel of the 640x480 screen in centred coordinates: the inverse of the
 // game's mapping x = (px + 1.35) / 2.7 and y = (py + 0.6) / 1.6 (bar below) or
 // (py + 1.0) / 1.6 (bar above), in fractions of the screen.
 KPADVec2 centred(s32 x, s32 y) {
     double fx = (x + 0.5) / 640.0, fy = (y + 0.5) / 480.0;
     double px = fx * 2.7 - 1.35;
-    double py = fy * 1.6 - (WPADGetSensorBarPosition() == WPAD_SENSOR_BAR_BOTTOM ? 0.6 : 1.0);
+    double py = fy * 1.6 - pointerYOrigin();
     if (VIGetTvFormat() == VI_NTSC) py /= kNtscPointerScale;
     return KPADVec2{(f32)px, (f32)py};
 }
@@ -38,6 +42,17 @@ bool validChannel(s32 chan) { return chan >= 0 && chan < WPAD_MAX_CONTROLLERS; }
 } // namespace
 
 namespace sdkhost {
+
+namespace internal {
+
+void pointerPixel(KPADVec2 pos, f32* x, f32* y) {
+    double py = pos.y;
+    if (VIGetTvFormat() == VI_NTSC) py *= kNtscPointerScale;
+    *x = (f32)((pos.x + 1.35) / 2.7 * 640.0);
+    *y = (f32)((py + pointerYOrigin()) / 1.6 * 480.0);
+}
+
+} // namespace internal
 
 void setKPADRecord(s32 chan, const KPADStatus* record) {
     if (!validChannel(chan)) return;

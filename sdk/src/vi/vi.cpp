@@ -64,6 +64,12 @@ void showCommitted() {
 
 } // namespace
 
+namespace sdkhost::internal {
+
+const u8* shownFrame(int* width, int* height) { return displayBuffer(s_committedFrameBuffer, width, height); }
+
+} // namespace sdkhost::internal
+
 extern "C" {
 
 void VIInit(void) {

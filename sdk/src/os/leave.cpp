@@ -1,0 +1,94 @@
+// Leaving the program: for the console's menu, switching the console off, and restarting.
+// Each ends the host's side in order first (the window, the sound card, the audio dump and
+// the input recording are closed and completed).
+#include <errno.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+#include "sdk/host.h"
+#include "sdk/os.h"
+
+namespace {
+
+sdkhost::RestartHandler s_restartHandler = nullptr;
+
+[[noreturn]] void endInOrder(int status) {
+    sdkhost::shutdown();
+    exit(status);
+}
+
+// The program's own command line as the kernel keeps it: NUL-separated arguments. Read
+// with read(2) into memory from malloc, which lasts until the program is replaced or ends.
+struct CommandLine {
+    int argc = 0;
+    char** argv = nullptr;
+};
+
+CommandLine readCommandLine() {
+    CommandLine cl;
+    int fd = open("/proc/self/cmdline", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return cl;
+    size_t size = 0, capacity = 4096;
+    char* text = (char*)malloc(capacity + 1);
+    while (text) {
+        if (size == capacity) {
+            char* bigger = (char*)realloc(text, capacity * 2 + 1);
+            if (!bigger) break;
+            text = bigger;
+            capacity *= 2;
+        }
+        ssize_t n = read(fd, text + size, capacity - size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        size += (size_t)n;
+    }
+    close(fd);
+    if (!text || size == 0) {
+        free(text);
+        return cl;
+    }
+    if (text[size - 1] != '\0') text[size++] = '\0';
+    int count = 0;
+    for (size_t i = 0; i < size; ++i) count += text[i] == '\0';
+    cl.argv = (char**)calloc((size_t)count + 1, sizeof(char*));
+    if (!cl.argv) return cl;
+    for (size_t i = 0; i < size; i += strlen(text + i) + 1) cl.argv[cl.argc++] = text + i;
+    return cl;
+}
+
+} // namespace
+
+namespace sdkhost {
+
+RestartHandler setRestartHandler(RestartHandler handler) {
+    RestartHandler old = s_restartHandler;
+    s_restartHandler = handler;
+    return old;
+}
+
+} // namespace sdkhost
+
+extern "C" {
+
+void OSReturnToMenu(void) { endInOrder(0); }
+
+void OSShutdownSystem(void) { endInOrder(0); }
+
+void OSRestart(u32 resetCode) {
+    CommandLine cl = readCommandLine();
+    sdkhost::shutdown();
+    fflush(nullptr);
+    if (s_restartHandler) {
+        s_restartHandler(cl.argc, cl.argv, resetCode);
+        exit(0);
+    }
+    if (cl.argc > 0) execv("/proc/self/exe", cl.argv);
+    fprintf(stderr, "OSRestart: cannot start the program again: %s\n",
+            cl.argc > 0 ? strerror(errno) : "its command line cannot be read");
+    exit(1);
+}
+
+} // extern "C"
