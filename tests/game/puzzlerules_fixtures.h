@@ -1,0 +1,137 @@
+// Puzzle records for the rules' tests and fuzz target, written by the tools' bank writer and read
+// back through the game's own bank, as the modes hand them to the puzzles.
+#pragma once
+#include <stdio.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "framework/ldialog.h"
+#include "puzzlebank_fixtures.h"
+#include "qlprofile.h"
+#include "qlpuzzlebank.h"
+#include "qtools/puzzle_bank.h"
+#include "sdk/input_script.h"
+#include "sdk/nand.h"
+#include "tarko/input/linputwii.h"
+#include "temp_disc.h"
+#include "temp_nand.h"
+
+namespace rulesfixtures {
+
+// A 3 by 4 Wordsearch whose two words begin on the same cell:
+//   D O G Q      DOG across from cell 0, DIG down from cell 0
+//   I Z A T
+//   G Z J X
+inline qtools::WordsearchRecord sharedStart() {
+    qtools::WordsearchRecord r;
+    r.rows = 3;
+    r.cols = 4;
+    r.title = "Dogs";
+    r.grid = "DOGQIZATGZJX";
+    r.words = {{0, 2, "DOG"}, {3, 5, "DIG"}};
+    r.trail = {0, 1, 2, 0, 4, 8};
+    return r;
+}
+
+// A rows by cols Wordsearch with one word across each of its first words rows, filling the row.
+inline qtools::WordsearchRecord wordPerRow(int rows, int cols, int words) {
+    qtools::WordsearchRecord r;
+    r.rows = (std::uint8_t)rows;
+    r.cols = (std::uint8_t)cols;
+    r.title = "Rows";
+    for (int i = 0; i < rows * cols; ++i) r.grid += (char)('A' + i % 26);
+    for (int w = 0; w < words; ++w) {
+        r.words.push_back({(std::uint8_t)(w * cols), (std::uint8_t)(w * cols + cols - 1), r.grid.substr((size_t)(w * cols), (size_t)cols)});
+        for (int c = 0; c < cols; ++c) r.trail.push_back((std::uint8_t)(w * cols + c));
+    }
+    return r;
+}
+
+// Copies of records as the game's bank reads them, each from a bank of its own on a disc made
+// for the purpose (installed while the shelf lives).
+class RecordShelf {
+public:
+    Tarko_lib::SudokuData sudoku(const qtools::SudokuRecord& record, int difficulty = 0) {
+        Tarko_lib::Puzzle* p = load(record, difficulty);
+        return *static_cast<Tarko_lib::SudokuPuzzle*>(p)->m_sudoku;
+    }
+    Tarko_lib::WordsearchData wordsearch(const qtools::WordsearchRecord& record, int difficulty = 0) {
+        Tarko_lib::Puzzle* p = load(record, difficulty);
+        return *static_cast<Tarko_lib::WordsearchPuzzle*>(p)->m_wordsearch;
+    }
+
+private:
+    class NoDraws : public Tarko_lib::PuzzleRandom {
+    public:
+        u32 RandU32() override { return 0; }
+        float RandFloat() override { return 0.0f; }
+    };
+
+    Tarko_lib::Puzzle* load(const qtools::PuzzleRecord& record, int difficulty) {
+        const std::string name = "wii/rules" + std::to_string(m_count++) + ".lql";
+        if (!m_disc.write(name, qtools::writePuzzleBank({{1, -1, (std::uint8_t)difficulty, record}})))
+            throw std::runtime_error("cannot write " + name);
+        m_bank.Load(name.c_str());
+        Tarko_lib::Puzzle* p = m_bank.GetPuzzle(1, 0);
+        if (!p) throw std::runtime_error("the bank refused " + name);
+        return p;
+    }
+
+    TempDisc m_disc;
+    NoDraws m_random;
+    Tarko_lib::PuzzleBank m_bank{m_random};
+    int m_count = 0;
+};
+
+// Profile 0 made active over a fresh storage, for the Tournament countdown and the debug key,
+// while this lives.
+class ActiveProfile {
+public:
+    ActiveProfile() {
+        char home[NAND_MAX_PATH];
+        NANDGetHomeDir(home);
+        Tarko_lib::lDialogManager::Init(nullptr, nullptr, nullptr);
+        Tarko_lib::QLProfileManager::Init();
+        Tarko_lib::QLProfileManager::SetActiveProfile(0);
+    }
+    ~ActiveProfile() {
+        if (m_input.get()) {
+            char error[64];
+            sdkhost::setInputScript("", error, sizeof error);
+            m_input->Deinit();
+            Tarko_lib::lInputSystemBase::Select(nullptr);
+        }
+        Tarko_lib::QLProfileManager::Deinit();
+        Tarko_lib::lDialogManager::Deinit();
+    }
+    ActiveProfile(const ActiveProfile&) = delete;
+    ActiveProfile& operator=(const ActiveProfile&) = delete;
+
+    // The tournament's current slot: a puzzle of that type flag with that target time.
+    void tournamentSlot(int typeFlag, float targetTime) {
+        QLTournamentData* t = Tarko_lib::QLProfileManager::GetActiveProfile()->GetTournamentData();
+        t->m_currentPuzzle = 4;
+        t->m_puzzleDataList[4].m_puzzleType = (s8)typeFlag;
+        t->m_puzzleDataList[4].m_fTargetTime = targetTime;
+    }
+
+    // The profile becomes the debug profile and the first remote holds PLUS.
+    void holdDebugKey() {
+        snprintf(Tarko_lib::QLProfileManager::GetActiveProfile()->GetName(), QL_NAME_SIZE, "ZUMBRELK");
+        m_input.reset(new Tarko_lib::lInputSystemWII);
+        Tarko_lib::lInputSystemBase::Select(m_input.get());
+        m_input->Init(nullptr);
+        char error[64];
+        if (!sdkhost::setInputScript("press PLUS\n", error, sizeof error)) throw std::runtime_error(error);
+        Tarko_lib::lInput->Update();
+    }
+
+private:
+    TempNand m_nand;
+    std::unique_ptr<Tarko_lib::lInputSystemWII> m_input;
+};
+
+} // namespace rulesfixtures
