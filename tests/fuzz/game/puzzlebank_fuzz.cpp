@@ -143,7 +143,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         expect(pair.puzzleId < PUZZLE_MAX_IDS, "an id the played bitset cannot hold");
         Puzzle* p = bank.GetPuzzle((int)pair.puzzleId, pair.language);
         expect(p == bank.m_currentPuzzle, "GetPuzzle answered another puzzle than the current one");
-        if (p) checkPuzzle(p);
+        if (!p) continue;
+        expect(pair.difficulty <= PUZZLE_DIFFICULTY_3, "a puzzle of an unknown difficulty");
+        checkPuzzle(p);
     }
     return 0;
 }
