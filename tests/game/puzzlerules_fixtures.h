@@ -50,6 +50,20 @@ inline qtools::WordsearchRecord wordPerRow(int rows, int cols, int words) {
     return r;
 }
 
+// A rows by cols Wordsearch whose first `words` cells are each a word of one letter.
+inline qtools::WordsearchRecord letterWords(int rows, int cols, int words) {
+    qtools::WordsearchRecord r;
+    r.rows = (std::uint8_t)rows;
+    r.cols = (std::uint8_t)cols;
+    r.title = "Letters";
+    for (int i = 0; i < rows * cols; ++i) r.grid += (char)('A' + i % 26);
+    for (int w = 0; w < words; ++w) {
+        r.words.push_back({(std::uint8_t)w, (std::uint8_t)w, r.grid.substr((size_t)w, 1)});
+        r.trail.push_back((std::uint8_t)w);
+    }
+    return r;
+}
+
 // Copies of records as the game's bank reads them, each from a bank of its own on a disc made
 // for the purpose (installed while the shelf lives).
 class RecordShelf {

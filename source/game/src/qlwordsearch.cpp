@@ -151,15 +151,17 @@ void QLWordsearch::GridClick(bool inGrid, int x, int y, int mouseState) {
     MatchSelection();
 }
 
-// Every word is tried, either way round; each one newly found pays back an earlier error.
+// Every word is tried, either way round; each one newly found pays back an earlier error. A
+// selection of one cell, or of a word found already, costs nothing.
 void QLWordsearch::MatchSelection() {
     const int s = m_startSelection, e = m_endSelection;
-    bool foundAny = false;
+    bool matched = false;
     for (int i = 0; i < GetNumWords(); ++i) {
         const int a = m_data.wordTrails(m_data.words(i).cellStartIndex);
         const int b = m_data.wordTrails(m_data.words(i).cellEndIndex);
-        if (!((s == a && e == b) || (s == b && e == a)) || IsWordFound(i)) continue;
-        foundAny = true;
+        if (!((s == a && e == b) || (s == b && e == a))) continue;
+        matched = true;
+        if (IsWordFound(i)) continue;
         QLSound::PlaySoundEffect(QL_SFX_GAME_ENTRY_CORRECT);
         m_wordsFound.Push(i);
         // The last word ends the game quietly: the grid widget announces it after its scan.
@@ -167,7 +169,7 @@ void QLWordsearch::MatchSelection() {
         else ValidEntrySignal();
         if (m_errors > 0) --m_errors;
     }
-    if (!foundAny && s != e) {
+    if (!matched && s != e) {
         QLSound::PlaySoundEffect(QL_SFX_GAME_ENTRY_INCORRECT);
         InvalidEntrySignal();
         ++m_errors;
