@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/ldialog.h"
+#include "framework/lsigslot.h"
 #include "puzzlebank_fixtures.h"
 #include "qlprofile.h"
 #include "qlpuzzlebank.h"
@@ -36,33 +37,48 @@ inline qtools::WordsearchRecord sharedStart() {
     return r;
 }
 
-// A rows by cols Wordsearch with one word across each of its first words rows, filling the row.
-inline qtools::WordsearchRecord wordPerRow(int rows, int cols, int words) {
+// A rows by cols Wordsearch whose first `words` runs of `length` cells, row by row, are its words
+// (a length of cols puts one word across each of the first rows, a length of 1 makes words of one
+// letter).
+inline qtools::WordsearchRecord consecutiveWords(int rows, int cols, int words, int length) {
     qtools::WordsearchRecord r;
     r.rows = (std::uint8_t)rows;
     r.cols = (std::uint8_t)cols;
-    r.title = "Rows";
+    r.title = "Runs";
     for (int i = 0; i < rows * cols; ++i) r.grid += (char)('A' + i % 26);
     for (int w = 0; w < words; ++w) {
-        r.words.push_back({(std::uint8_t)(w * cols), (std::uint8_t)(w * cols + cols - 1), r.grid.substr((size_t)(w * cols), (size_t)cols)});
-        for (int c = 0; c < cols; ++c) r.trail.push_back((std::uint8_t)(w * cols + c));
+        const int first = w * length;
+        r.words.push_back({(std::uint8_t)first, (std::uint8_t)(first + length - 1), r.grid.substr((size_t)first, (size_t)length)});
+        for (int c = 0; c < length; ++c) r.trail.push_back((std::uint8_t)(first + c));
     }
     return r;
 }
 
-// A rows by cols Wordsearch whose first `words` cells are each a word of one letter.
-inline qtools::WordsearchRecord letterWords(int rows, int cols, int words) {
-    qtools::WordsearchRecord r;
-    r.rows = (std::uint8_t)rows;
-    r.cols = (std::uint8_t)cols;
-    r.title = "Letters";
-    for (int i = 0; i < rows * cols; ++i) r.grid += (char)('A' + i % 26);
-    for (int w = 0; w < words; ++w) {
-        r.words.push_back({(std::uint8_t)w, (std::uint8_t)w, r.grid.substr((size_t)w, 1)});
-        r.trail.push_back((std::uint8_t)w);
-    }
-    return r;
+// One word across each of the first `words` rows.
+inline qtools::WordsearchRecord wordPerRow(int rows, int cols, int words) { return consecutiveWords(rows, cols, words, cols); }
+
+// The state block a puzzle (QLSudoku, QLWordsearch) writes now: as many bytes as it wrote.
+template <class Game>
+std::vector<u8> savedState(Game& game) {
+    std::vector<u8> bytes((size_t)game.SavePuzzleState(nullptr, 0));
+    bytes.resize((size_t)game.SavePuzzleState(bytes.data(), (int)bytes.size()));
+    return bytes;
 }
+
+// What a puzzle signals, as letters: V a valid entry, I an invalid one, G the game over.
+class EntrySignals : public Tarko_lib::lHasSlots<> {
+public:
+    template <class Game>
+    explicit EntrySignals(Game& game) {
+        game.ValidEntrySignal.Connect(this, &EntrySignals::Valid);
+        game.InvalidEntrySignal.Connect(this, &EntrySignals::Invalid);
+        game.GameOverSignal.Connect(this, &EntrySignals::Over);
+    }
+    void Valid() { got += 'V'; }
+    void Invalid() { got += 'I'; }
+    void Over() { got += 'G'; }
+    std::string got;
+};
 
 // Copies of records as the game's bank reads them, each from a bank of its own on a disc made
 // for the purpose (installed while the shelf lives).

@@ -30,19 +30,6 @@ constexpr int kWrong = -2;
 // Block 0 keeps only its givens 9, 18 and 19; two more cells are empty.
 const std::vector<int> kBlanks9 = {0, 1, 2, 10, 11, 20, 40, 80};
 
-class Signals : public lHasSlots<> {
-public:
-    explicit Signals(QLSudoku& game) {
-        game.ValidEntrySignal.Connect(this, &Signals::Valid);
-        game.InvalidEntrySignal.Connect(this, &Signals::Invalid);
-        game.GameOverSignal.Connect(this, &Signals::Over);
-    }
-    void Valid() { got += 'V'; }
-    void Invalid() { got += 'I'; }
-    void Over() { got += 'G'; }
-    std::string got;
-};
-
 int number(QLSudoku& game, int cell, int what) {
     if (what == kRight) return game.GetCorrectNumber(cell);
     if (what == kWrong) return game.GetCorrectNumber(cell) % game.GetGridSize() + 1;
@@ -50,8 +37,8 @@ int number(QLSudoku& game, int cell, int what) {
 }
 
 Bytes state(QLSudoku& game) {
-    Bytes b((size_t)game.SavePuzzleState(nullptr, 0));
-    EXPECT_EQ((int)b.size(), game.SavePuzzleState(b.data(), (int)b.size()));
+    Bytes b = rulesfixtures::savedState(game);
+    EXPECT_EQ(game.SavePuzzleState(nullptr, 0), (int)b.size());
     return b;
 }
 
@@ -104,7 +91,7 @@ TEST_F(SudokuTest, PenEntries) {
         SCOPED_TRACE(c.name);
         QLSudoku game;
         start(game, sudoku(9, c.blanks), c.mode);
-        Signals signals(game);
+        rulesfixtures::EntrySignals signals(game);
         EffectRecorder recorder;
         for (const Entry& e : c.before) game.EnterPenNumber(e.cell, number(game, e.cell, e.what));
         recorder.clear();
@@ -201,7 +188,7 @@ TEST_F(SudokuTest, Hints) {
             locks.push_back(game.IsCellLocked(i));
         }
         const int left = game.GetHintsLeft()[c.kind];
-        Signals signals(game);
+        rulesfixtures::EntrySignals signals(game);
         EffectRecorder recorder;
 
         game.Hint(c.kind, c.cell, c.block);
@@ -418,7 +405,7 @@ TEST_F(SudokuCountdownTest, TheClockRunsOnlyWhilePlayingAndTheDebugKeyCompletes)
     QLSudoku game;
     game.Init(&data, QL_GAMEMODE_SIMPLYPUZZLE);
     profile.holdDebugKey();
-    Signals signals(game);
+    rulesfixtures::EntrySignals signals(game);
     game.Tick(1.0f);
     EXPECT_EQ(0.0f, game.GetTime()) << "not started";
     EXPECT_EQ(0, game.GetState());

@@ -26,19 +26,6 @@ constexpr int PRESS = QLWordsearch::MOUSE_PRESS;
 constexpr int HELD = QLWordsearch::MOUSE_HELD;
 constexpr int RELEASE = QLWordsearch::MOUSE_RELEASE;
 
-class Signals : public lHasSlots<> {
-public:
-    explicit Signals(QLWordsearch& game) {
-        game.ValidEntrySignal.Connect(this, &Signals::Valid);
-        game.InvalidEntrySignal.Connect(this, &Signals::Invalid);
-        game.GameOverSignal.Connect(this, &Signals::Over);
-    }
-    void Valid() { got += 'V'; }
-    void Invalid() { got += 'I'; }
-    void Over() { got += 'G'; }
-    std::string got;
-};
-
 struct Click {
     bool inGrid;
     int x, y, state;
@@ -60,8 +47,8 @@ std::vector<int> found(const QLWordsearch& game) {
 }
 
 Bytes state(QLWordsearch& game) {
-    Bytes b((size_t)game.SavePuzzleState(nullptr, 0));
-    EXPECT_EQ((int)b.size(), game.SavePuzzleState(b.data(), (int)b.size()));
+    Bytes b = rulesfixtures::savedState(game);
+    EXPECT_EQ(game.SavePuzzleState(nullptr, 0), (int)b.size());
     return b;
 }
 
@@ -144,7 +131,7 @@ TEST_F(WordsearchTest, FinishedSelectionsMatchEveryWordEitherWayRound) {
         QLWordsearch game;
         start(game, sharedStart(), QL_GAMEMODE_QUICKBLAST);
         for (auto [from, to] : c.before) select(game, from, to);
-        Signals signals(game);
+        rulesfixtures::EntrySignals signals(game);
         EffectRecorder recorder;
         for (const Click& k : c.clicks) {
             if (k.state == RELEASE) recorder.clear();
@@ -164,7 +151,7 @@ TEST_F(WordsearchTest, FinishedSelectionsMatchEveryWordEitherWayRound) {
 
 TEST_F(WordsearchTest, WordsPastTheFirst128CountAsFound) {
     QLWordsearch game;
-    start(game, rulesfixtures::letterWords(12, 12, 130), QL_GAMEMODE_SIMPLYPUZZLE);
+    start(game, rulesfixtures::consecutiveWords(12, 12, 130, 1), QL_GAMEMODE_SIMPLYPUZZLE);
     select(game, 129, 129);
     select(game, 128, 128);
     EXPECT_TRUE(game.IsWordFound(129));
@@ -353,7 +340,7 @@ TEST_F(WordsearchCountdownTest, TheClockRunsOnlyWhilePlayingAndTheDebugKeyComple
     EXPECT_EQ(0.0f, game.GetTime()) << "not started";
     game.Play();
     profile.holdDebugKey();
-    Signals signals(game);
+    rulesfixtures::EntrySignals signals(game);
     game.Tick(1.0f);
     EXPECT_EQ(1.0f, game.GetTime());
     EXPECT_EQ(4, game.GetState());

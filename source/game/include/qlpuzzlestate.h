@@ -38,6 +38,14 @@ private:
     lMemoryIOStream m_stream;
 };
 
+// Hint allowances come in two tables of four rows (the bank's difficulties) by hint kind.
+constexpr int QL_NUM_HINT_ROWS = 4;
+typedef s32 QLHintTables[2][QL_NUM_HINT_ROWS][QL_NUM_HINT_KINDS];
+// The allowance of a hint kind that a puzzle starts with in a QLGameMode: table 0 serves the
+// Tournament, table 1 Quick Blast and Simply Puzzle; the other modes get none. row 0 to 3 and
+// kind 0 to 2 (asserted).
+int QLHintAllowance(const QLHintTables& tables, int gameMode, int row, int kind);
+
 // The tail of a state block: the error count (its low 8 bits), the clock in seconds (IEEE
 // single precision) and the hints left of each kind (their low 8 bits), 8 bytes.
 struct QLPuzzleProgress {

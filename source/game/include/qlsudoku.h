@@ -39,7 +39,7 @@ public:
     // Starting allowance [table][row][hint kind]: table 0 the Tournament, table 1 Quick Blast
     // and Simply Puzzle; the row the record's difficulty, row 3 for every 6 by 6 grid. The other
     // modes get no hints.
-    static const s32 s_maxHintsTable[2][4][QL_NUM_HINT_KINDS];
+    static const QLHintTables s_maxHintsTable;
 
     QLSudoku() = default;
     QLSudoku(const QLSudoku&) = delete;

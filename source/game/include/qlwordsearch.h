@@ -31,7 +31,7 @@ public:
 
     // Starting allowance [table][difficulty][hint kind]: table 0 the Tournament, table 1 Quick
     // Blast and Simply Puzzle. The other modes get no hints.
-    static const int s_maxHintsTable[2][4][QL_NUM_HINT_KINDS];
+    static const QLHintTables s_maxHintsTable;
 
     QLWordsearch();
     QLWordsearch(const QLWordsearch&) = delete;

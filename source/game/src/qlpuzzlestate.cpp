@@ -8,6 +8,7 @@
 #include "qlprofile.h"
 #include "qlsound.h"
 #include "tarko/platform/llog.h"
+#include "tarko/platform/lplatform.h"
 
 namespace Tarko_lib {
 
@@ -46,6 +47,13 @@ float QLStateReader::F32() {
     float value;
     memcpy(&value, &bits, sizeof value);
     return value;
+}
+
+int QLHintAllowance(const QLHintTables& tables, int gameMode, int row, int kind) {
+    lAssert(row >= 0 && row < QL_NUM_HINT_ROWS && kind >= 0 && kind < QL_NUM_HINT_KINDS);
+    if (gameMode == QL_GAMEMODE_TOURNAMENT) return tables[0][row][kind];
+    if (gameMode == QL_GAMEMODE_QUICKBLAST || gameMode == QL_GAMEMODE_SIMPLYPUZZLE) return tables[1][row][kind];
+    return 0;
 }
 
 void QLWriteProgress(QLStateWriter& out, const QLPuzzleProgress& progress) {

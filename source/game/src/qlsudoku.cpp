@@ -17,7 +17,6 @@ constexpr int kFastAndFunBlanks = 3;
 constexpr int kFastAndFunDraws = 10;
 // Every 6 by 6 grid takes this row of the allowance.
 constexpr int kSmallGridHintRow = 3;
-constexpr int kNumHintRows = 4;
 
 // Bit positions of the three cells' marks in a mark word.
 constexpr int kMarkShift[3] = {22, 13, 3};
@@ -27,7 +26,7 @@ int CeilDiv(int a, int b) { return (a + b - 1) / b; }
 
 } // namespace
 
-const s32 QLSudoku::s_maxHintsTable[2][4][QL_NUM_HINT_KINDS] = {
+const QLHintTables QLSudoku::s_maxHintsTable = {
     {{7, 5, 3}, {7, 5, 3}, {5, 3, 1}, {3, 2, 1}},
     {{7, 5, 3}, {7, 5, 3}, {5, 3, 1}, {3, 2, 1}},
 };
@@ -37,7 +36,7 @@ void QLSudoku::Init(const SudokuData* sudoku, int gameMode) {
     lAssert(QLSudokuGeometry::ForSize(sudoku->size).IsValid());
     lAssert(sudoku->gridMap.Size() == sudoku->size * sudoku->size);
     lAssert(sudoku->solutionMap.Size() == sudoku->size * sudoku->size);
-    lAssert(sudoku->difficulty < kNumHintRows);
+    lAssert(sudoku->difficulty < QL_NUM_HINT_ROWS);
     // The bank's record goes with its next load; the game keeps its own.
     m_sudoku = *sudoku;
     m_gameMode = gameMode;
@@ -244,13 +243,7 @@ int QLSudoku::GetNumCorrect() const {
 }
 
 int QLSudoku::GetMaxHints(int mode, int kind) const {
-    lAssert(kind >= 0 && kind < QL_NUM_HINT_KINDS);
-    int table;
-    if (mode == QL_GAMEMODE_TOURNAMENT) table = 0;
-    else if (mode == QL_GAMEMODE_QUICKBLAST || mode == QL_GAMEMODE_SIMPLYPUZZLE) table = 1;
-    else return 0;
-    const int row = m_sudoku.size == 6 ? kSmallGridHintRow : m_sudoku.difficulty;
-    return s_maxHintsTable[table][row][kind];
+    return QLHintAllowance(s_maxHintsTable, mode, m_sudoku.size == 6 ? kSmallGridHintRow : m_sudoku.difficulty, kind);
 }
 
 int QLSudoku::GetPenNumber(int cell) const {

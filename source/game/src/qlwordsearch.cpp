@@ -18,7 +18,6 @@ namespace {
 
 // Fast and Fun leaves this many words to find.
 constexpr int kFastAndFunWordsLeft = 3;
-constexpr int kNumHintRows = 4;
 // A hint cell's byte in the state block when there is none.
 constexpr u8 kNoHintCell = 255;
 
@@ -30,7 +29,7 @@ constexpr float kDiagonalHigh = 3.0f;
 
 } // namespace
 
-const int QLWordsearch::s_maxHintsTable[2][4][QL_NUM_HINT_KINDS] = {
+const QLHintTables QLWordsearch::s_maxHintsTable = {
     {{4, 3, 2}, {4, 3, 2}, {3, 2, 1}, {2, 1, 1}},
     {{7, 5, 3}, {7, 5, 3}, {5, 3, 1}, {3, 2, 1}},
 };
@@ -39,16 +38,9 @@ QLWordsearch::QLWordsearch() { m_hintPositions[0] = m_hintPositions[1] = -1; }
 
 void QLWordsearch::SetPuzzle(const WordsearchData* wordsearch, int gamemode) {
     lAssert(wordsearch != nullptr);
-    lAssert(wordsearch->difficulty < kNumHintRows);
+    lAssert(wordsearch->difficulty < QL_NUM_HINT_ROWS);
     m_gameMode = gamemode;
-    m_bTargetTimeExpired = false;
-    m_timer = 0.0f;
-    m_errors = 0;
-    m_fSecondTimer = 0.0f;
-    m_bTickTock = true;
-    ClearSelection();
-    m_lastSelection = -1;
-    m_wordsFound.Empty(0);
+    ResetPuzzle(true);
 
     // The bank's record goes with its next load; the game keeps its own.
     m_data = *wordsearch;
@@ -211,12 +203,7 @@ void QLWordsearch::Hint(int index) {
 }
 
 int QLWordsearch::GetMaxHints(int mode, int kind) const {
-    lAssert(kind >= 0 && kind < QL_NUM_HINT_KINDS);
-    int table;
-    if (mode == QL_GAMEMODE_TOURNAMENT) table = 0;
-    else if (mode == QL_GAMEMODE_QUICKBLAST || mode == QL_GAMEMODE_SIMPLYPUZZLE) table = 1;
-    else return 0;
-    return s_maxHintsTable[table][m_data.difficulty][kind];
+    return QLHintAllowance(s_maxHintsTable, mode, m_data.difficulty, kind);
 }
 
 // ---- Queries -----------------------------------------------------------------------------------

@@ -31,8 +31,8 @@ const int kModes[] = {QL_GAMEMODE_TOURNAMENT, QL_GAMEMODE_SIMPLYPUZZLE};
 
 template <class Game>
 std::vector<u8> saved(Game& game) {
-    std::vector<u8> bytes((size_t)game.SavePuzzleState(nullptr, 0));
-    expect(game.SavePuzzleState(bytes.data(), (int)bytes.size()) == (int)bytes.size(), "a save into a buffer of its size failed");
+    std::vector<u8> bytes = rulesfixtures::savedState(game);
+    expect((int)bytes.size() == game.SavePuzzleState(nullptr, 0), "a save into a buffer of its size failed");
     return bytes;
 }
 

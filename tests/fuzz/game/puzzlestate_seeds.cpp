@@ -15,13 +15,6 @@ namespace {
 
 void dropReport(const char*) {}
 
-template <class Game>
-std::vector<unsigned char> saved(Game& game) {
-    std::vector<unsigned char> bytes((size_t)game.SavePuzzleState(nullptr, 0));
-    game.SavePuzzleState(bytes.data(), (int)bytes.size());
-    return bytes;
-}
-
 std::vector<unsigned char> sudoku(const SudokuData& data, bool played) {
     QLSudoku game;
     game.Init(&data, QL_GAMEMODE_TOURNAMENT);
@@ -36,7 +29,7 @@ std::vector<unsigned char> sudoku(const SudokuData& data, bool played) {
         game.EnterPencilNumber(n * n / 2 + 1, 1);
         game.Tick(95.75f);
     }
-    return saved(game);
+    return rulesfixtures::savedState(game);
 }
 
 std::vector<unsigned char> wordsearch(const WordsearchData& data, bool played) {
@@ -50,7 +43,7 @@ std::vector<unsigned char> wordsearch(const WordsearchData& data, bool played) {
         game.Hint(2);
         game.Tick(42.0f);
     }
-    return saved(game);
+    return rulesfixtures::savedState(game);
 }
 
 } // namespace
