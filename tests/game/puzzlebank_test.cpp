@@ -349,6 +349,11 @@ std::vector<BadRecord> badRecords() {
         b[qtools::kBankHeaderSize + qtools::kBankPairSize + qtools::kBankPairTypeField] = 5;
     });
 
+    // The puzzles look their hint allowances up by difficulty.
+    add("difficulty 4", wordsearch(), "puzzle 9 refused: difficulty 4", [](Bytes& b) {
+        b[qtools::kBankHeaderSize + qtools::kBankPairSize + qtools::kBankPairTypeField + 1] = 4;
+    });
+
     add("sudoku cut short", sudoku(9, {}), "the record ends early", cut(1));
     add("sudoku of size 7", [] { auto r = sudoku(9, {}); r.size = 7; return r; }(), "a Sudoku of size 7");
     add("sudoku of size 0", [] { auto r = sudoku(9, {}); r.size = 0; return r; }(), "a Sudoku of size 0");

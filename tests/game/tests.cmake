@@ -4,3 +4,5 @@ quorlin_test(game_savedata_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/savedata_test.
 quorlin_test(game_profile_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/profile_test.cpp LIBS quorlin_game quorlin_tools)
 quorlin_test(game_puzzlechoice_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/puzzlechoice_test.cpp LIBS quorlin_game quorlin_tools)
 quorlin_test(game_sound_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/sound_test.cpp LIBS quorlin_game quorlin_tools)
+quorlin_test(game_sudoku_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/sudoku_test.cpp LIBS quorlin_game quorlin_tools)
+quorlin_test(game_wordsearch_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/wordsearch_test.cpp LIBS quorlin_game quorlin_tools)

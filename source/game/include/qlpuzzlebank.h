@@ -252,7 +252,8 @@ public:
     // Builds the puzzle with that id for that language (the first pair of the id whose language
     // is the language or PUZZLE_ANY_LANGUAGE) and makes it the current puzzle, destroying the
     // one before. False, with no current puzzle, when no file is open (the current puzzle then
-    // stays), no pair matches, the type is unknown, or the record does not read whole and sound.
+    // stays), no pair matches, the type or the difficulty is unknown, or the record does not
+    // read whole and sound.
     bool LoadPuzzle(int id, int language);
 
     // LoadPuzzle, then the current puzzle (null when the load failed). The bank keeps it; the

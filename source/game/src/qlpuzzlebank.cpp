@@ -406,6 +406,11 @@ bool PuzzleBank::LoadPuzzle(int id, int language) {
                 (unsigned)pair->offset);
         return false;
     }
+    if (pair->difficulty > PUZZLE_DIFFICULTY_3) {
+        // The puzzles look up their hint allowances by difficulty.
+        lLogFmt("LoadPuzzle: puzzle %d refused: difficulty %d\n", id, (int)pair->difficulty);
+        return false;
+    }
     m_file.Seek((int)pair->offset, L_IO_SEEK_SET);
 
     RecordReader in(m_file, pair->puzzleId);

@@ -4,6 +4,9 @@ list(APPEND QUORLIN_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/qlprofile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qlpuzzlebank.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qlpuzzlechoice.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qlpuzzlestate.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qlsavedata.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qlsound.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qlsudoku.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qlwordsearch.cpp
 )

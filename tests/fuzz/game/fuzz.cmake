@@ -4,3 +4,7 @@ quorlin_fuzz(puzzlebank_fuzz SOURCES puzzlebank_fuzz.cpp LIBS quorlin_game SEEDS
 target_compile_definitions(puzzlebank_fuzz_seeds1 PRIVATE QUORLIN_DISC_SOURCES="${PROJECT_SOURCE_DIR}/disc")
 quorlin_fuzz(savedata_fuzz SOURCES savedata_fuzz.cpp LIBS quorlin_game SEEDS savedata_seeds.cpp SEED_LIBS quorlin_game
   ARGS -max_len=5984)
+quorlin_fuzz(puzzlestate_fuzz SOURCES puzzlestate_fuzz.cpp LIBS quorlin_game quorlin_tools SEEDS puzzlestate_seeds.cpp
+  SEED_LIBS quorlin_game ARGS -max_len=256)
+target_include_directories(puzzlestate_fuzz PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+target_include_directories(puzzlestate_fuzz_seeds1 PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)

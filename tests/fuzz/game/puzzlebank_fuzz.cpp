@@ -30,6 +30,9 @@ public:
 
 TempDir* s_disc = nullptr;
 
+// The puzzles look their hint allowances up by difficulty.
+void checkDifficulty(int difficulty) { expect(difficulty >= 0 && difficulty <= PUZZLE_DIFFICULTY_3, "a puzzle of an unknown difficulty"); }
+
 bool textOk(const char* text, size_t size) { return memchr(text, 0, size) != nullptr; }
 
 void checkSpellout(const SpelloutData* s, int cells) {
@@ -48,6 +51,7 @@ void checkPuzzle(Puzzle* p) {
     case PUZZLE_TYPE_SUDOKU: {
         const SudokuData& d = *static_cast<SudokuPuzzle*>(p)->m_sudoku;
         const int n = d.size;
+        checkDifficulty(d.difficulty);
         expect(n == 6 || n == 9, "a Sudoku of another size");
         expect(d.gridMap.Size() == n * n && d.solutionMap.Size() == n * n, "Sudoku grids of the wrong size");
         for (int i = 0; i < n * n; ++i) {
@@ -59,6 +63,7 @@ void checkPuzzle(Puzzle* p) {
     case PUZZLE_TYPE_WORDSEARCH: {
         const WordsearchData& d = *static_cast<WordsearchPuzzle*>(p)->m_wordsearch;
         const int cells = d.numRows * d.numCols;
+        checkDifficulty(d.difficulty);
         expect(textOk(d.title, sizeof d.title), "an unterminated title");
         expect(d.gridMap.Size() == cells, "a grid of the wrong size");
         expect(d.words.Size() >= 1 && d.words.Size() == d.numWords, "a wordsearch without its words");
@@ -77,6 +82,7 @@ void checkPuzzle(Puzzle* p) {
         const CrosswordPuzzle& cp = *static_cast<CrosswordPuzzle*>(p);
         const CrosswordData& d = *cp.m_crossword;
         const int cells = d.numRows * d.numCols;
+        checkDifficulty(d.difficulty);
         expect(d.cells.Size() == cells && d.cellsDone.Size() == cells, "crossword cells not one per grid cell");
         for (int i = 0; i < d.words.Size(); ++i) {
             const CrosswordDataWord& w = d.words(i);
@@ -98,6 +104,7 @@ void checkPuzzle(Puzzle* p) {
     case PUZZLE_TYPE_FITWORD: {
         const FitwordPuzzle& fp = *static_cast<FitwordPuzzle*>(p);
         const FitwordData& d = *fp.m_fitword;
+        checkDifficulty(d.difficulty);
         expect(textOk(d.title, sizeof d.title), "an unterminated title");
         expect(d.words.Size() == d.numWords, "a word list of the wrong length");
         for (int i = 0; i < d.words.Size(); ++i) {
