@@ -5,7 +5,7 @@
 
 #include "qtools/text_table.h"
 #include "statements.h"
-#include "template_text.h"
+#include "qtools/template_text.h"
 
 namespace qtools {
 

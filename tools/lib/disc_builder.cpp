@@ -33,6 +33,7 @@ namespace {
 
 constexpr const char* kCatalogue = "text/ids.txt";
 constexpr const char* kReferenceLanguage = "text/us_english.txt";
+constexpr const char* kTemplates = "templates";
 constexpr float kMusicQuality = 0.5f;
 
 // Every regular file under dir with the extension (any, when empty), as paths relative to root,
@@ -228,13 +229,14 @@ Bytes spriteBankFile(const std::vector<SpriteSource>& sprites, const BankBuildOp
     return writeSpriteBankFile(records);
 }
 
-// banks/<bank>/bank.txt and the pictures beside it.
+// banks/<bank>/bank.txt, the pictures beside it and the templates several banks share.
 DiscStep bankStep(const std::string& root, const std::string& folder) {
     const std::string bank = fs::path(folder).filename().string();
     DiscStep step;
     step.output = "wii/" + bank + ".LSB";
     step.weight = 20;
-    for (const std::string& file : filesUnder(root, folder, "")) step.inputs.push_back(file);
+    for (const char* dir : {folder.c_str(), kTemplates})
+        for (const std::string& file : filesUnder(root, dir, "")) step.inputs.push_back(file);
     const std::string description = joinPath(root, folder + "/bank.txt"), output = step.output;
     step.make = [description, output](const std::string& previewDir) {
         BankDescription d = loadBankDescription(description);

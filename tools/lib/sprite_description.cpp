@@ -7,7 +7,7 @@
 
 #include "qtools/font_builder.h"
 #include "statements.h"
-#include "template_text.h"
+#include "qtools/template_text.h"
 
 namespace qtools {
 

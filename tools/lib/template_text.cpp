@@ -1,4 +1,4 @@
-#include "template_text.h"
+#include "qtools/template_text.h"
 
 #include <cmath>
 #include <cstdio>

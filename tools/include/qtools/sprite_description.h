@@ -22,7 +22,7 @@
 //         among the DejaVu fonts), PX its size in pixels per em.
 //     for NAME... in VALUE... / end
 //         Repeats the lines between them, "{{NAME}}" in them standing for each value in turn
-//         (template_text.h in the library's sources has the details).
+//         (qtools/template_text.h has the details).
 //
 // An SVG picture whose text holds "{{NAME}}" is a template: before it is rendered, "{{width}}"
 // and "{{height}}" become the size it is rendered at, and every other name the value the frame
