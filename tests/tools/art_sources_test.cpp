@@ -29,6 +29,21 @@ std::string failure(Fn&& fn) {
 
 [[noreturn]] void fail(const std::string& message) { throw std::runtime_error(message); }
 
+struct Mistake {
+    const char* text;
+    const char* expected;  // how the message starts
+};
+
+// Each text read by parse fails with a message that starts as expected.
+template <class Parse>
+void expectMistakes(std::initializer_list<Mistake> mistakes, Parse&& parse) {
+    for (const Mistake& m : mistakes) {
+        SCOPED_TRACE(m.text);
+        const std::string what = failure([&] { parse(m.text); });
+        EXPECT_EQ(0u, what.find(m.expected)) << what;
+    }
+}
+
 TEST(Templates, FillNamesAndWorkOutOneStepOfArithmetic) {
     const qtools::TemplateValues values = {{"width", "36"}, {"NAME", "key"}, {"width", "40"}};
     EXPECT_EQ("key 40", qtools::fillTemplate("{{NAME}} {{width}}", values, fail)) << "the last value of a name wins";
@@ -57,10 +72,7 @@ TEST(Templates, LoopsRepeatTheirLinesForEachValueOrGroupOfValues) {
     EXPECT_EQ("t.txt:4", s[4].where) << "a statement names the line it comes from";
     EXPECT_EQ("last one", s[5].words[1]);
 
-    const struct {
-        const char* text;
-        const char* expected;
-    } cases[] = {
+    expectMistakes({
         {"for A in 1 2\nsprite {{A}}\n", "t.txt:1: a 'for' without its 'end'"},
         {"sprite a\nend\n", "t.txt:2: an 'end' without its 'for'"},
         {"for A B in 1 2 3\nend\n", "t.txt:1: the values do not come in groups of 2"},
@@ -73,12 +85,7 @@ TEST(Templates, LoopsRepeatTheirLinesForEachValueOrGroupOfValues) {
         {"for A in 1 2 3 4 5 6 7 8 9 10\nfor B in 1 2 3 4 5 6 7 8 9 10\nfor C in 1 2 3 4 5 6 7 8 9 10\n"
          "for D in 1 2 3 4 5 6 7 8 9 10\nfor E in 1 2 3 4 5 6 7 8 9 10\nsprite x\nend\nend\nend\nend\nend\n",
          "t.txt:2: the loops run more than 100000 rounds"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(0u, failure([&] { qtools::expandStatements(c.text, "t.txt"); }).find(c.expected))
-            << failure([&] { qtools::expandStatements(c.text, "t.txt"); });
-    }
+    }, [&](const char* text) { qtools::expandStatements(text, "t.txt"); });
 }
 
 TEST(BankDescription, SvgTemplatesDrawAFamilyFromOnePicture) {
@@ -104,20 +111,12 @@ TEST(BankDescription, SvgTemplatesDrawAFamilyFromOnePicture) {
     EXPECT_EQ(255, wide.at(8, 2)[2]) << "blue, from the second round";
     EXPECT_EQ(255, bank.sprites[0].frames[0].image.at(4, 2)[0]) << "red, from the first";
 
-    const struct {
-        const char* text;
-        const char* expected;
-    } cases[] = {
+    expectMistakes({
         {"sprite a size 4 4\nframe bar.svg with COLOUR=#fff\n", "t.txt:2: "},  // NOTE is missing
         {"sprite a size 4 4\nframe bar.svg with COLOUR\n", "t.txt:2: 'with' takes NAME=VALUE pairs"},
         {"sprite a size 4 4\nframe plain.svg with COLOUR=#fff\n", "t.txt:2: "},
         {"sprite a\nframe bar.svg with COLOUR=#fff NOTE=x\n", "t.txt:2: "},  // no size to fill in
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        std::string what = failure([&] { qtools::parseBankDescription(c.text, dir.path(), "t.txt"); });
-        EXPECT_EQ(0u, what.find(c.expected)) << what;
-    }
+    }, [&](const char* text) { qtools::parseBankDescription(text, dir.path(), "t.txt"); });
     EXPECT_NE(std::string::npos, failure([&] {
                                      qtools::parseBankDescription("sprite a size 4 4\nframe bar.svg with COLOUR=#fff\n", dir.path(), "t.txt");
                                  }).find("no value named 'NOTE'"));
@@ -136,21 +135,13 @@ TEST(FontList, ABankForEachFontWithTheFontStatementOfADescription) {
     EXPECT_TRUE(fonts[1].font.bold);
     EXPECT_EQ("f.txt:3", fonts[1].where);
 
-    const struct {
-        const char* text;
-        const char* expected;
-    } cases[] = {
+    expectMistakes({
         {"font a face x.ttf size 3\n", "f.txt:1: a line reads: bank BANK font"},
         {"bank a sprite b\n", "f.txt:1: after the bank comes its font"},
         {"bank a/b font c face x.ttf size 3\n", "f.txt:1: a bank name is a file name"},
         {"bank a font c face x.ttf size 3\nbank a font d face x.ttf size 3\n", "f.txt:2: the bank 'a' is listed twice"},
         {"bank a font c size 3\n", "f.txt:1: a font needs a face"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        std::string what = failure([&] { qtools::parseFontList(c.text, "/nowhere", "f.txt"); });
-        EXPECT_EQ(0u, what.find(c.expected)) << what;
-    }
+    }, [&](const char* text) { qtools::parseFontList(text, "/nowhere", "f.txt"); });
 }
 
 TEST(SpriteList, SpritesWithTheirSizesFontsWithWhatTheyPrint) {
@@ -176,10 +167,7 @@ TEST(SpriteList, SpritesWithTheirSizesFontsWithWhatTheyPrint) {
     EXPECT_EQ("AB \xC4", list[6].chars) << "in ISO-8859-1";
     EXPECT_EQ("s.txt:8", list[6].where);
 
-    const struct {
-        const char* text;
-        const char* expected;
-    } cases[] = {
+    expectMistakes({
         {"Fe a exact 1x1\n", "s.txt:1: the bank 'Fe' is no plain file name"},
         {"fe a maybe 1x1\n", "s.txt:1: the look-up is exact or prefixed"},
         {"fe a exact 0x1\n", "s.txt:1: '0x1' is neither a size"},
@@ -191,12 +179,7 @@ TEST(SpriteList, SpritesWithTheirSizesFontsWithWhatTheyPrint) {
         {"fe a exact 1x1 shiny\n", "s.txt:1: unexpected 'shiny'"},
         {"fe a prefixed 1x1\nfe WII_A exact 2x2\n", "s.txt:2: 'WII_A' of bank 'fe' is listed twice"},
         {"fe a\n", "s.txt:1: missing look-up"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        std::string what = failure([&] { qtools::parseSpriteList(c.text, "s.txt"); });
-        EXPECT_EQ(0u, what.find(c.expected)) << what;
-    }
+    }, [&](const char* text) { qtools::parseSpriteList(text, "s.txt"); });
 }
 
 TEST(ContactSheet, ScreensOfBackdropsRectanglesSpritesAndTexts) {
@@ -235,10 +218,7 @@ TEST(ContactSheet, ScreensOfBackdropsRectanglesSpritesAndTexts) {
     EXPECT_EQ(200, text.wrap);
     EXPECT_EQ("@44", sheet.screens[1].items[1].text);
 
-    const struct {
-        const char* text;
-        const char* expected;
-    } cases[] = {
+    expectMistakes({
         {"rect 0 0 1 1 FFFFFFFF\n", "s.txt:1: 'rect' before the first screen"},
         {"screen\nrect 0 0 0 1 FFFFFFFF\n", "s.txt:2: width must be above 0"},
         {"screen\nrect 0 0 1 1 FFFFFF\n", "s.txt:2: colour is 8 hexadecimal digits"},
@@ -251,12 +231,7 @@ TEST(ContactSheet, ScreensOfBackdropsRectanglesSpritesAndTexts) {
         {"language ../x\n", "s.txt:1: a language is the bare name"},
         {"screen\nbackdrop 000000 000000 000000\n", "s.txt:2: a backdrop has two colours only"},
         {"screen\nfade 1\n", "s.txt:2: unknown statement 'fade'"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        std::string what = failure([&] { qtools::parseContactSheet(c.text, "s.txt"); });
-        EXPECT_EQ(0u, what.find(c.expected)) << what;
-    }
+    }, [&](const char* text) { qtools::parseContactSheet(text, "s.txt"); });
 }
 
 TEST(TextWrap, BreaksAsTheToolkitDoes) {

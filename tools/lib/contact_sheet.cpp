@@ -43,6 +43,14 @@ int size(Statement& st, const char* what) {
     return v;
 }
 
+// A sprite's or a text's bank, sprite or font, and position.
+void readPlacing(Statement& st, SheetItem& item, const char* what) {
+    item.bank = st.word("bank");
+    item.name = st.word(what);
+    item.x = coordinate(st, "x");
+    item.y = coordinate(st, "y");
+}
+
 } // namespace
 
 ContactSheet parseContactSheet(const std::string& text, const std::string& sourceName) {
@@ -78,10 +86,7 @@ ContactSheet parseContactSheet(const std::string& text, const std::string& sourc
                 item.colour = hexColour(st, "colour", true);
             } else if (keyword == "sprite") {
                 item.kind = SheetItem::Kind::Sprite;
-                item.bank = st.word("bank");
-                item.name = st.word("sprite");
-                item.x = coordinate(st, "x");
-                item.y = coordinate(st, "y");
+                readPlacing(st, item, "sprite");
                 while (!st.done()) {
                     const std::string& option = st.word("option");
                     if (option == "colour") {
@@ -99,10 +104,7 @@ ContactSheet parseContactSheet(const std::string& text, const std::string& sourc
                 }
             } else if (keyword == "text") {
                 item.kind = SheetItem::Kind::Text;
-                item.bank = st.word("bank");
-                item.name = st.word("font");
-                item.x = coordinate(st, "x");
-                item.y = coordinate(st, "y");
+                readPlacing(st, item, "font");
                 item.colour = hexColour(st, "colour", true);
                 std::string problem;
                 if (!utf8ToLatin1(st.word("text"), item.text, problem)) st.fail(problem);
