@@ -95,4 +95,35 @@ TEST_F(DiscBuilder, ABadRecipeIsNamedAndLeavesNoFileWhileTheRestAreMade) {
     EXPECT_TRUE(fs::exists(out("wii/audio/sub/b.dsp")));
 }
 
+TEST_F(DiscBuilder, BanksFromTheirFoldersAndSharedTemplatesFontsFromTheirList) {
+    fs::create_directories(m_dir / "src/banks/tiles");
+    fs::create_directories(m_dir / "src/templates");
+    fs::create_directories(m_dir / "src/fonts");
+    write("templates/tile.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='{{width}}' height='{{height}}'>"
+                                "<rect width='{{width}}' height='{{height}}' fill='{{FILL}}'/></svg>");
+    write("banks/tiles/bank.txt", "page 64\nfor N in 8 16\nsprite tile_{{N}} size {{N}} {{N}}\n"
+                                  "frame ../../templates/tile.svg with FILL=green\nend\n");
+    write("fonts/fonts.txt", "bank small font tiny face DejaVuSans.ttf size 8\n");
+    qtools::DiscBuildResult first = build();
+    ASSERT_TRUE(first.errors.empty()) << first.errors.front();
+    EXPECT_EQ(12u + 2, first.made) << "the bank and the font's bank too";
+    EXPECT_TRUE(fs::exists(out("wii/tiles.LSB")));
+    EXPECT_TRUE(fs::exists(out("wii/small.LSB")));
+
+    write("templates/tile.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='{{width}}' height='{{height}}'>"
+                                "<rect width='{{width}}' height='{{height}}' fill='{{FILL}}' rx='2'/></svg>");
+    EXPECT_EQ(1u, build().made) << "a changed template remakes the banks";
+    write("fonts/fonts.txt", "bank small font tiny face DejaVuSans.ttf size 9\n");
+    EXPECT_EQ(1u, build().made) << "a changed font list remakes its banks";
+
+    // A folder without its description, and a bank that two sources make.
+    fs::create_directories(m_dir / "src/banks/empty");
+    qtools::DiscBuildResult result = build();
+    ASSERT_EQ(1u, result.errors.size());
+    EXPECT_NE(std::string::npos, result.errors[0].find("banks/empty: no bank.txt")) << result.errors[0];
+    fs::remove(m_dir / "src/banks/empty");
+    write("fonts/fonts.txt", "bank tiles font tiny face DejaVuSans.ttf size 9\n");
+    EXPECT_THROW(build(), std::runtime_error);
+}
+
 } // namespace

@@ -30,3 +30,4 @@ target_include_directories(puzzle_bench PRIVATE ${PROJECT_SOURCE_DIR}/tests/supp
 target_compile_definitions(puzzle_bench PRIVATE QUORLIN_DISC_SOURCES="${PROJECT_SOURCE_DIR}/disc")
 quorlin_test(tools_synth_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/synth_test.cpp LIBS quorlin_tools)
 quorlin_test(tools_disc_builder_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/disc_builder_test.cpp LIBS quorlin_tools)
+quorlin_test(tools_art_sources_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/art_sources_test.cpp LIBS quorlin_tools)

@@ -19,12 +19,14 @@ void usage(FILE* to) {
             "Makes the disc folder DISC (wii/..., save/..., HomeButton/) from the disc sources in\n"
             "SOURCES (the repository's disc/ folder): text tables from text/, sound effects and\n"
             "music from the recipes in audio/, logo movies from movies/, the save banner and icon\n"
-            "from save/, and the drive's probe file. Only files whose sources changed are made\n"
+            "from save/, sprite banks from banks/ (and the SVG templates in templates/), fonts\n"
+            "from fonts/fonts.txt, puzzle banks from the word lists in words/ (seed 1), and the\n"
+            "drive's probe file. Only files whose sources changed are made\n"
             "again (stamps are kept in DISC.stamps); the same sources always give the same bytes.\n"
             "  --jobs N        run N steps at once (default: one per processor)\n"
             "  --force         make every file again\n"
             "  --preview DIR   also write what was made to look at or listen to (sounds as WAV,\n"
-            "                  movie pictures and the banner as PNG)\n"
+            "                  movie pictures, the banner and the banks' pages as PNG)\n"
             "  --verbose       name every file made\n"
             "  --help          this text\n");
 }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -17,8 +18,10 @@
 #include "qtools/file_bytes.h"
 #include "qtools/movie_recipe.h"
 #include "qtools/ogg_vorbis.h"
+#include "qtools/puzzle_generator.h"
 #include "qtools/save_banner.h"
 #include "qtools/sound_recipe.h"
+#include "qtools/sprite_description.h"
 #include "qtools/text_ids.h"
 #include "qtools/text_table.h"
 #include "statements.h"
@@ -30,9 +33,11 @@ namespace {
 
 constexpr const char* kCatalogue = "text/ids.txt";
 constexpr const char* kReferenceLanguage = "text/us_english.txt";
+constexpr const char* kTemplates = "templates";
 constexpr float kMusicQuality = 0.5f;
 
-// Every regular file under dir with the extension, as paths relative to root, sorted.
+// Every regular file under dir with the extension (any, when empty), as paths relative to root,
+// sorted.
 std::vector<std::string> filesUnder(const fs::path& root, const std::string& dir, const std::string& extension) {
     std::vector<std::string> out;
     const fs::path base = root / dir;
@@ -40,7 +45,7 @@ std::vector<std::string> filesUnder(const fs::path& root, const std::string& dir
     if (!fs::is_directory(base, ec)) return out;
     for (fs::recursive_directory_iterator it(base, ec), end; it != end; it.increment(ec)) {
         if (ec) break;
-        if (it->is_regular_file(ec) && it->path().extension() == extension)
+        if (it->is_regular_file(ec) && (extension.empty() || it->path().extension() == extension))
             out.push_back(fs::relative(it->path(), root).generic_string());
     }
     std::sort(out.begin(), out.end());
@@ -198,6 +203,116 @@ std::vector<DiscStep> saveSteps(const std::string& root) {
     return steps;
 }
 
+// A step that only reports why the sources cannot make its file (found while listing the steps;
+// reported when the step runs, with the other steps' errors).
+DiscStep failingStep(const std::string& output, const std::string& why) {
+    DiscStep step;
+    step.output = output;
+    step.make = [why](const std::string&) -> Bytes { throw std::runtime_error(why); };
+    return step;
+}
+
+// The bank's file, with its pages written as PNG for a preview.
+Bytes spriteBankFile(const std::vector<SpriteSource>& sprites, const BankBuildOptions& options,
+                     const std::string& previewDir, const std::string& output) {
+    std::vector<Image> pages;
+    SpriteBankRecords records = buildSpriteBank(sprites, options, previewDir.empty() ? nullptr : &pages);
+    if (!previewDir.empty()) {
+        const fs::path dir = fs::path(previewDir) / withoutExtension(output);
+        fs::create_directories(dir);
+        for (std::size_t i = 0; i < pages.size(); ++i) {
+            char name[32];
+            snprintf(name, sizeof name, "page_%02zu.png", i);
+            savePng(pages[i], (dir / name).string());
+        }
+    }
+    return writeSpriteBankFile(records);
+}
+
+// banks/<bank>/bank.txt, the pictures beside it and the templates several banks share.
+DiscStep bankStep(const std::string& root, const std::string& folder) {
+    const std::string bank = fs::path(folder).filename().string();
+    DiscStep step;
+    step.output = "wii/" + bank + ".LSB";
+    step.weight = 20;
+    for (const char* dir : {folder.c_str(), kTemplates})
+        for (const std::string& file : filesUnder(root, dir, "")) step.inputs.push_back(file);
+    const std::string description = joinPath(root, folder + "/bank.txt"), output = step.output;
+    step.make = [description, output](const std::string& previewDir) {
+        BankDescription d = loadBankDescription(description);
+        return spriteBankFile(d.sprites, d.options, previewDir, output);
+    };
+    return step;
+}
+
+std::vector<DiscStep> fontSteps(const std::string& root) {
+    const std::string list = "fonts/fonts.txt", path = joinPath(root, list);
+    std::vector<DiscStep> steps;
+    if (!fs::exists(path)) return steps;
+    std::vector<FontBankSource> fonts;
+    try {
+        fonts = parseFontList(readTextFile(path), folderOf(path), path);
+    } catch (const std::exception& e) {
+        steps.push_back(failingStep("wii/fonts.LSB", e.what()));
+        return steps;
+    }
+    for (const FontBankSource& font : fonts) {
+        DiscStep step;
+        step.output = "wii/" + font.bank + ".LSB";
+        step.inputs = {list};
+        // A face kept beside the list is one of its sources too.
+        const std::string local = folderOf(path) + "/";
+        if (font.font.face.rfind(local, 0) == 0) step.inputs.push_back("fonts/" + font.font.face.substr(local.size()));
+        step.weight = 5;
+        const std::string output = step.output, where = font.where;
+        const FontSpec spec = font.font;
+        step.make = [spec, output, where](const std::string& previewDir) {
+            std::vector<SpriteSource> sprites;
+            try {
+                sprites.push_back(buildFontSprite(spec));
+            } catch (const std::exception& e) {
+                throw std::runtime_error(where + ": " + e.what());
+            }
+            return spriteBankFile(sprites, {}, previewDir, output);
+        };
+        steps.push_back(std::move(step));
+    }
+    return steps;
+}
+
+// The eight banks share their Sudoku puzzles: whichever step comes first makes them, once.
+struct SharedSudoku {
+    std::once_flag once;
+    std::vector<BankPuzzle> puzzles;
+};
+
+std::vector<DiscStep> puzzleSteps(const std::string& root) {
+    std::vector<DiscStep> steps;
+    if (!fs::is_directory(fs::path(root) / "words")) return steps;
+    auto sudoku = std::make_shared<SharedSudoku>();
+    for (int language = 0; language < 8; ++language) {
+        const std::string code = kGameLanguages[language].code;
+        DiscStep step;
+        step.output = "wii/puz_" + code + ".lql";
+        step.inputs = filesUnder(root, "words/" + code, ".txt");
+        step.weight = 30;
+        const std::string words = joinPath(root, "words");
+        step.make = [sudoku, words, language](const std::string&) {
+            const PuzzleGenOptions options;  // the disc's fixed seed and counts
+            WordLists lists = readWordLists(words, language);
+            if (!lists.problems.empty()) {
+                std::string why = "the word lists have problems:";
+                for (const WordListProblem& p : lists.problems) why += "\n  " + describeProblem(p);
+                throw std::runtime_error(why);
+            }
+            std::call_once(sudoku->once, [&] { sudoku->puzzles = generateSudokuPuzzles(options); });
+            return generatePuzzleBank(lists, sudoku->puzzles, options).bytes;
+        };
+        steps.push_back(std::move(step));
+    }
+    return steps;
+}
+
 // The drive probe reads the first 128 bytes of this file and looks at none of them.
 DiscStep probeStep() {
     DiscStep step;
@@ -304,8 +419,22 @@ std::vector<DiscStep> discSteps(const std::string& sources) {
     for (const std::string& source : filesUnder(root, "movies", ".movie")) steps.push_back(movieStep(sources, source));
     for (DiscStep& s : saveSteps(sources)) steps.push_back(std::move(s));
     steps.push_back(probeStep());
-    // Puzzle banks, wii/puz_<code>.lql for each language, are made by the puzzle generator
-    // (puzzlegen) from the word lists in words/: their steps join this list when it lands.
+    std::error_code ec;
+    for (fs::directory_iterator it(root / "banks", ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string folder = fs::relative(it->path(), root).generic_string();
+        const std::string bank = it->path().filename().string();
+        if (!it->is_directory(ec)) continue;
+        if (!fs::exists(it->path() / "bank.txt")) steps.push_back(failingStep("wii/" + bank + ".LSB", folder + ": no bank.txt"));
+        else if (bank.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") != std::string::npos)
+            steps.push_back(failingStep("wii/" + bank + ".LSB", folder + ": a bank's name is lower-case letters, digits and _"));
+        else steps.push_back(bankStep(sources, folder));
+    }
+    for (DiscStep& s : fontSteps(sources)) steps.push_back(std::move(s));
+    for (DiscStep& s : puzzleSteps(sources)) steps.push_back(std::move(s));
+    std::sort(steps.begin(), steps.end(), [](const DiscStep& a, const DiscStep& b) { return a.output < b.output; });
+    for (std::size_t i = 1; i < steps.size(); ++i)
+        if (steps[i].output == steps[i - 1].output)
+            throw std::runtime_error(steps[i].output + ": made by two sources (a bank folder and the font list?)");
     return steps;
 }
 

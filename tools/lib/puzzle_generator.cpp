@@ -72,6 +72,14 @@ std::vector<BankPuzzle> generateWordsearchPuzzles(const WordLists& lists, const 
     return out;
 }
 
+GeneratedBank generatePuzzleBank(const WordLists& lists, const std::vector<BankPuzzle>& sudoku,
+                                 const PuzzleGenOptions& options) {
+    // Index order is type order, then difficulty: the puzzles a deal looks for lie together.
+    std::vector<BankPuzzle> puzzles = generateWordsearchPuzzles(lists, options);
+    puzzles.insert(puzzles.end(), sudoku.begin(), sudoku.end());
+    return {std::string("puz_") + kGameLanguages[lists.gameLanguage].code + ".lql", writePuzzleBank(puzzles)};
+}
+
 std::vector<GeneratedBank> generatePuzzleBanks(const std::string& wordsDir, const PuzzleGenOptions& options) {
     checkCounts(options);
     std::vector<WordLists> lists;
@@ -84,12 +92,7 @@ std::vector<GeneratedBank> generatePuzzleBanks(const std::string& wordsDir, cons
 
     const std::vector<BankPuzzle> sudoku = generateSudokuPuzzles(options);
     std::vector<GeneratedBank> banks;
-    for (int language = 0; language < 8; ++language) {
-        // Index order is type order, then difficulty: the puzzles a deal looks for lie together.
-        std::vector<BankPuzzle> puzzles = generateWordsearchPuzzles(lists[(size_t)language], options);
-        puzzles.insert(puzzles.end(), sudoku.begin(), sudoku.end());
-        banks.push_back({std::string("puz_") + kGameLanguages[language].code + ".lql", writePuzzleBank(puzzles)});
-    }
+    for (const WordLists& language : lists) banks.push_back(generatePuzzleBank(language, sudoku, options));
     return banks;
 }
 

@@ -11,6 +11,10 @@ list(APPEND QUORLIN_TOOLS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/sudoku_generator.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sprite_builder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sprite_description.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sprite_list.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/contact_sheet.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/text_wrap.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/template_text.cpp
   ${CMAKE_CURRENT_LIST_DIR}/text_ids.cpp
   ${CMAKE_CURRENT_LIST_DIR}/text_table.cpp
   ${CMAKE_CURRENT_LIST_DIR}/save_banner.cpp

@@ -14,3 +14,8 @@ quorlin_fuzz(movie_recipe_fuzz
   LIBS quorlin_tools
   SEEDS ${PROJECT_SOURCE_DIR}/disc/movies
   ARGS -max_len=8192)
+quorlin_fuzz(art_sources_fuzz
+  SOURCES art_sources_fuzz.cpp
+  LIBS quorlin_tools
+  SEEDS art_sources_seeds.cpp
+  ARGS -max_len=16384)

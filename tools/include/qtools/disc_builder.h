@@ -11,7 +11,19 @@
 //   save/icon.svg              -> save/save_icon_0N.tpl.bin, N = 1..8: the icon's frames, the
 //                                 picture rendered with "{{frame}}" in its text replaced by N
 //   (made in code)             -> wii/title.lsb           the file the drive probe reads
+//   banks/<bank>/bank.txt      -> wii/<bank>.LSB          sprite banks (sprite_description.h):
+//                                                         the pictures beside the description
+//                                                         and the SVG templates in templates/
+//   fonts/fonts.txt            -> wii/<bank>.LSB          a bank for each font listed
+//   words/<code>/*.txt         -> wii/puz_<code>.lql      the puzzle banks of the eight languages
+//                                                         (puzzle_generator.h, the default seed
+//                                                         and counts; the banks share their Sudoku
+//                                                         puzzles, made once)
 //   (nothing yet)              -> HomeButton/
+//
+// What the sources hold but the disc does not: sprites.txt, the list of every bank, sprite and
+// font the game asks for (sprite_list.h), which the disc's test holds the banks to, and sheets/,
+// mock-ups of screens for mkcontactsheet (contact_sheet.h).
 //
 // A step runs only when its output is missing, differs from what the step last wrote, or
 // any of its sources (or the program that makes the disc) has changed since; each output's

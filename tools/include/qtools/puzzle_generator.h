@@ -40,6 +40,11 @@ struct GeneratedBank {
     Bytes bytes;
 };
 
+// One language's bank: the Wordsearch puzzles of its lists, then the Sudoku puzzles every bank
+// carries (generateSudokuPuzzles with the same options), in the index order deals rely on.
+GeneratedBank generatePuzzleBank(const WordLists& lists, const std::vector<BankPuzzle>& sudoku,
+                                 const PuzzleGenOptions& options);
+
 // The eight banks from wordsDir (disc/words). Throws std::runtime_error naming the problems when
 // a language's word lists have any, or std::invalid_argument for counts outside 0-125.
 std::vector<GeneratedBank> generatePuzzleBanks(const std::string& wordsDir, const PuzzleGenOptions& options);

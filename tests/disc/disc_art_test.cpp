@@ -1,0 +1,326 @@
+// The built disc's sprite banks, fonts and puzzle banks through the game's own readers (the
+// environment of disc_test.cpp points the disc at the built one): every bank, sprite and font of
+// disc/sprites.txt at its size, pages the sprite renderer draws, a glyph for every character a
+// font prints, labels that fit their buttons and texts their lines, and puzzle banks that pass
+// the checker and fit the puzzle screens' panels.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "framework/lfont.h"
+#include "framework/lspritebank.h"
+#include "framework/ltext.h"
+#include "framework/lzssdecode.h"
+#include "puzzle_check.h"
+#include "qlpuzzlebank.h"
+#include "qtools/puzzle_bank.h"
+#include "qtools/sprite_list.h"
+#include "qtools/text_ids.h"
+#include "qtools/text_wrap.h"
+#include "tarko/io/lfileiostream.h"
+#include "tarko/render/lrtexture.h"
+
+namespace {
+
+using namespace Tarko_lib;
+namespace fs = std::filesystem;
+
+const std::string kDisc = QUORLIN_BUILT_DISC;
+const std::string kSources = QUORLIN_DISC_SOURCES;
+
+const char* const kTables[] = {"uk_english", "french", "italian", "german", "spanish", "dutch", "us_english", "canadian_english"};
+
+// Sprites the word puzzles and the modes' screens will ask for; their banks are not on the disc
+// yet, so the labels that must fit them are not measured.
+const std::set<std::string> kLaterSprites = {"cw_back_box", "cw_confirm_box", "cw_resolve_button", "Generic_BG_Button_96"};
+
+std::string readSource(const std::string& path) {
+    std::ifstream in(kSources + "/" + path, std::ios::binary);
+    EXPECT_TRUE(in) << path;
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<qtools::ListedSprite> spriteList() { return qtools::loadSpriteList(kSources + "/sprites.txt"); }
+
+lSharedPtr<lSpriteBank> loadBank(const std::string& name) {
+    return lSharedPtr<lSpriteBank>(new lSpriteBank(("wii/" + name + ".LSB").c_str()));
+}
+
+std::string bankSpriteName(const lSpriteBank& bank, const lSpriteBankSprite& sprite) {
+    return bank.GetName(sprite.nameIndex);
+}
+
+TEST(DiscBanks, EveryBankHoldsEveryListedSpriteAndFontAtItsSizeAndNothingElse) {
+    std::map<std::string, std::vector<qtools::ListedSprite>> banks;
+    for (const qtools::ListedSprite& s : spriteList()) banks[s.bank].push_back(s);
+    ASSERT_GE(banks.size(), 16u);
+
+    std::set<std::string> onDisc;
+    for (const auto& entry : fs::directory_iterator(kDisc + "/wii"))
+        if (entry.path().extension() == ".LSB") onDisc.insert(entry.path().stem().string());
+    std::set<std::string> listed;
+    for (const auto& b : banks) listed.insert(b.first);
+    EXPECT_EQ(listed, onDisc) << "the disc's banks are the list's";
+
+    for (const auto& [name, entries] : banks) {
+        SCOPED_TRACE("bank " + name);
+        lSharedPtr<lSpriteBank> bank = loadBank(name);
+        ASSERT_FALSE(bank->IsEmpty()) << "the game refuses wii/" << name << ".LSB";
+        std::set<std::string> held;
+        for (const qtools::ListedSprite& s : entries) {
+            SCOPED_TRACE(s.where + ": " + s.heldName());
+            const lSpriteBankSprite* sprite = bank->FindSprite(s.heldName().c_str());
+            ASSERT_NE(sprite, nullptr);
+            EXPECT_EQ(s.heldName(), bankSpriteName(*bank.Get(), *sprite)) << "the same letter case";
+            held.insert(s.heldName());
+            if (s.font) {
+                EXPECT_EQ(256u, sprite->numFrames) << "a font sprite has a frame for every glyph";
+            } else {
+                EXPECT_EQ(s.width, sprite->width);
+                EXPECT_EQ(s.height, sprite->height);
+            }
+        }
+        for (int i = 0; i < bank->m_spriteList.Size(); ++i)
+            EXPECT_TRUE(held.count(bankSpriteName(*bank.Get(), bank->m_spriteList(i)))) << bankSpriteName(*bank.Get(), bank->m_spriteList(i)) << " is not on the list";
+    }
+}
+
+TEST(DiscBanks, EveryPageIsAPowerOfTwoInAFormatTheRendererTakesAndDecodesWhole) {
+    for (const auto& entry : fs::directory_iterator(kDisc + "/wii")) {
+        if (entry.path().extension() != ".LSB") continue;
+        const std::string name = entry.path().stem().string();
+        SCOPED_TRACE("bank " + name);
+        lSharedPtr<lSpriteBank> bank = loadBank(name);
+        ASSERT_FALSE(bank->IsEmpty());
+        for (int p = 0; p < bank->m_pageList.Size(); ++p) {
+            const lSpriteBankPage& page = bank->m_pageList(p);
+            SCOPED_TRACE("page " + std::to_string(p));
+            EXPECT_TRUE(page.width >= 4 && page.width <= 1024 && !(page.width & (page.width - 1)));
+            EXPECT_TRUE(page.height >= 4 && page.height <= 1024 && !(page.height & (page.height - 1)));
+            ASSERT_GE(lrTextureResourceWII::WiiFormat((lIMAGE_TYPE)page.type), 0) << "type " << page.type;
+            RcPtr<lrTextureResourceWII> texture = lrTextureResourceWII::CreateTexture(page.width, page.height, 1, (lIMAGE_TYPE)page.type);
+            ASSERT_TRUE(texture);
+            lrTextureResourceLevel level;
+            texture->GetMipMapLevel(0, level);
+            EXPECT_EQ(level.dataSize, LZSSDecode(level.data, level.dataSize, bank->GetPageData(p), page.size));
+        }
+    }
+}
+
+// Every byte the eight tables hold, as the game reads them.
+std::set<unsigned char> tableCharacters() {
+    qtools::TextIdList ids = qtools::readTextIds(readSource("text/ids.txt"));
+    std::set<unsigned char> chars;
+    for (const char* table : kTables) {
+        const std::string path = std::string("wii/") + table + ".txz";
+        lFileIOStream stream(path.c_str());
+        EXPECT_TRUE(stream.IsValid()) << path;
+        lText::Reset();
+        EXPECT_TRUE(lText::Load(&stream)) << path;
+        stream.Close();
+        for (const qtools::TextIdInfo& id : ids.ids)
+            for (const char* p = lText::Text(id.id); *p; ++p) chars.insert((unsigned char)*p);
+    }
+    lText::Reset();
+    return chars;
+}
+
+// A glyph with cells: its width counts more than the pixel the printer adds after every glyph.
+bool hasGlyph(const lFont& font, unsigned char c) { return font.ChrWidth((char)c) > 1; }
+
+TEST(DiscFonts, EveryCharacterEachFontPrintsHasAGlyph) {
+    const std::set<unsigned char> texts = tableCharacters();
+    ASSERT_GT(texts.size(), 60u);
+    int fonts = 0;
+    for (const qtools::ListedSprite& s : spriteList()) {
+        if (!s.font) continue;
+        SCOPED_TRACE(s.where + ": " + s.name);
+        ++fonts;
+        lFont font(loadBank(s.bank), s.name.c_str());
+        ASSERT_TRUE(font.HasSprite());
+        std::set<unsigned char> prints = texts;
+        if (!s.printsTexts) prints = std::set<unsigned char>(s.chars.begin(), s.chars.end());
+        for (unsigned char c : prints)
+            if (c != ' ' && c != '\n') {
+                EXPECT_TRUE(hasGlyph(font, c)) << "no glyph for byte 0x" << std::hex << (int)c;
+            }
+        if (s.name == "wii_keyboard") {
+            // Every letter any language's keyboard types.
+            for (int c = 0x21; c <= 0xFF; ++c)
+                for (int language = 1; language <= 8; ++language)
+                    if (qtools::isKeyboardLetter((unsigned char)c, language)) {
+                        EXPECT_TRUE(hasGlyph(font, (unsigned char)c)) << c;
+                    }
+        }
+    }
+    EXPECT_EQ(11, fonts);
+}
+
+// ---- Labels and wrapped texts -----------------------------------------------------------------
+
+TEST(DiscText, EveryLabelFitsItsButtonAndEveryWrappedTextItsLines) {
+    const std::vector<qtools::ListedSprite> list = spriteList();
+    qtools::TextIdList ids = qtools::readTextIds(readSource("text/ids.txt"));
+    ASSERT_TRUE(ids.problems.empty());
+
+    // Fonts and sprite widths by the names the catalogue uses.
+    std::map<std::string, std::unique_ptr<lFont>> fonts;
+    std::map<std::string, int> widths;
+    for (const qtools::ListedSprite& s : list) {
+        if (s.font) {
+            fonts[s.name] = std::make_unique<lFont>(loadBank(s.bank), s.name.c_str());
+        } else {
+            lSharedPtr<lSpriteBank> bank = loadBank(s.bank);
+            const lSpriteBankSprite* sprite = bank->FindSprite(s.heldName().c_str());
+            ASSERT_NE(sprite, nullptr) << s.heldName();
+            widths[s.name] = (int)sprite->width;
+        }
+    }
+    auto width = [](lFont& font, const std::string& text) {
+        int w = 0, h = 0;
+        font.GetStringBound(w, h, text.c_str());
+        return w;
+    };
+
+    int measured = 0;
+    for (const char* table : kTables) {
+        SCOPED_TRACE(table);
+        const std::string path = std::string("wii/") + table + ".txz";
+        lFileIOStream stream(path.c_str());
+        lText::Reset();
+        ASSERT_TRUE(lText::Load(&stream));
+        stream.Close();
+        for (const qtools::TextIdInfo& id : ids.ids) {
+            const std::string text = lText::Text(id.id);
+            for (const qtools::TextFit& fit : id.fits) {
+                SCOPED_TRACE("text " + std::to_string(id.id) + " in " + fit.font + " on " + (fit.target.empty() ? std::to_string(fit.pixels) : fit.target));
+                if (kLaterSprites.count(fit.target)) continue;
+                ASSERT_TRUE(fonts.count(fit.font)) << "no such font on the list";
+                int room = fit.pixels;
+                if (!fit.target.empty()) {
+                    ASSERT_TRUE(widths.count(fit.target)) << "no such sprite on the list";
+                    room = widths[fit.target] - 12;
+                }
+                EXPECT_LE(width(*fonts[fit.font], text + (fit.counter ? " (9/9)" : "")), room) << text;
+                ++measured;
+            }
+            if (id.wrap) {
+                SCOPED_TRACE("text " + std::to_string(id.id) + " wrapped in " + id.wrap->font);
+                ASSERT_TRUE(fonts.count(id.wrap->font)) << "no such font on the list";
+                lFont& font = *fonts[id.wrap->font];
+                const std::string wrapped =
+                    qtools::wrapText(text, id.wrap->pixels, [&](const std::string& s) { return width(font, s); });
+                int lines = 0;
+                std::istringstream split(wrapped);
+                for (std::string line; std::getline(split, line); ++lines) {
+                    // A broken line keeps the blank after its last word, which shows nothing.
+                    while (!line.empty() && line.back() == ' ') line.pop_back();
+                    EXPECT_LE(width(font, line), id.wrap->pixels) << "a word wider than the line: " << line;
+                }
+                EXPECT_LE(lines, id.wrap->lines) << wrapped;
+                ++measured;
+            }
+        }
+    }
+    lText::Reset();
+    EXPECT_GT(measured, 8 * 250);
+}
+
+// ---- Puzzle banks ------------------------------------------------------------------------------
+
+TEST(DiscPuzzles, EveryBankPassesThePuzzleChecker) {
+    for (int language = 0; language < 8; ++language) {
+        const std::string path = kDisc + "/wii/puz_" + qtools::kGameLanguages[language].code + ".lql";
+        qcheck::Report report = qcheck::checkBank(path, {});
+        EXPECT_GE(report.puzzles, 8 * 20 + 2 * 10) << path;
+        for (const qcheck::Problem& p : report.problems) ADD_FAILURE() << qcheck::describe(report, p);
+    }
+}
+
+// Draws a bank's records whatever the spell-out chance.
+class NoSpellout : public PuzzleRandom {
+public:
+    u32 RandU32() override { return 0; }
+    float RandFloat() override { return 1.0f; }
+};
+
+// The Wordsearch screen's panels (their sizes from the list) and fonts: the grid centred on its
+// paper below the found count, the title and word list on theirs in two columns, as the screen
+// lays them out.
+TEST(DiscPuzzles, EveryWordsearchFitsThePanelsOfItsScreen) {
+    std::map<std::string, qtools::ListedSprite> sprites;
+    for (const qtools::ListedSprite& s : spriteList()) sprites[s.name] = s;
+    const qtools::ListedSprite &gridBG = sprites.at("WS_BG_Grid_BG"), &clueBG = sprites.at("WS_BG_Clue_BG"),
+                               &cell = sprites.at("ws_cell");
+    lFont font(loadBank("wii_grid_font"), "wii_grid_font");
+    lFont clueFont(loadBank("wii_grid_font"), "wii_grid_font");
+    clueFont.SetPixelSpacingReduction(1, 0);
+    auto bound = [](const lFont& f, const std::string& s, int& w, int& h) { f.GetStringBound(w, h, s.c_str()); };
+    const int clueX = 640 - (int)clueBG.width, clueY = 45, clueBottom = clueY + (int)clueBG.height - 8;
+    const int column = (int)(clueBG.width * 0.5f - 30);
+    int foundW = 0, lineH = 0;
+    bound(font, "Words found 99/99", foundW, lineH);
+
+    NoSpellout random;
+    int checked = 0;
+    for (int language = 0; language < 8; ++language) {
+        PuzzleBank bank(random);
+        char file[64];
+        PuzzleBank::GetFileName(language, file, sizeof file);
+        bank.Load(file);
+        ASSERT_TRUE(bank.IsFileOpen()) << file;
+        for (int i = 0; i < bank.m_pairs.Size(); ++i) {
+            const Pair pair = bank.m_pairs(i);
+            if (pair.type != PUZZLE_TYPE_WORDSEARCH) continue;
+            Puzzle* puzzle = bank.GetPuzzle((int)pair.puzzleId, language);
+            ASSERT_NE(puzzle, nullptr);
+            const WordsearchData& ws = *static_cast<WordsearchPuzzle*>(puzzle)->m_wordsearch;
+            SCOPED_TRACE(std::string(file) + ": puzzle " + std::to_string(pair.puzzleId) + " (" + ws.title + ")");
+            // The grid on its paper, below the found count.
+            EXPECT_LE(ws.numCols * (int)cell.width, (int)gridBG.width - 8);
+            const int originY = 5 + ((int)gridBG.height - ws.numRows * (int)cell.height) / 2;
+            EXPECT_GE(originY, 5 + lineH) << "the grid stays below the found count";
+            // The title, wrapped at 0.35 of the display, then the words.
+            int w = 0, h = 0;
+            const std::string title = qtools::wrapText(ws.title, 224, [&](const std::string& s) {
+                int sw = 0, sh = 0;
+                bound(font, s, sw, sh);
+                return sw;
+            });
+            bound(font, title, w, h);
+            EXPECT_LE(clueX + 10 + w, 640) << "the title stays on the screen";
+            int y = clueY + 10 + h, lastBottom = y, pending = 0;
+            for (int k = 0; k < ws.numWords; ++k) {
+                bound(clueFont, ws.words(k).word, w, h);
+                if (w >= column) continue;
+                lastBottom = y + h;
+                if (++pending == 2) {
+                    y += h - 3;
+                    pending = 0;
+                }
+            }
+            if (pending) y += h - 3;
+            for (int k = 0; k < ws.numWords; ++k) {
+                bound(clueFont, ws.words(k).word, w, h);
+                if (w < column) continue;
+                EXPECT_LE(w, (int)clueBG.width - 20) << ws.words(k).word << " fits the panel";
+                lastBottom = y + h;
+                y += h - 3;
+            }
+            EXPECT_LE(lastBottom, clueBottom) << "the word list stays on its panel";
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 8 * (3 * 20 + 10));
+}
+
+} // namespace
