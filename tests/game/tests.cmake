@@ -4,3 +4,6 @@ quorlin_test(game_savedata_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/savedata_test.
 quorlin_test(game_profile_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/profile_test.cpp LIBS quorlin_game quorlin_tools)
 quorlin_test(game_puzzlechoice_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/puzzlechoice_test.cpp LIBS quorlin_game quorlin_tools)
 quorlin_test(game_sound_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/sound_test.cpp LIBS quorlin_game quorlin_tools)
+quorlin_test(game_gameworld_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/gameworld_test.cpp LIBS quorlin_game quorlin_tools)
+quorlin_test(game_resourcemanager_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/resourcemanager_test.cpp
+  LIBS quorlin_game quorlin_tools)
