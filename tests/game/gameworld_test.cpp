@@ -353,8 +353,7 @@ TEST_F(WorldTest, HiddenWidgetsHideTheirSubtrees) {
 class WorldInitTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        disc.addTexts();
-        disc.addFont(QLResourceManager::kDefaultFontBank, QLResourceManager::kDefaultFontName, 14);
+        disc.addStartUp();
         lDialogManager::Init(nullptr, nullptr, nullptr);
         StorageManagerWiiForceEnglishOnly(true);
     }

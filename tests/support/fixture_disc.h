@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "audio_fixtures.h"
+#include "qlresourcemanager.h"
 #include "qlsound.h"
 #include "qtools/dsp_adpcm.h"
 #include "qtools/font_builder.h"
@@ -111,5 +112,17 @@ public:
         std::string lower = bank;
         for (char& c : lower) c = (char)std::tolower((unsigned char)c);
         return "wii/" + lower + ".LSB";
+    }
+
+    // The colour of the start-up's logo image.
+    static constexpr std::uint32_t kSplashColour = 0xFF3A6EA5;
+    // What the game reads as it starts: the texts, the effects, the logo image "nintendo" of
+    // the bank "splash" (a flat kSplashColour) and the default font. No movies: the splash
+    // sequence passes over them.
+    void addStartUp() const {
+        addTexts();
+        addEffects();
+        addSpriteBank("splash", {{"nintendo", 64, 48, kSplashColour}});
+        addFont(Tarko_lib::QLResourceManager::kDefaultFontBank, Tarko_lib::QLResourceManager::kDefaultFontName, 14);
     }
 };
