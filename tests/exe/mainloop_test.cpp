@@ -9,6 +9,7 @@
 #include "fixture_disc.h"
 #include "framework/ldialog.h"
 #include "framework/levent.h"
+#include "framework/lstoragemanager.h"
 #include "framework/lsplashscreen.h"
 #include "framework/ltext.h"
 #include "movie_fixtures.h"
@@ -21,6 +22,7 @@
 #include "remotepoll.h"
 #include "report_capture.h"
 #include "sdk/host.h"
+#include "sdk/nand.h"
 #include "sdk/vi.h"
 #include "tarko/input/linputwii.h"
 #include "temp_nand.h"
@@ -171,6 +173,34 @@ TEST_F(MainLoopTest, PlayBeginsWhenTheSplashAndTheTitleAreOver) {
     for (int i = 0; i < 3; ++i) Pass(1.0f / 60);
     EXPECT_EQ(0, world()->GetCurrentSubGameIndex());
     EXPECT_FALSE(QLTitle::IsOpen());
+}
+
+// A reset request and the POWER button leave the game at once, even while a save waits at a
+// storage dialog (the storage commits a save whole or not at all, so nothing is lost by not
+// waiting for it).
+TEST_F(MainLoopTest, ResetAndPowerLeaveAtOnceEvenDuringASave) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto saveStoppedAtADialog = [] {
+        ASSERT_TRUE(sdkhost::setNandErrors("write access"));
+        QLProfileManager::GetProfile(0)->SetMusicVolume(1);
+        QLProfileManager::SaveData(false);
+        ASSERT_TRUE(lStorageManager::IsSaving());
+        ASSERT_TRUE(QLDialog::IsOpen());
+    };
+    EXPECT_EXIT(
+        {
+            saveStoppedAtADialog();
+            g_bResetFlag = true;
+            Pass(0.02f);
+        },
+        testing::ExitedWithCode(0), "QLDialog::Reset");
+    EXPECT_EXIT(
+        {
+            saveStoppedAtADialog();
+            lEvent::PowerButtonCallback();
+            Pass(0.02f);
+        },
+        testing::ExitedWithCode(0), "QLDialog::PowerOff");
 }
 
 // A with the unskippable logo image up is used up and skips nothing; on the movies A and the
