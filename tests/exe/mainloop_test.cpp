@@ -37,28 +37,34 @@ bool g_ready = true;
 float Now() { return g_now; }
 bool Ready() { return g_ready; }
 
+// The program started on the disc with the test's clock, and stopped: the exit order, then what
+// it leaves for the rest of the run, so that the next test in the process starts anew.
+void StartUp(QLMainState& state) {
+    g_now = 0.0f;
+    g_ready = true;
+    state.seconds = Now;
+    state.renderReady = Ready;
+    MainStartUp(state);
+}
+void ShutDown(QLMainState& state) {
+    MainExit(state);
+    QLProfileManager::Deinit();
+    lEvent::Deinit();
+    lDialogManager::Deinit();
+    lSplashScreen::Clear();
+    QLTitle::Deinit();
+    lText::Reset();
+    ResetRemotePoll();
+}
+
 class MainLoopTest : public ::testing::Test {
 protected:
     void SetUp() override {
         disc.addStartUp();
         ASSERT_TRUE(nand.ok());
-        g_now = 0.0f;
-        g_ready = true;
-        state.seconds = Now;
-        state.renderReady = Ready;
-        MainStartUp(state);
+        StartUp(state);
     }
-    void TearDown() override {
-        MainExit(state);
-        // What the exit order leaves for the rest of the run, so that the next test starts anew.
-        QLProfileManager::Deinit();
-        lEvent::Deinit();
-        lDialogManager::Deinit();
-        lSplashScreen::Clear();
-        QLTitle::Deinit();
-        lText::Reset();
-        ResetRemotePoll();
-    }
+    void TearDown() override { ShutDown(state); }
 
     QLGameWorld* world() const { return state.game->GetGameWorld(); }
     // One pass after the clock moved on by seconds; answers the time the game was ticked with
@@ -214,12 +220,8 @@ TEST(MainLoopSplash, OneSkipPerPress) {
         disc.write(std::string("wii/movies/") + movie + ".thp", testMovieFile(spec));
     }
     TempNand nand;
-    g_now = 0.0f;
-    g_ready = true;
     QLMainState state;
-    state.seconds = Now;
-    state.renderReady = Ready;
-    MainStartUp(state);
+    StartUp(state);
     auto pass = [&](float seconds) {
         g_now += seconds;
         MainLoopPass(state);
@@ -251,13 +253,5 @@ TEST(MainLoopSplash, OneSkipPerPress) {
         EXPECT_EQ(s.screen, lSplashScreen::GetCurrentScreen()) << &s - steps;
     }
     lInput->SetInputState(LI_MOUSE_BUTTON1, 0.0f, 0);
-
-    MainExit(state);
-    QLProfileManager::Deinit();
-    lEvent::Deinit();
-    lDialogManager::Deinit();
-    lSplashScreen::Clear();
-    QLTitle::Deinit();
-    lText::Reset();
-    ResetRemotePoll();
+    ShutDown(state);
 }
