@@ -4,6 +4,8 @@
 // play beginning when the title closes.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <string>
 
 #include "fixture_disc.h"
@@ -186,6 +188,12 @@ TEST_F(MainLoopTest, PlayBeginsWhenTheSplashAndTheTitleAreOver) {
 // waiting for it).
 TEST_F(MainLoopTest, ResetAndPowerLeaveAtOnceEvenDuringASave) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The program ends from inside the test, with the test framework's own objects still held:
+    // the leak checker of the sanitizer builds would count those in the ending child.
+    for (const char* variable : {"ASAN_OPTIONS", "LSAN_OPTIONS"}) {
+        const char* old = getenv(variable);
+        setenv(variable, (std::string(old && *old ? old : "") + (old && *old ? ":" : "") + "detect_leaks=0").c_str(), 1);
+    }
     auto saveStoppedAtADialog = [] {
         ASSERT_TRUE(sdkhost::setNandErrors("write access"));
         QLProfileManager::GetProfile(0)->SetMusicVolume(1);
