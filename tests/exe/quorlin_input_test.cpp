@@ -46,14 +46,15 @@ TEST(QuorlinInput, ABadScriptStopsTheProgramBeforeItStarts) {
 
 TEST(QuorlinInput, ARecordedSessionReplaysToTheSameInputAndFrames) {
     TempDir dir;
-    const std::string played = "wait 4\n"
+    // The game reads the remote once its main loop runs, a few frames after the start.
+    const std::string played = "wait 10\n"
                                "click 100 100\n"
                                "drag 10 20 300 200 6\n"
                                "press HOME\nwait 2\nrelease HOME\n"
                                "point 639 479\npress B\npress UP\nwait 1\nrelease B\nwait 3\nrelease UP\n"
                                "click 0 0\n";
     writeFile(dir / "played.txt", played);
-    const int frames = 30;
+    const int frames = 40;
     const std::string common = "--headless --frames " + std::to_string(frames);
 
     std::string err;
@@ -71,7 +72,7 @@ TEST(QuorlinInput, ARecordedSessionReplaysToTheSameInputAndFrames) {
     // The game read the same remote in every frame of both runs ...
     std::string first = readFile(dir / "first.txt"), second = readFile(dir / "second.txt");
     EXPECT_EQ(first, second);
-    EXPECT_NE(first.find("--frames 30"), std::string::npos) << first;
+    EXPECT_NE(first.find("--frames 40"), std::string::npos) << first;
     // ... and what it read is what the hand-written script says, frame by frame.
     char error[256];
     sdkhost::InputScript* a = sdkhost::inputScriptParse(played.data(), played.size(), "played", error, sizeof error);

@@ -41,11 +41,11 @@ TEST(QuorlinSettings, GoodSettingsFromTheEnvironmentAreTaken) {
     TempDir dir;
     std::string err;
     EXPECT_EQ(0, runQuorlin("--dump-frames " + dir / "frames", &err,
-                            "QUORLIN_HEADLESS=1 QUORLIN_FRAMES=3 QUORLIN_TV_FORMAT=0 QUORLIN_MEM1_MIB=4 "
+                            "QUORLIN_HEADLESS=1 QUORLIN_FRAMES=12 QUORLIN_TV_FORMAT=0 QUORLIN_MEM1_MIB=4 "
                             "QUORLIN_MEM2_MIB=8 QUORLIN_SOUND_MODE=2"))
         << err;
     EXPECT_NE(err.find("-->NTSC"), std::string::npos) << err;
-    EXPECT_EQ(framesIn(dir / "frames").size(), 3u);
+    EXPECT_EQ(framesIn(dir / "frames").size(), 12u);
 }
 
 } // namespace

@@ -20,11 +20,13 @@ inline std::string readFile(const std::string& path) {
 }
 
 // Runs quorlin with the arguments (and environment settings put before it); answers its exit
-// status, with what it wrote to stderr in *err.
+// status, with what it wrote to stderr in *err. The saves go to a storage folder of the run's
+// own unless the arguments or the settings name one.
 inline int runQuorlin(const std::string& args, std::string* err, const std::string& env = "") {
     TempDir dir;
     std::string errFile = dir / "stderr";
-    std::string command = env + " " QUORLIN_EXE " " + args + " >/dev/null 2>" + errFile + " </dev/null";
+    std::string command = "QUORLIN_NAND=" + dir / "nand" + " " + env + " " QUORLIN_EXE " " + args + " >/dev/null 2>" +
+                          errFile + " </dev/null";
     int status = system(command.c_str());
     *err = readFile(errFile);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

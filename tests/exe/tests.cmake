@@ -8,3 +8,17 @@ add_dependencies(quorlin_sound_test quorlin)
 quorlin_test(quorlin_settings_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/quorlin_settings_test.cpp LIBS sdk)
 target_compile_definitions(quorlin_settings_test PRIVATE QUORLIN_EXE="$<TARGET_FILE:quorlin>")
 add_dependencies(quorlin_settings_test quorlin)
+# The program's start-up, main loop and remote poll, driven in-process.
+quorlin_test(exe_remotepoll_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/remotepoll_test.cpp LIBS quorlin_main)
+quorlin_test(exe_mainloop_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/mainloop_test.cpp LIBS quorlin_main quorlin_tools)
+quorlin_test(quorlin_startup_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/quorlin_startup_test.cpp
+  LIBS quorlin_game quorlin_tools PNG::PNG)
+target_include_directories(quorlin_startup_test PRIVATE ${PROJECT_SOURCE_DIR}/tests/game)
+target_compile_definitions(quorlin_startup_test PRIVATE QUORLIN_EXE="$<TARGET_FILE:quorlin>"
+  QUORLIN_GOLDEN_DIR="${PROJECT_SOURCE_DIR}/tests/golden")
+add_dependencies(quorlin_startup_test quorlin)
+
+# The cost of a main-loop pass (a timed program, not a test).
+add_executable(mainloop_bench ${CMAKE_CURRENT_LIST_DIR}/mainloop_bench.cpp)
+target_link_libraries(mainloop_bench PRIVATE quorlin_main quorlin_tools quorlin_options)
+target_include_directories(mainloop_bench PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)

@@ -6,3 +6,6 @@ quorlin_test(game_puzzlechoice_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/puzzlechoi
 quorlin_test(game_sound_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/sound_test.cpp LIBS quorlin_game quorlin_tools)
 quorlin_test(game_sudoku_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/sudoku_test.cpp LIBS quorlin_game quorlin_tools)
 quorlin_test(game_wordsearch_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/wordsearch_test.cpp LIBS quorlin_game quorlin_tools)
+quorlin_test(game_gameworld_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/gameworld_test.cpp LIBS quorlin_game quorlin_tools)
+quorlin_test(game_resourcemanager_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/resourcemanager_test.cpp
+  LIBS quorlin_game quorlin_tools)

@@ -1,18 +1,26 @@
 // A game disc for tests, made with the tools' writers in a fresh disc folder (see TempDisc):
 // the eight languages' text tables, whose texts echo their ids ("T530"), every sound effect as
-// a short DSP-ADPCM tone of its own, the music cues as short Ogg Vorbis files, and puzzle
-// banks. Each part is added on its own, so that a test writes only what it reads.
+// a short DSP-ADPCM tone of its own, the music cues as short Ogg Vorbis files, puzzle banks,
+// sprite banks of flat-colour sprites, and fonts. Each part is added on its own, so that a test
+// writes only what it reads.
 #pragma once
 #include <math.h>
 
+#include <cctype>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "audio_fixtures.h"
+#include "qlresourcemanager.h"
 #include "qlsound.h"
 #include "qtools/dsp_adpcm.h"
+#include "qtools/font_builder.h"
 #include "qtools/puzzle_bank.h"
+#include "qtools/sprite_bank.h"
+#include "qtools/sprite_builder.h"
 #include "qtools/text_table.h"
+#include "sprite_fixtures.h"
 #include "temp_disc.h"
 
 class FixtureDisc : public TempDisc {
@@ -68,5 +76,53 @@ public:
     // The same puzzles as every language's bank.
     void addPuzzleBanks(const std::vector<qtools::BankPuzzle>& puzzles) const {
         for (int language = 0; language < 8; ++language) addPuzzleBank(language, puzzles);
+    }
+
+    // A sprite of one colour (0xAARRGGBB) filling its box.
+    struct FlatSprite {
+        std::string name;
+        unsigned width;
+        unsigned height;
+        std::uint32_t argb;
+    };
+    // The bank "wii/<bank>.LSB" (the name lower-cased, as the game asks for it) holding the
+    // sprites, each one frame.
+    void addSpriteBank(const std::string& bank, const std::vector<FlatSprite>& sprites) const {
+        std::vector<qtools::SpriteSource> sources;
+        for (const FlatSprite& sprite : sprites) {
+            qtools::SpriteSource source;
+            source.name = sprite.name;
+            source.trim = false;
+            qtools::FrameSource frame;
+            frame.image = spritefixtures::flat(sprite.width, sprite.height, sprite.argb);
+            source.frames.push_back(frame);
+            sources.push_back(source);
+        }
+        write(bankPath(bank), qtools::writeSpriteBankFile(qtools::buildSpriteBank(sources)));
+    }
+    // The bank "wii/<bank>.LSB" holding one font sprite of that name: DejaVu Sans at size pixels.
+    void addFont(const std::string& bank, const std::string& font, unsigned size) const {
+        qtools::FontSpec spec;
+        spec.name = font;
+        spec.face = "DejaVuSans.ttf";
+        spec.size = size;
+        write(bankPath(bank), qtools::writeSpriteBankFile(qtools::buildSpriteBank({qtools::buildFontSprite(spec)})));
+    }
+    static std::string bankPath(const std::string& bank) {
+        std::string lower = bank;
+        for (char& c : lower) c = (char)std::tolower((unsigned char)c);
+        return "wii/" + lower + ".LSB";
+    }
+
+    // The colour of the start-up's logo image.
+    static constexpr std::uint32_t kSplashColour = 0xFF3A6EA5;
+    // What the game reads as it starts: the texts, the effects, the logo image "nintendo" of
+    // the bank "splash" (a flat kSplashColour) and the default font. No movies: the splash
+    // sequence passes over them.
+    void addStartUp() const {
+        addTexts();
+        addEffects();
+        addSpriteBank("splash", {{"nintendo", 64, 48, kSplashColour}});
+        addFont(Tarko_lib::QLResourceManager::kDefaultFontBank, Tarko_lib::QLResourceManager::kDefaultFontName, 14);
     }
 };

@@ -1,17 +1,14 @@
-// quorlin: starts the platform, the renderer with its 640x480 screen, the sound and the input
-// system, and shows frames (reading the remotes, updating the sound, clearing and swapping
-// through the renderer once a frame) until the window is closed or the frame budget is spent.
+// quorlin: reads the command line, checks what the host needs (the settings, the frame dump
+// folder, the input script, the sound dump file), then runs the game (QuorlinMain) until the
+// window is closed or the frame budget is spent.
 #include <errno.h>
 #include <stdio.h>
 #include <string.h>
 #include <sys/stat.h>
 
 #include "options.h"
+#include "qlmain.h"
 #include "sdk/host.h"
-#include "tarko/audio/laudio.h"
-#include "tarko/input/linputwii.h"
-#include "tarko/platform/lplatform.h"
-#include "tarko/render/lrender.h"
 
 namespace {
 
@@ -69,32 +66,7 @@ int main(int argc, char** argv) {
         fclose(f);
     }
 
-    using namespace Tarko_lib;
-    lPlatform_Init();
-    lRender::Init();
-    // With no sound card the sound goes to the dump file or nowhere; nothing here needs one.
-    lAudio::Init();
-    lAudio::DeviceCreate(0, 0, nullptr);
-    // The screen; creating it shows two black frames.
-    lrSurfaceDesc screen;
-    screen.xRes = 640;
-    screen.yRes = 480;
-    lRender::SurfaceCreate(screen);
-    lInputSystemWII* input = new lInputSystemWII;
-    lInputSystemBase::Select(input);
-    input->Init(nullptr);
-    while (lPlatform_Process()) {
-        if (!lRender::IsReady()) continue;
-        lInput->Update();
-        lAudio::Update();
-        lRender::BufferClear(0x000000);
-        lRender::BufferSwap();
-    }
-    input->Deinit();
-    lInputSystemBase::Select(nullptr);
-    delete input;
-    lRender::Deinit();
-    lAudio::Deinit();
+    const int status = Tarko_lib::QuorlinMain();
     sdkhost::shutdown();
-    return 0;
+    return status;
 }

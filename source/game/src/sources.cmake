@@ -1,12 +1,17 @@
 # Sources of the game, appended to QUORLIN_GAME_SOURCES.
 list(APPEND QUORLIN_GAME_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/qldialog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qlgame.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qlgameworld.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qllanguage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qlprofile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qlpuzzlebank.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qlpuzzlechoice.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qlpuzzlestate.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qlresourcemanager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qlsavedata.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qlsound.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qlsudoku.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qltitle.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qlwordsearch.cpp
 )

@@ -1,0 +1,65 @@
+// The quorlin program from start to play on a fixture disc and a fresh storage: every start-up
+// step in its order, play begun, the first boot's save of the defaults, and the frames shown
+// (the logo image, then the black screens of the stand-ins).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fixture_disc.h"
+#include "golden.h"
+#include "run_quorlin.h"
+#include "savedata_fixtures.h"
+#include "temp_dir.h"
+#include "temp_nand.h"
+
+namespace {
+
+// The colour at the middle of a dumped frame, 0xRRGGBB.
+uint32_t Middle(const std::string& png) {
+    golden::Image image;
+    if (!golden::readPng(png, image)) return 0xFFFFFFFFu;
+    const uint8_t* p = &image.rgba[((size_t)(image.height / 2) * image.width + image.width / 2) * 4];
+    return (uint32_t)p[0] << 16 | (uint32_t)p[1] << 8 | p[2];
+}
+
+TEST(QuorlinStartUp, FromStartToPlayOnAFixtureDisc) {
+    FixtureDisc disc;
+    disc.addStartUp();
+    TempNand nand;
+    TempDir out;
+    std::string err;
+    ASSERT_EQ(0, runQuorlin("--headless --disc " + disc.root() + " --nand " + nand.root() + " --frames 600 --dump-frames " +
+                                out / "frames",
+                            &err))
+        << err;
+
+    size_t at = 0;
+    for (int step = 1; step <= 28; ++step) {
+        const size_t next = err.find("Start-up " + std::to_string(step) + ": ", at);
+        ASSERT_NE(std::string::npos, next) << "step " << step << " in its place\n" << err;
+        at = next;
+    }
+    EXPECT_NE(std::string::npos, err.find("Game play started", at)) << err;
+    EXPECT_NE(std::string::npos, err.find("Game play ended", at)) << "the exit order ran";
+
+    // The first boot wrote the defaults (the profiles are made before any text table is loaded,
+    // so the Quick Blast names hold the text layer's answer for a missing table).
+    const std::vector<u8> save = TempNand::read(nand.home("save.dat"));
+    ASSERT_EQ(5984u, save.size());
+    std::vector<u8> expected = savefixtures::image(savefixtures::defaultBlock("SCRIPT NOT LOADED"));
+    expected.resize(5984, 0);
+    EXPECT_TRUE(save == expected);
+
+    const std::vector<std::string> frames = framesIn(out / "frames");
+    ASSERT_EQ(600u, frames.size());
+    EXPECT_EQ(0x000000u, Middle(out / ("frames/" + frames.front())));
+    int logo = 0;
+    for (size_t i = 0; i < 200; ++i)
+        if (Middle(out / ("frames/" + frames[i])) == (FixtureDisc::kSplashColour & 0xFFFFFF)) ++logo;
+    EXPECT_GE(logo, 55) << "a second of the logo at full strength";
+    EXPECT_LE(logo, 62);
+    EXPECT_EQ(0x000000u, Middle(out / ("frames/" + frames.back()))) << "the stand-in front end";
+}
+
+} // namespace
