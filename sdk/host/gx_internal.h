@@ -10,6 +10,10 @@ const u8* displayBuffer(const void* address, int* width, int* height);
 // Draws and copies GX refused since start (drawing before GXInit, undrawable textures, ...).
 long gxRefusedCount();
 
+// Pixels drawn through the general per-pixel combiner since start: the set-ups the game uses
+// all have paths of their own, so tests can tell when a caller's set-up misses its path.
+long gxGeneralPixelCount();
+
 // The scalar reference: every pixel through the general per-pixel combiner, with no fast
 // path. Tests draw scenes both ways and compare the bytes.
 void gxSetReferenceOnly(bool on);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "gx_internal.h"
 #include "gx_private.h"
 #include "pixel_math.h"
 
@@ -90,7 +91,10 @@ int logicOp(u8 op, int s, int d) {
 
 } // namespace
 
+long g_generalPixels = 0;
+
 void spanGeneral(const DrawConfig& cfg, const Span& span) {
+    g_generalPixels += span.x1 - span.x0;
     u32* colorRow = g_efb.color.pixels + (size_t)span.y * kEfbWidth;
     u32* depthRow = g_efb.depth.pixels + (size_t)span.y * kEfbWidth;
     for (int x = span.x0; x < span.x1; ++x) {
@@ -417,3 +421,7 @@ bool blitRect(const DrawConfig& cfg, const BlitSetup& b) {
 }
 
 } // namespace sdkgx
+
+namespace sdkhost::internal {
+long gxGeneralPixelCount() { return sdkgx::g_generalPixels; }
+} // namespace sdkhost::internal

@@ -163,6 +163,8 @@ struct Efb {
     Plane depth;  // 24-bit depth in the low bits
 };
 extern Efb g_efb;
+// Pixels the general combiner has drawn (see gxGeneralPixelCount).
+extern long g_generalPixels;
 
 bool efbReady();
 void efbAllocate();

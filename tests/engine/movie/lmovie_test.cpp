@@ -150,7 +150,11 @@ TEST_F(Movie, ThePictureIsDrawnCentredInItsColours) {
     ASSERT_NE(m, nullptr);
     m->Play(false);
     frame(m);
+    const long general = sdkhost::internal::gxGeneralPixelCount();
     m->Render();
+    // The player's set-up is the one the graphics device converts on its own fast path; the
+    // general per-pixel combiner would make every movie frame cost several times a display frame.
+    EXPECT_EQ(sdkhost::internal::gxGeneralPixelCount(), general);
     const u8* efb = sdkhost::internal::gxEfbColor();
     ASSERT_NE(efb, nullptr);
     const int left = (640 - (int)kMovieWidth) / 2, top = (480 - (int)kMovieHeight) / 2;
