@@ -223,9 +223,9 @@ TEST(MainLoopSplash, OneSkipPerPress) {
     FixtureDisc disc;
     disc.addStartUp();
     for (const char* movie : {"kib", "vexa", "malvo2", "vostrema", "quor"}) {
-        MovieSpec spec;
-        spec.frames = 300;
-        disc.write(std::string("wii/movies/") + movie + ".thp", testMovieFile(spec));
+        MovieSpec desc;
+        desc.frames = 300;
+        disc.write(std::string("wii/movies/") + movie + ".thp", testMovieFile(desc));
     }
     TempNand nand;
     QLMainState state;

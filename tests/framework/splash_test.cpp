@@ -60,8 +60,8 @@ protected:
         while (!lSplashScreen::IsFinished() && (int)frames.size() < limit) frames.push_back(step());
         return frames;
     }
-    bool writeMovie(const char* name, const MovieSpec& spec) {
-        return m_disc.write(std::string("wii/movies/") + name + ".thp", testMovieFile(spec));
+    bool writeMovie(const char* name, const MovieSpec& desc) {
+        return m_disc.write(std::string("wii/movies/") + name + ".thp", testMovieFile(desc));
     }
 
     TempDisc m_disc;

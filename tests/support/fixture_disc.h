@@ -102,11 +102,11 @@ public:
     }
     // The bank "wii/<bank>.LSB" holding one font sprite of that name: DejaVu Sans at size pixels.
     void addFont(const std::string& bank, const std::string& font, unsigned size) const {
-        qtools::FontSpec spec;
-        spec.name = font;
-        spec.face = "DejaVuSans.ttf";
-        spec.size = size;
-        write(bankPath(bank), qtools::writeSpriteBankFile(qtools::buildSpriteBank({qtools::buildFontSprite(spec)})));
+        qtools::FontSpec desc;
+        desc.name = font;
+        desc.face = "DejaVuSans.ttf";
+        desc.size = size;
+        write(bankPath(bank), qtools::writeSpriteBankFile(qtools::buildSpriteBank({qtools::buildFontSprite(desc)})));
     }
     static std::string bankPath(const std::string& bank) {
         std::string lower = bank;

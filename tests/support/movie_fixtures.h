@@ -41,15 +41,15 @@ struct MovieSpec {
     bool offsets = true;
 };
 
-inline qtools::ThpMovie testMovie(const MovieSpec& spec) {
+inline qtools::ThpMovie testMovie(const MovieSpec& desc) {
     qtools::ThpMovie movie;
-    for (int k = 0; k < spec.frames; ++k) movie.frames.push_back(greyPicture(kFrameGrey(k)));
-    movie.frameRate = spec.rate;
-    movie.offsetTable = spec.offsets;
-    for (int t = 0; spec.sound && t < spec.tracks; ++t) {
-        movie.tracks.push_back(toneTrack(spec.frames / spec.rate, 8000 / (t + 1)));
+    for (int k = 0; k < desc.frames; ++k) movie.frames.push_back(greyPicture(kFrameGrey(k)));
+    movie.frameRate = desc.rate;
+    movie.offsetTable = desc.offsets;
+    for (int t = 0; desc.sound && t < desc.tracks; ++t) {
+        movie.tracks.push_back(toneTrack(desc.frames / desc.rate, 8000 / (t + 1)));
     }
     return movie;
 }
 
-inline qtools::Bytes testMovieFile(const MovieSpec& spec) { return qtools::writeThp(testMovie(spec)); }
+inline qtools::Bytes testMovieFile(const MovieSpec& desc) { return qtools::writeThp(testMovie(desc)); }

@@ -31,11 +31,11 @@ inline lSharedPtr<lSpriteBank> buildBank(const std::vector<qtools::SpriteSource>
 
 // A bank of one font sprite named name, DejaVu Sans at size pixels.
 inline lSharedPtr<lSpriteBank> fontBank(const char* name, unsigned size, bool bold = false) {
-    qtools::FontSpec spec;
-    spec.name = name;
-    spec.face = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
-    spec.size = size;
-    return buildBank({qtools::buildFontSprite(spec)});
+    qtools::FontSpec desc;
+    desc.name = name;
+    desc.face = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
+    desc.size = size;
+    return buildBank({qtools::buildFontSprite(desc)});
 }
 
 // A picture of one colour (0xAARRGGBB).

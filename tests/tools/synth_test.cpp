@@ -56,7 +56,7 @@ TEST(SoundRecipe, MistakesAreNamedByFileAndLine) {
 }
 
 TEST(SoundRecipe, SequencesPlayTheChordsTonesInTime) {
-    qtools::SoundSpec spec = qtools::parseSoundRecipe(
+    qtools::SoundSpec desc = qtools::parseSoundRecipe(
         "tempo 120        # half a second a beat\n"
         "bars 2\n"
         "chords C Am:2 F:2\n"
@@ -64,7 +64,7 @@ TEST(SoundRecipe, SequencesPlayTheChordsTonesInTime) {
         "seq t bars 1 notes 1 3 5 8\n"
         "seq t bars 2 octave 3 notes 1:2 _ ch:1 x\n",
         "x.sound");
-    EXPECT_DOUBLE_EQ(4.0, spec.length);
+    EXPECT_DOUBLE_EQ(4.0, desc.length);
     const struct {
         double start, length;
         int midi;
@@ -73,11 +73,11 @@ TEST(SoundRecipe, SequencesPlayTheChordsTonesInTime) {
         {2.0, 1.5, 57},                                                // Am's root for two beats, tied one more
         {3.5, 0.5, 53}, {3.5, 0.5, 57}, {3.5, 0.5, 48},                // F's tones within octave 3
     };
-    ASSERT_EQ(std::size(expected), spec.notes.size());
-    for (size_t i = 0; i < spec.notes.size(); ++i) {
-        EXPECT_NEAR(expected[i].start, spec.notes[i].start, 1e-9) << i;
-        EXPECT_NEAR(expected[i].length, spec.notes[i].length, 1e-9) << i;
-        EXPECT_EQ(expected[i].midi, midiOf(spec.notes[i].freq)) << i;
+    ASSERT_EQ(std::size(expected), desc.notes.size());
+    for (size_t i = 0; i < desc.notes.size(); ++i) {
+        EXPECT_NEAR(expected[i].start, desc.notes[i].start, 1e-9) << i;
+        EXPECT_NEAR(expected[i].length, desc.notes[i].length, 1e-9) << i;
+        EXPECT_EQ(expected[i].midi, midiOf(desc.notes[i].freq)) << i;
     }
     // Bar 2 is full after "ch", so the hit after it is never played.
     // A short pattern repeats to fill its bars.
@@ -88,14 +88,14 @@ TEST(SoundRecipe, SequencesPlayTheChordsTonesInTime) {
 }
 
 TEST(Synth, ASoundStartsAndEndsAtZeroAtThePeakAsked) {
-    qtools::SoundSpec spec = qtools::parseSoundRecipe(
+    qtools::SoundSpec desc = qtools::parseSoundRecipe(
         "rate 16000\npeak -6\nreverb 0.3 0.3\n"
         "instrument a square lowpass 2000 to 400 0.1 unison 3 10 attack 0.01 decay 0.1 sustain 0.5 release 0.05\n"
         "instrument b noise bandpass 3000 attack 0.001 release 0.02\n"
         "instrument c pluck\n"
         "note a c5 to g5 at 0 for 0.1\nnote b c4 at 0.05 for 0.02\nnote c e4 at 0.1 for 0.1\n",
         "x.sound");
-    qtools::Pcm16 pcm = qtools::renderSound(spec);
+    qtools::Pcm16 pcm = qtools::renderSound(desc);
     ASSERT_GT(pcm.samples.size(), 1600u);
     EXPECT_EQ(0, pcm.samples.front());
     EXPECT_EQ(0, pcm.samples.back());
@@ -107,11 +107,11 @@ TEST(Synth, ASoundStartsAndEndsAtZeroAtThePeakAsked) {
     }
     EXPECT_NEAR(-6.0, 20 * log10(peak / 32767.0), 0.05);
     EXPECT_LT(fabs(sum / (double)pcm.samples.size()), 30.0) << "no DC offset";
-    EXPECT_EQ(pcm.samples, qtools::renderSound(spec).samples) << "the same recipe, the same samples";
+    EXPECT_EQ(pcm.samples, qtools::renderSound(desc).samples) << "the same recipe, the same samples";
 
-    spec.peakDb.reset();
-    spec.gainDb = 30;
-    EXPECT_THROW(qtools::renderSound(spec), std::runtime_error) << "a sound that would clip is refused";
+    desc.peakDb.reset();
+    desc.gainDb = 30;
+    EXPECT_THROW(qtools::renderSound(desc), std::runtime_error) << "a sound that would clip is refused";
 }
 
 TEST(Synth, ALoopRingsOnRoundItsSeamAndALeadTurnsIt) {

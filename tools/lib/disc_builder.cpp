@@ -97,10 +97,10 @@ DiscStep textStep(const std::string& root, const std::string& source) {
 }
 
 Pcm16 renderRecipe(const std::string& path, const std::string& previewDir, const std::string& output) {
-    SoundSpec spec = loadSoundRecipe(path);
+    SoundSpec desc = loadSoundRecipe(path);
     Pcm16 pcm;
     try {
-        pcm = renderSound(spec);
+        pcm = renderSound(desc);
     } catch (const std::exception& e) {
         throw std::runtime_error(path + ": " + e.what());
     }
@@ -117,8 +117,8 @@ DiscStep soundStep(const std::string& root, const std::string& source) {
     const std::string path = joinPath(root, source), output = step.output;
     step.make = [=](const std::string& previewDir) {
         if (music) {
-            SoundSpec spec = loadSoundRecipe(path);
-            if (!spec.loop) throw std::runtime_error(path + ": music must loop");
+            SoundSpec desc = loadSoundRecipe(path);
+            if (!desc.loop) throw std::runtime_error(path + ": music must loop");
             return oggVorbisEncode(renderRecipe(path, previewDir, output), kMusicQuality);
         }
         Pcm16 pcm = renderRecipe(path, previewDir, output);
@@ -265,11 +265,11 @@ std::vector<DiscStep> fontSteps(const std::string& root) {
         if (font.font.face.rfind(local, 0) == 0) step.inputs.push_back("fonts/" + font.font.face.substr(local.size()));
         step.weight = 5;
         const std::string output = step.output, where = font.where;
-        const FontSpec spec = font.font;
-        step.make = [spec, output, where](const std::string& previewDir) {
+        const FontSpec desc = font.font;
+        step.make = [desc, output, where](const std::string& previewDir) {
             std::vector<SpriteSource> sprites;
             try {
-                sprites.push_back(buildFontSprite(spec));
+                sprites.push_back(buildFontSprite(desc));
             } catch (const std::exception& e) {
                 throw std::runtime_error(where + ": " + e.what());
             }

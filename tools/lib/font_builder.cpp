@@ -67,16 +67,16 @@ std::string findFontFace(const std::string& face) {
     throw std::runtime_error(face + ": no such font file");
 }
 
-SpriteSource buildFontSprite(const FontSpec& spec) {
-    if (spec.size < 4 || spec.size > 256) throw std::invalid_argument("font '" + spec.name + "': size must be 4 to 256 pixels");
-    const std::string path = findFontFace(spec.face);
+SpriteSource buildFontSprite(const FontSpec& desc) {
+    if (desc.size < 4 || desc.size > 256) throw std::invalid_argument("font '" + desc.name + "': size must be 4 to 256 pixels");
+    const std::string path = findFontFace(desc.face);
     Library ft;
     if (FT_Init_FreeType(&ft.lib)) throw std::runtime_error("FreeType does not start");
     if (FT_New_Face(ft.lib, path.c_str(), 0, &ft.face) || !FT_IS_SCALABLE(ft.face))
         throw std::runtime_error(path + ": not a TrueType font");
-    if (FT_Set_Pixel_Sizes(ft.face, 0, spec.size)) throw std::runtime_error(path + ": cannot be set to that size");
-    const bool embolden = spec.bold && !(ft.face->style_flags & FT_STYLE_FLAG_BOLD);
-    const bool slant = spec.italic && !(ft.face->style_flags & FT_STYLE_FLAG_ITALIC);
+    if (FT_Set_Pixel_Sizes(ft.face, 0, desc.size)) throw std::runtime_error(path + ": cannot be set to that size");
+    const bool embolden = desc.bold && !(ft.face->style_flags & FT_STYLE_FLAG_BOLD);
+    const bool slant = desc.italic && !(ft.face->style_flags & FT_STYLE_FLAG_ITALIC);
     const FT_Int32 loadFlags = FT_LOAD_TARGET_LIGHT | (embolden || slant ? FT_LOAD_NO_BITMAP : 0);
 
     std::vector<Glyph> glyphs(256);
@@ -111,7 +111,7 @@ SpriteSource buildFontSprite(const FontSpec& spec) {
     const unsigned lineHeight = (unsigned)(ascent + descent);
 
     SpriteSource sprite;
-    sprite.name = spec.name;
+    sprite.name = desc.name;
     sprite.trim = false;
     sprite.height = lineHeight;
     for (unsigned index = 0; index < kGlyphs; ++index) {

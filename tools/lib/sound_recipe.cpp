@@ -83,7 +83,7 @@ struct Music {
 
 class Reader {
 public:
-    explicit Reader(SoundSpec& spec) : m_spec(spec) {}
+    explicit Reader(SoundSpec& desc) : m_spec(desc) {}
 
     void statement(Statement& st) {
         const std::string keyword = st.word("statement");
@@ -404,14 +404,14 @@ int noteNumber(const std::string& word) {
 }
 
 SoundSpec parseSoundRecipe(const std::string& text, const std::string& sourceName) {
-    SoundSpec spec;
-    Reader reader(spec);
+    SoundSpec desc;
+    Reader reader(desc);
     forEachStatement(text, sourceName, [&](Statement& st) { reader.statement(st); });
-    if (spec.notes.empty()) throw std::runtime_error(sourceName + ": the recipe plays no note");
-    if (spec.loop && !(spec.length > 0)) throw std::runtime_error(sourceName + ": a loop needs a length or bars");
-    if (spec.lead > 0 && (!spec.loop || spec.lead >= spec.length))
+    if (desc.notes.empty()) throw std::runtime_error(sourceName + ": the recipe plays no note");
+    if (desc.loop && !(desc.length > 0)) throw std::runtime_error(sourceName + ": a loop needs a length or bars");
+    if (desc.lead > 0 && (!desc.loop || desc.lead >= desc.length))
         throw std::runtime_error(sourceName + ": a lead belongs to a loop and must be shorter than it");
-    return spec;
+    return desc;
 }
 
 SoundSpec loadSoundRecipe(const std::string& path) { return parseSoundRecipe(readTextFile(path), path); }

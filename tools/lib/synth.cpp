@@ -134,14 +134,14 @@ private:
     double m_c = 0, m_x1 = 0, m_y1 = 0, m_decay = 0.998;
 };
 
-double noteEnd(const SoundSpec& spec, const Note& n) {
-    return n.start + n.length + spec.instruments[n.instrument].release;
+double noteEnd(const SoundSpec& desc, const Note& n) {
+    return n.start + n.length + desc.instruments[n.instrument].release;
 }
 
 // Renders one note into its own buffer (mono), envelope and gain applied.
-std::vector<double> renderNote(const SoundSpec& spec, const Note& note, std::uint64_t seed) {
-    const Instrument& in = spec.instruments[note.instrument];
-    const double rate = spec.rate;
+std::vector<double> renderNote(const SoundSpec& desc, const Note& note, std::uint64_t seed) {
+    const Instrument& in = desc.instruments[note.instrument];
+    const double rate = desc.rate;
     const double held = note.length;
     const std::size_t count = (std::size_t)std::ceil((held + in.release) * rate);
     std::vector<double> out(count, 0.0);
@@ -267,36 +267,36 @@ private:
     double m_feedback = 0.84, m_damp = 0.2;
 };
 
-double tailSeconds(const SoundSpec& spec) {
+double tailSeconds(const SoundSpec& desc) {
     double tail = 0;
-    if (spec.echoTime > 0 && spec.echoMix > 0) {
-        double fb = std::clamp(spec.echoFeedback, 0.0, 0.95);
-        tail += spec.echoTime * 1.13 * (fb > 0.001 ? std::log(0.001) / std::log(fb) + 1 : 1);
+    if (desc.echoTime > 0 && desc.echoMix > 0) {
+        double fb = std::clamp(desc.echoFeedback, 0.0, 0.95);
+        tail += desc.echoTime * 1.13 * (fb > 0.001 ? std::log(0.001) / std::log(fb) + 1 : 1);
     }
     // The room is cut once it has fallen by 40 dB, well under the sound it follows.
-    if (spec.reverbMix > 0) tail += 2.0 / 3.0 * Reverb::decayTime(spec.reverbSize);
+    if (desc.reverbMix > 0) tail += 2.0 / 3.0 * Reverb::decayTime(desc.reverbSize);
     return tail;
 }
 
 // Echo, room and DC blocker over the whole of each channel, in place.
-void postProcess(const SoundSpec& spec, std::vector<std::vector<double>>& mix) {
-    if (spec.echoTime > 0 && spec.echoMix > 0) {
+void postProcess(const SoundSpec& desc, std::vector<std::vector<double>>& mix) {
+    if (desc.echoTime > 0 && desc.echoMix > 0) {
         for (std::size_t c = 0; c < mix.size(); ++c) {
-            std::size_t delay = (std::size_t)(spec.echoTime * (c ? 1.13 : 1.0) * spec.rate);
-            echo(mix[c], delay, std::clamp(spec.echoFeedback, 0.0, 0.95), spec.echoMix);
+            std::size_t delay = (std::size_t)(desc.echoTime * (c ? 1.13 : 1.0) * desc.rate);
+            echo(mix[c], delay, std::clamp(desc.echoFeedback, 0.0, 0.95), desc.echoMix);
         }
     }
-    if (spec.reverbMix > 0) {
+    if (desc.reverbMix > 0) {
         const std::size_t n = mix[0].size();
         std::vector<double> in(n, 0.0);
         for (const auto& ch : mix)
             for (std::size_t i = 0; i < n; ++i) in[i] += ch[i] / (double)mix.size();
         for (std::size_t c = 0; c < mix.size(); ++c) {
-            Reverb room(spec.rate, spec.reverbSize, spec.reverbDamp, c ? 23 : 0);
-            for (std::size_t i = 0; i < n; ++i) mix[c][i] += spec.reverbMix * 0.05 * room.process(in[i]);
+            Reverb room(desc.rate, desc.reverbSize, desc.reverbDamp, c ? 23 : 0);
+            for (std::size_t i = 0; i < n; ++i) mix[c][i] += desc.reverbMix * 0.05 * room.process(in[i]);
         }
     }
-    const double r = 1.0 - 2 * kPi * 10.0 / spec.rate;
+    const double r = 1.0 - 2 * kPi * 10.0 / desc.rate;
     for (auto& ch : mix) {
         double x1 = 0, y1 = 0;
         for (double& s : ch) {
@@ -308,76 +308,76 @@ void postProcess(const SoundSpec& spec, std::vector<std::vector<double>>& mix) {
     }
 }
 
-void checkSpec(const SoundSpec& spec) {
-    if (spec.rate < 4000 || spec.rate > 48000) throw std::invalid_argument("the rate must be 4000 to 48000");
-    if (spec.channels < 1 || spec.channels > 2) throw std::invalid_argument("a sound is mono or stereo");
-    if (spec.loop && !(spec.length > 0)) throw std::invalid_argument("a loop needs a length");
-    if (!(spec.lead >= 0) || spec.lead >= spec.length + 1e-9) throw std::invalid_argument("a loop's lead must lie inside it");
-    if (spec.length > kMaxSoundSeconds) throw std::invalid_argument("the sound is too long");
-    for (const Note& n : spec.notes) {
-        if (n.instrument >= spec.instruments.size()) throw std::invalid_argument("a note has no instrument");
-        if (!(n.start >= 0) || !(n.length >= 0) || !(n.freq > 0) || noteEnd(spec, n) > kMaxSoundSeconds)
+void checkSpec(const SoundSpec& desc) {
+    if (desc.rate < 4000 || desc.rate > 48000) throw std::invalid_argument("the rate must be 4000 to 48000");
+    if (desc.channels < 1 || desc.channels > 2) throw std::invalid_argument("a sound is mono or stereo");
+    if (desc.loop && !(desc.length > 0)) throw std::invalid_argument("a loop needs a length");
+    if (!(desc.lead >= 0) || desc.lead >= desc.length + 1e-9) throw std::invalid_argument("a loop's lead must lie inside it");
+    if (desc.length > kMaxSoundSeconds) throw std::invalid_argument("the sound is too long");
+    for (const Note& n : desc.notes) {
+        if (n.instrument >= desc.instruments.size()) throw std::invalid_argument("a note has no instrument");
+        if (!(n.start >= 0) || !(n.length >= 0) || !(n.freq > 0) || noteEnd(desc, n) > kMaxSoundSeconds)
             throw std::invalid_argument("a note lies outside the sound or has no pitch");
     }
 }
 
 } // namespace
 
-double soundLength(const SoundSpec& spec) {
-    if (spec.length > 0) return spec.length;
+double soundLength(const SoundSpec& desc) {
+    if (desc.length > 0) return desc.length;
     double end = 0;
-    for (const Note& n : spec.notes)
-        if (n.instrument < spec.instruments.size()) end = std::max(end, noteEnd(spec, n));
-    return std::min(end + tailSeconds(spec), kMaxSoundSeconds);
+    for (const Note& n : desc.notes)
+        if (n.instrument < desc.instruments.size()) end = std::max(end, noteEnd(desc, n));
+    return std::min(end + tailSeconds(desc), kMaxSoundSeconds);
 }
 
-double renderCost(const SoundSpec& spec) {
+double renderCost(const SoundSpec& desc) {
     double cost = 0;
-    for (const Note& n : spec.notes) {
-        if (n.instrument >= spec.instruments.size()) continue;
-        const Instrument& in = spec.instruments[n.instrument];
-        cost += (n.length + in.release) * spec.rate * std::max(1u, in.voices);
+    for (const Note& n : desc.notes) {
+        if (n.instrument >= desc.instruments.size()) continue;
+        const Instrument& in = desc.instruments[n.instrument];
+        cost += (n.length + in.release) * desc.rate * std::max(1u, in.voices);
     }
-    return cost + soundLength(spec) * spec.rate * spec.channels * (spec.loop ? 2 : 1);
+    return cost + soundLength(desc) * desc.rate * desc.channels * (desc.loop ? 2 : 1);
 }
 
-std::vector<std::vector<double>> renderSoundFloat(const SoundSpec& spec) {
-    checkSpec(spec);
-    const double seconds = soundLength(spec);
-    const std::size_t n = std::max<std::size_t>(1, (std::size_t)std::llround(seconds * spec.rate));
-    std::vector<std::vector<double>> mix(spec.channels, std::vector<double>(n, 0.0));
+std::vector<std::vector<double>> renderSoundFloat(const SoundSpec& desc) {
+    checkSpec(desc);
+    const double seconds = soundLength(desc);
+    const std::size_t n = std::max<std::size_t>(1, (std::size_t)std::llround(seconds * desc.rate));
+    std::vector<std::vector<double>> mix(desc.channels, std::vector<double>(n, 0.0));
 
-    for (std::size_t k = 0; k < spec.notes.size(); ++k) {
-        const Note& note = spec.notes[k];
-        const Instrument& in = spec.instruments[note.instrument];
-        std::vector<double> voice = renderNote(spec, note, (std::uint64_t)spec.seed * 1000003u + k * 7919u + 1);
-        const std::size_t at = (std::size_t)std::llround(note.start * spec.rate);
+    for (std::size_t k = 0; k < desc.notes.size(); ++k) {
+        const Note& note = desc.notes[k];
+        const Instrument& in = desc.instruments[note.instrument];
+        std::vector<double> voice = renderNote(desc, note, (std::uint64_t)desc.seed * 1000003u + k * 7919u + 1);
+        const std::size_t at = (std::size_t)std::llround(note.start * desc.rate);
         const double angle = (std::clamp(in.pan, -1.0, 1.0) + 1.0) * kPi / 4;
-        for (unsigned c = 0; c < spec.channels; ++c) {
-            const double g = spec.channels == 1 ? 1.0 : (c == 0 ? std::cos(angle) : std::sin(angle)) * std::sqrt(2.0);
+        for (unsigned c = 0; c < desc.channels; ++c) {
+            const double g = desc.channels == 1 ? 1.0 : (c == 0 ? std::cos(angle) : std::sin(angle)) * std::sqrt(2.0);
             for (std::size_t i = 0; i < voice.size(); ++i) {
                 std::size_t j = at + i;
-                if (spec.loop) j %= n;
+                if (desc.loop) j %= n;
                 else if (j >= n) break;
                 mix[c][j] += g * voice[i];
             }
         }
     }
 
-    if (spec.loop) {
+    if (desc.loop) {
         // Two turns of the circle through the echo and the room: the second starts with what
         // the first left ringing, as every turn after it will.
         for (auto& ch : mix) ch.insert(ch.end(), ch.begin(), ch.end());
-        postProcess(spec, mix);
+        postProcess(desc, mix);
         for (auto& ch : mix) ch.erase(ch.begin(), ch.begin() + (std::ptrdiff_t)n);
         // Where the circle is cut open: a lead puts the seam between beats, away from the
         // notes' attacks, which the encoder renders least faithfully at a file's edges.
-        const std::size_t lead = (std::size_t)std::llround(spec.lead * spec.rate) % n;
+        const std::size_t lead = (std::size_t)std::llround(desc.lead * desc.rate) % n;
         for (auto& ch : mix) std::rotate(ch.begin(), ch.begin() + (std::ptrdiff_t)(n - lead), ch.end());
     } else {
-        postProcess(spec, mix);
+        postProcess(desc, mix);
         // The last few milliseconds fade, so a sound cut at its length still ends at zero.
-        const std::size_t fade = std::min<std::size_t>(n, spec.rate / 200);
+        const std::size_t fade = std::min<std::size_t>(n, desc.rate / 200);
         for (auto& ch : mix)
             for (std::size_t i = 0; i < fade; ++i) ch[n - 1 - i] *= (double)i / (double)fade;
     }
@@ -385,15 +385,15 @@ std::vector<std::vector<double>> renderSoundFloat(const SoundSpec& spec) {
     double peak = 0;
     for (const auto& ch : mix)
         for (double s : ch) peak = std::max(peak, std::fabs(s));
-    const double scale = spec.peakDb ? (peak > 0 ? std::pow(10.0, *spec.peakDb / 20) / peak : 1.0)
-                                     : std::pow(10.0, spec.gainDb / 20);
+    const double scale = desc.peakDb ? (peak > 0 ? std::pow(10.0, *desc.peakDb / 20) / peak : 1.0)
+                                     : std::pow(10.0, desc.gainDb / 20);
     for (auto& ch : mix)
         for (double& s : ch) s *= scale;
     return mix;
 }
 
-Pcm16 renderSound(const SoundSpec& spec) {
-    std::vector<std::vector<double>> mix = renderSoundFloat(spec);
+Pcm16 renderSound(const SoundSpec& desc) {
+    std::vector<std::vector<double>> mix = renderSoundFloat(desc);
     double peak = 0;
     for (const auto& ch : mix)
         for (double s : ch) peak = std::max(peak, std::fabs(s));
@@ -404,13 +404,13 @@ Pcm16 renderSound(const SoundSpec& spec) {
         throw std::runtime_error(why);
     }
     Pcm16 out;
-    out.channels = spec.channels;
-    out.rate = spec.rate;
+    out.channels = desc.channels;
+    out.rate = desc.rate;
     const std::size_t n = mix[0].size();
-    out.samples.resize(n * spec.channels);
+    out.samples.resize(n * desc.channels);
     for (std::size_t i = 0; i < n; ++i)
-        for (unsigned c = 0; c < spec.channels; ++c)
-            out.samples[i * spec.channels + c] = (std::int16_t)std::lround(std::clamp(mix[c][i], -1.0, 1.0) * 32767.0);
+        for (unsigned c = 0; c < desc.channels; ++c)
+            out.samples[i * desc.channels + c] = (std::int16_t)std::lround(std::clamp(mix[c][i], -1.0, 1.0) * 32767.0);
     return out;
 }
 

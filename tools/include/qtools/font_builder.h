@@ -31,7 +31,7 @@ struct FontSpec {
 constexpr const char* kSystemFontDir = "/usr/share/fonts/truetype/dejavu";
 
 // Throws std::runtime_error when the face cannot be read, std::invalid_argument for a bad size.
-SpriteSource buildFontSprite(const FontSpec& spec);
+SpriteSource buildFontSprite(const FontSpec& desc);
 
 // The file a face name stands for: the name itself when it exists, else the file of that
 // name in kSystemFontDir. Throws std::runtime_error when neither exists.

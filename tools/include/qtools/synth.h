@@ -72,20 +72,20 @@ struct SoundSpec {
 constexpr double kMaxPeakDb = -0.5;
 
 // The mix before conversion: one vector per channel, full scale at 1.0.
-std::vector<std::vector<double>> renderSoundFloat(const SoundSpec& spec);
+std::vector<std::vector<double>> renderSoundFloat(const SoundSpec& desc);
 
 // The sound as 16-bit samples. Throws std::runtime_error when the mix would peak above
-// kMaxPeakDb (lower its gain), and std::invalid_argument for a spec it cannot render (no
+// kMaxPeakDb (lower its gain), and std::invalid_argument for a desc it cannot render (no
 // length for a loop, a note with an unknown instrument, a sound longer than kMaxSoundSeconds).
-Pcm16 renderSound(const SoundSpec& spec);
+Pcm16 renderSound(const SoundSpec& desc);
 
 constexpr double kMaxSoundSeconds = 120.0;
 
 // How many oscillator samples rendering takes (notes x voices x their sounding length), to
 // keep untrusted recipes cheap.
-double renderCost(const SoundSpec& spec);
+double renderCost(const SoundSpec& desc);
 
 // The seconds the sound lasts as rendered.
-double soundLength(const SoundSpec& spec);
+double soundLength(const SoundSpec& desc);
 
 } // namespace qtools
