@@ -62,12 +62,17 @@ public:
     // Whether the end-of-game sweep has begun, and whether cell lies in the lit column.
     bool IsScanning() const { return m_bScanMode; }
     bool IsCellLit(int cell) const;
+    // The rotation, degrees, of a capsule running dx, dy pixels from its upper (or, on a row,
+    // its left) end.
+    static float CapsuleAngle(float dx, float dy);
 
     lSignal0<> MenuSignal;  // the menu button was clicked
     lSignal0<> HintSignal;  // the hint button was clicked
     lSignal0<> HelpSignal;  // the intro panel's HELP button was clicked
 
 private:
+    struct EmitGuard;
+
     void TickPointer();
     void TickButtons();
     void TickScan(float delta);
@@ -118,6 +123,8 @@ private:
     // The cell under the pointer as last computed (while A is down or on its release).
     int m_column = 0;
     int m_row = 0;
+    // Set while the tick emits: raised by the destructor when a slot destroys the widget.
+    bool* m_pDestroyed = nullptr;
 };
 
 } // namespace Tarko_lib
