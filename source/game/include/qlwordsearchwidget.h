@@ -17,6 +17,8 @@
 // In non-sprint Head to Head, while either player's time is 0, the widget stands still (no
 // input, no clock, no sweep) and only draws.
 #pragma once
+#include <memory>
+
 #include "framework/lfont.h"
 #include "framework/lsigslot.h"
 #include "framework/lsprite.h"
@@ -71,8 +73,6 @@ public:
     lSignal0<> HelpSignal;  // the intro panel's HELP button was clicked
 
 private:
-    struct EmitGuard;
-
     void TickPointer();
     void TickButtons();
     void TickScan(float delta);
@@ -123,8 +123,9 @@ private:
     // The cell under the pointer as last computed (while A is down or on its release).
     int m_column = 0;
     int m_row = 0;
-    // Set while the tick emits: raised by the destructor when a slot destroys the widget.
-    bool* m_pDestroyed = nullptr;
+    // False once the widget is destroyed: a slot of a signal the tick emits may destroy it (a
+    // mode ending the puzzle), and the tick must not touch it after that.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 } // namespace Tarko_lib

@@ -3,6 +3,7 @@
 #include <math.h>
 #include <stdio.h>
 
+#include <memory>
 #include <utility>
 
 #include "framework/lspritemanager.h"
@@ -46,9 +47,9 @@ enum TextId {
     TEXT_FOUND_WORDS = 322,
 };
 
-constexpr int kHeadToHead = 4;
-constexpr int kQuickBlast = 1;
-constexpr int kFastAndFun = 3;
+constexpr int kHeadToHead = QL_GAMEMODE_HEADTOHEAD;
+constexpr int kQuickBlast = QL_GAMEMODE_QUICKBLAST;
+constexpr int kFastAndFun = QL_GAMEMODE_FASTANDFUN;
 
 bool ButtonADown() {
     return lInput && lInput->GetInputState(LI_WII_PAD1_BUTTON_A, 0) != 0.0f;
@@ -79,19 +80,6 @@ bool StrictlyInside(const lSharedPtr<lSprite>& s, int px, int py) {
 }
 
 } // namespace
-
-// Set while the widget is inside one of its own emissions: a slot may destroy the widget (a mode
-// ending the puzzle), after which the tick must not touch it again.
-struct QLWordsearchWidget::EmitGuard {
-    explicit EmitGuard(QLWordsearchWidget* w) : widget(w), previous(w->m_pDestroyed) { w->m_pDestroyed = &destroyed; }
-    ~EmitGuard() {
-        if (!destroyed) widget->m_pDestroyed = previous;
-        else if (previous) *previous = true;
-    }
-    QLWordsearchWidget* widget;
-    bool* previous;
-    bool destroyed = false;
-};
 
 QLWordsearchWidget::QLWordsearchWidget() {
     QLSound::ForceRandomMusicChange();
@@ -139,7 +127,7 @@ QLWordsearchWidget::QLWordsearchWidget() {
 }
 
 QLWordsearchWidget::~QLWordsearchWidget() {
-    if (m_pDestroyed) *m_pDestroyed = true;
+    *m_alive = false;
     delete m_wordsearch;
     m_wordsearch = nullptr;
 }
@@ -172,7 +160,7 @@ float QLWordsearchWidget::GetGridOriginY() const {
 }
 
 bool QLWordsearchWidget::IsCellLit(int cell) const {
-    return m_bScanMode && cell >= 0 && cell < m_scanGrid.Size() && m_scanGrid[cell] == 1;
+    return m_bScanMode && cell >= 0 && cell < m_scanGrid.Size() && m_scanGrid(cell) == 1;
 }
 
 bool QLWordsearchWidget::AnyHintsLeft() {
@@ -198,17 +186,17 @@ void QLWordsearchWidget::Tick(float delta) {
         return;
     }
 
-    EmitGuard guard(this);
+    const std::shared_ptr<bool> alive = m_alive;
     if (m_wordsearch->CheckWin()) {
         m_wordsearch->GameOverSignal();
-        if (guard.destroyed) return;
+        if (!*alive) return;
     }
     m_wordsearch->Tick(delta);
-    if (guard.destroyed) return;
+    if (!*alive) return;
     TickPointer();
-    if (guard.destroyed) return;
+    if (!*alive) return;
     TickButtons();
-    if (guard.destroyed) return;
+    if (!*alive) return;
     if (m_wordsearch->CheckWin()) StartScan();
 }
 
@@ -218,7 +206,7 @@ void QLWordsearchWidget::StartScan() {
     m_scanCurrentCol = -1;
     const int cells = m_wordsearch->GetNumCols() * m_wordsearch->GetNumRows();
     m_scanGrid.SetSize(cells);
-    for (int i = 0; i < cells; ++i) m_scanGrid[i] = 0;
+    for (int i = 0; i < cells; ++i) m_scanGrid(i) = 0;
 }
 
 void QLWordsearchWidget::TickPointer() {
@@ -269,7 +257,7 @@ void QLWordsearchWidget::TickButtons() {
         {m_menu.Get(), &MenuSignal, true},
         {m_hint.Get(), &HintSignal, AnyHintsLeft()},
     };
-    EmitGuard guard(this);
+    const std::shared_ptr<bool> alive = m_alive;
     for (const Button& button : buttons) {
         if (!button.active || !button.sprite || !button.sprite->MouseHit(px, py, false)) continue;
         if (mouseState == 1 && !m_bMenuClick) {
@@ -278,7 +266,7 @@ void QLWordsearchWidget::TickButtons() {
             m_bMenuClick = false;
             QLSound::PlaySoundEffect(SFX_BUTTON_CLICK);
             (*button.signal)();
-            if (guard.destroyed) return;
+            if (!*alive) return;
         }
     }
     if (mouseState == 3) m_bMenuClick = false;
@@ -288,7 +276,7 @@ void QLWordsearchWidget::LightColumn(int col, unsigned char lit) {
     const int numCols = m_wordsearch->GetNumCols();
     const int numRows = m_wordsearch->GetNumRows();
     if (col < 0 || col >= numCols || m_scanGrid.Size() < numCols * numRows) return;
-    for (int row = 0; row < numRows; ++row) m_scanGrid[row * numCols + col] = lit;
+    for (int row = 0; row < numRows; ++row) m_scanGrid(row * numCols + col) = lit;
 }
 
 void QLWordsearchWidget::TickScan(float delta) {
@@ -297,7 +285,7 @@ void QLWordsearchWidget::TickScan(float delta) {
         QLSound::PlaySoundEffect(SFX_SCAN_TICK);
         if (m_fScanTime <= 0.0f) {
             m_fScanTime = 0.0f;
-            for (int i = 0; i < m_scanGrid.Size(); ++i) m_scanGrid[i] = 0;
+            for (int i = 0; i < m_scanGrid.Size(); ++i) m_scanGrid(i) = 0;
             m_fPostScanTime = m_fPostScanLength;
             return;
         }
@@ -314,9 +302,9 @@ void QLWordsearchWidget::TickScan(float delta) {
         m_fPostScanTime -= delta;
         if (m_fPostScanTime <= 0.0f) {
             m_fPostScanTime = 0.0f;
-            EmitGuard guard(this);
+            const std::shared_ptr<bool> alive = m_alive;
             m_wordsearch->GameOverSignal();
-            if (guard.destroyed) return;
+            if (!*alive) return;
             m_wordsearch->ValidEntrySignal();
         }
     }
