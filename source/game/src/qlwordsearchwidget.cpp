@@ -589,9 +589,13 @@ void QLWordsearchWidget::RenderCapsule(float x0, float y0, float x1, float y1, u
     const float angle = CapsuleAngle(dx, dy);
     const float length = sqrtf(dx * dx + dy * dy);
 
+    // The pieces turn about the point half their height below where they stand (the first
+    // offset pair moves the pivot, not the picture): standing them that much higher puts the
+    // pivot, and so the bar's centre line, on (x0, y0).
+    const float halfHeight = m_capStart->GetHeight() * 0.5f;
     lSprite* pieces[3] = {m_capStart.Get(), m_capMiddle.Get(), m_capEnd.Get()};
     for (lSprite* piece : pieces) {
-        piece->SetPosition(x0, y0);
+        piece->SetPosition(x0, y0 - halfHeight);
         piece->SetRotation(angle);
         piece->SetColour(colour);
         piece->SetAlpha((int)(colour >> 24));
@@ -599,7 +603,7 @@ void QLWordsearchWidget::RenderCapsule(float x0, float y0, float x1, float y1, u
     m_capMiddle->SetWidth(length);
 
     lSpriteManager::s_hackOffsetx = 0.0f;
-    lSpriteManager::s_hackOffsety = -(m_capStart->GetHeight() * 0.5f);
+    lSpriteManager::s_hackOffsety = -halfHeight;
     lSpriteManager::s_hackOffsety2 = 0.0f;
     const float shifts[3] = {1.0f - m_capStart->GetWidth(), 0.0f, length};
     for (int i = 0; i < 3; ++i) {
