@@ -240,6 +240,16 @@ TEST(WordsearchWidget, HeadToHeadHoldsWhileAPlayersTimeIsZero) {
     h2h->m_sprintMode = true;
     ws.play("release A\nwait 1\nclick " + at(ws.x(0), ws.y(0)) + "\n", 0);
     EXPECT_GT(ws.screen.GetTime(), time);
+
+    // The status shows both players, the one to play in yellow, in place of the clock.
+    snprintf(h2h->m_player1Name, sizeof h2h->m_player1Name, "ANNA");
+    snprintf(h2h->m_player2Name, sizeof h2h->m_player2Name, "BEN");
+    h2h->m_sprintMode = false;
+    h2h->m_player1Time = 75;
+    h2h->m_player2Time = 9;
+    h2h->m_player1Active = false;
+    ws.driver.redraw();
+    EXPECT_TRUE(ws.driver.matchesGolden("game/wordsearch_headtohead"));
 }
 
 // Every word of a puzzle found by the script alone, from the intro panel to the game over, each
