@@ -23,3 +23,4 @@ quorlin_screen_test(game_menu_driver_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/menu
 quorlin_screen_test(game_sudokuwidget_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/sudokuwidget_test.cpp)
 quorlin_test(game_menudata_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/menudata_test.cpp LIBS quorlin_game)
 quorlin_screen_test(game_hintui_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/hintui_test.cpp)
+quorlin_screen_test(game_sudokuui_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/sudokuui_test.cpp)
