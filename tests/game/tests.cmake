@@ -24,3 +24,7 @@ quorlin_screen_test(game_sudokuwidget_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/sud
 quorlin_test(game_menudata_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/menudata_test.cpp LIBS quorlin_game)
 quorlin_screen_test(game_hintui_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/hintui_test.cpp)
 quorlin_screen_test(game_sudokuui_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/sudokuui_test.cpp)
+quorlin_screen_test(game_wordsearchwidget_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/wordsearchwidget_test.cpp)
+target_include_directories(game_wordsearchwidget_test PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+quorlin_screen_test(game_wordsearchui_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/wordsearchui_test.cpp)
+target_include_directories(game_wordsearchui_test PRIVATE ${CMAKE_CURRENT_LIST_DIR})
