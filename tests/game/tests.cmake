@@ -28,3 +28,4 @@ quorlin_screen_test(game_wordsearchwidget_test SOURCES ${CMAKE_CURRENT_LIST_DIR}
 target_include_directories(game_wordsearchwidget_test PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 quorlin_screen_test(game_wordsearchui_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/wordsearchui_test.cpp)
 target_include_directories(game_wordsearchui_test PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+quorlin_screen_test(game_simplypuzzle_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/simplypuzzle_test.cpp)
