@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "qlgameworld.h"
+#include "qllanguage.h"
 #include "qlhelpui.h"
 #include "qlmenudata.h"
 #include "qlmenuwidget.h"
@@ -44,6 +45,10 @@ const Topic kModes[] = {
     {"Fast and Fun", 62, 50, {{263}, {264, 265, 266, 267}, {268}}},
     {"Head to Head", 63, 52, {{269}, {270, 271, 272, 273, 274, 275, 276, 277, 278}, {279, 280}}},
 };
+
+const char* const kLongPage =
+    "Point at a square and press A to select it, then pick a number from the pad on the right. "
+    "Pencil marks keep the candidates you are not yet sure of.";
 
 std::string Click(int x, int y) { return "click " + std::to_string(x) + " " + std::to_string(y) + "\n"; }
 std::string Point(int x, int y) { return "point " + std::to_string(x) + " " + std::to_string(y) + "\nwait 1\n"; }
@@ -96,6 +101,13 @@ class HelpTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_driver.disc.addTexts();
+        // UK English with one page long enough to wrap on the help panel.
+        std::vector<qtools::TextEntry> entries;
+        for (int id = 0; id < FixtureDisc::kTextCount; ++id)
+            entries.push_back({std::to_string(id), id == 220 ? kLongPage : FixtureDisc::text(id), 0});
+        const int uk = qtools::kGameLanguages[QL_LANGUAGE_UK_ENGLISH].textLanguageId;
+        m_driver.disc.write(std::string("wii/") + FixtureDisc::kTextFiles[QL_LANGUAGE_UK_ENGLISH],
+                            qtools::writeTextTable(qtools::kTextLanguageNames[uk], entries, qtools::TextBody::Compressed));
         uifixture::addUi(m_driver.disc);
         m_driver.start();
         m_help = std::make_unique<QLHelpUI>(m_driver.world());
