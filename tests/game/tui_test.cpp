@@ -185,16 +185,16 @@ TEST_F(ToolkitTest, ButtonPlacement) {
     };
     const Case cases[] = {
         // Plain: centred on x, vertically on the text line whose top is y.
-        {0.5f, 0.3f, 128, 0, 176, 32, 0.5f - 88 / kW, 0.3f + th / 2 - 16 / kH},
+        {0.5f, 0.3f, 128, 0, 176, 34, 0.5f - 88 / kW, 0.3f + th / 2 - 17 / kH},
         // Sentinels keep 20 pixels from the edges.
-        {-1, -1, 128, 0, 176, 32, bx, by},
-        {-2, -2, 128, 0, 176, 32, 1 - bx - 176 / kW, 1 - by - 32 / kH},
-        {-3, -3, 128, 0, 176, 32, (1 - 176 / kW) / 2, (1 - 32 / kH) / 2},
+        {-1, -1, 128, 0, 176, 34, bx, by},
+        {-2, -2, 128, 0, 176, 34, 1 - bx - 176 / kW, 1 - by - 34 / kH},
+        {-3, -3, 128, 0, 176, 34, (1 - 176 / kW) / 2, (1 - 34 / kH) / 2},
         {-3, 0.3f, 0, 0, 45, 45, (1 - 45 / kW) / 2, 0.3f + th / 2 - 22.5f / kH},
         // Back and help: the plain y is the sprite's top.
-        {-1, -2, -1, 1, 48, 40, bx, 1 - by - 40 / kH},
-        {0.25f, 0.5f, -1, 1, 48, 40, 0.25f - 24 / kW, 0.5f},
-        {-2, -2, -1, 2, 64, 32, 1 - bx - 64 / kW, 1 - by - 32 / kH},
+        {-1, -2, -1, 1, 88, 40, bx, 1 - by - 40 / kH},
+        {0.25f, 0.5f, -1, 1, 88, 40, 0.25f - 44 / kW, 0.5f},
+        {-2, -2, -1, 2, 88, 40, 1 - bx - 88 / kW, 1 - by - 40 / kH},
     };
     for (const Case& c : cases) {
         float w = 0.0f, h = 0.0f;

@@ -1,6 +1,5 @@
-// The screen toolkit over a small fixture disc: bank "fe" with every toolkit sprite at the
-// pixel width its width class assumes, the pointer bank "ptr", the fonts "wii_font_12" and
-// "wii_font_30", and the text tables. RecordingTUI writes each callback it hears into a list,
+// The screen toolkit over a fixture disc with the UI sprites and fonts (ui_fixture.h) and the
+// text tables. RecordingTUI writes each callback it hears into a list,
 // and the fixture points the remote and holds or lets go of A through the input table.
 #pragma once
 #include <gtest/gtest.h>
@@ -17,44 +16,16 @@
 #include "tarko/io/lfileiostream.h"
 #include "tarko/platform/lplatform.h"
 #include "tui.h"
+#include "ui_fixture.h"
 #include "ui/luimouse.h"
 
 namespace tuifixture {
 
 using namespace Tarko_lib;
 
-// Sizes, pixels, of the toolkit sprites on the fixture disc.
-struct SpriteSize {
-    const char* name;
-    unsigned width, height;
-};
-inline const std::vector<SpriteSize>& FeSprites() {
-    static const std::vector<SpriteSize> sprites = {
-        {"wii_fe_back_arrow", 48, 40},  {"wii_fe_help", 64, 32},        {"wii_fe_pt_box_45", 45, 45},
-        {"wii_fe_button_80", 80, 32},   {"wii_fe_button_96", 96, 32},   {"wii_fe_button_128", 128, 32},
-        {"wii_fe_button_176", 176, 32}, {"wii_fe_button_180", 180, 32}, {"wii_fe_button_188", 188, 32},
-        {"wii_fe_button_256", 256, 40}, {"wii_pt_tick", 20, 20},        {"wii_fe_arrow_left", 24, 28},
-        {"wii_fe_arrow_right", 24, 28},
-    };
-    return sprites;
-}
-
-// The colour each sprite is made of, distinct per sprite so that pictures show which is which.
-inline std::uint32_t SpriteColour(size_t i) {
-    static const std::uint32_t colours[] = {0xFF3060C0, 0xFF2080A0, 0xFF806040, 0xFF405070, 0xFF456078,
-                                            0xFF4A6880, 0xFF507088, 0xFF557890, 0xFF5A8098, 0xFF303A60,
-                                            0xFF20A040, 0xFFB04030, 0xFFB04030};
-    return colours[i % (sizeof colours / sizeof colours[0])];
-}
-
+// The toolkit's sprites and fonts (at the sizes of the disc's list) and the text tables.
 inline void AddToolkitDisc(const FixtureDisc& disc) {
-    std::vector<FixtureDisc::FlatSprite> fe;
-    for (size_t i = 0; i < FeSprites().size(); ++i)
-        fe.push_back({FeSprites()[i].name, FeSprites()[i].width, FeSprites()[i].height, SpriteColour(i)});
-    disc.addSpriteBank("fe", fe);
-    disc.addSpriteBank("ptr", {{"ptr", 12, 16, 0xFFF0F0F0}});
-    disc.addFont("wii_font_12", "wii_font_12", 12);
-    disc.addFont("wii_font_30", "wii_font_30", 30);
+    uifixture::addUi(disc);
     disc.addTexts();
 }
 
