@@ -67,7 +67,8 @@ public:
 
 class ToolkitTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    // The disc is ready before a derived fixture's members are made.
+    ToolkitTest() {
         lPlatform_Init();
         lInputSystemBase::Select(&m_input);
         AddToolkitDisc(disc);
@@ -77,9 +78,7 @@ protected:
             text.Close();
         }
     }
-    void TearDown() override {
-        lInputSystemBase::Select(nullptr);
-    }
+    ~ToolkitTest() override { lInputSystemBase::Select(nullptr); }
 
     // Puts the pointer on a point of the display (fractions).
     void Point(float x, float y) {
