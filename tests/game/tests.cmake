@@ -23,3 +23,4 @@ quorlin_screen_test(game_menu_driver_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/menu
 quorlin_test(game_tuistring_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/tuistring_test.cpp LIBS quorlin_game)
 quorlin_screen_test(game_tui_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/tui_test.cpp)
 quorlin_screen_test(game_tui_input_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/tui_input_test.cpp)
+quorlin_screen_test(game_tui_draw_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/tui_draw_test.cpp)
