@@ -135,6 +135,14 @@ TEST_F(ToolkitDrawTest, ColoursFollowTheState) {
     play->m_bVisible = false;
     driver.redraw();
     EXPECT_EQ(0u, ScreenDriver::pixel(px, py));
+
+    // An empty spinner draws its box and arrows and no choice.
+    TUISpinner* empty = tui->AddSpinner(page, lArray<TUIString>(), 0.5f, 0.6f, -1);
+    driver.redraw();
+    EXPECT_EQ(0x34507Au, ScreenDriver::pixel(320 - 60, 288));
+    empty->m_index = 3;
+    driver.redraw();
+    EXPECT_EQ(0x34507Au, ScreenDriver::pixel(320, 288));
 }
 
 TEST_F(ToolkitDrawTest, ABoxedTextBlinksItsLastCharacterAsACursor) {
