@@ -23,3 +23,7 @@ quorlin_screen_test(game_menu_driver_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/menu
 quorlin_test(game_menudata_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/menudata_test.cpp LIBS quorlin_game)
 quorlin_screen_test(game_menuwidget_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/menuwidget_test.cpp)
 quorlin_screen_test(game_helpui_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/helpui_test.cpp)
+quorlin_test(game_tuistring_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/tuistring_test.cpp LIBS quorlin_game)
+quorlin_screen_test(game_tui_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/tui_test.cpp)
+quorlin_screen_test(game_tui_input_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/tui_input_test.cpp)
+quorlin_screen_test(game_tui_draw_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/tui_draw_test.cpp)
