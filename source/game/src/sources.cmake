@@ -15,3 +15,7 @@ list(APPEND QUORLIN_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/qltitle.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qlwordsearch.cpp
 )
+list(APPEND QUORLIN_GAME_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/qlmainmenuui.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qlpausemenuui.cpp
+)
