@@ -100,8 +100,7 @@ void QLMainMenuUI::Activate(lUILayer* layer) {
             node->m_bVolumeBars = true;
         }
     }
-    // A language change from here would leave the profiles' puzzles of the old language in
-    // place; the language is chosen on the title's way in only.
+    // The options page shows the two volumes only.
     m_menuWidget->DisableItem(kLanguage);
 }
 

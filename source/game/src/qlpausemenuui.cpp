@@ -3,6 +3,7 @@
 
 #include "framework/lmenu.h"
 #include "qlfastandfun.h"
+#include "qlgametypes.h"
 #include "qlgameworld.h"
 #include "qlheadtohead.h"
 #include "qlmainmenuui.h"
@@ -32,9 +33,6 @@ enum {
     kYes = 46,
     kNo = 47,
 };
-
-// QLGameMode values.
-enum { kTournament = 0, kQuickBlast = 1, kSimplyPuzzle = 2, kFastAndFun = 3, kHeadToHead = 4 };
 
 // Texts of the abandon item: Fast and Fun's own wording, and everyone else's.
 constexpr int kAbandonText = 344, kAbandonHelp = 345;
@@ -100,13 +98,13 @@ void QLPauseMenuUI::Activate(lUILayer* layer) {
         if (bShow) m_menuWidget->EnableItem(menuIdx);
         else m_menuWidget->DisableItem(menuIdx);
     };
-    const bool bClockMode = m_gameMode == kFastAndFun || m_gameMode == kHeadToHead;
-    show(kRestart, !bClockMode);
-    show(kAbandonMode, m_gameMode == kQuickBlast);
-    show(kQuit, !bClockMode && m_gameMode != kQuickBlast);
+    const bool bRunOrMatch = m_gameMode == QL_GAMEMODE_FASTANDFUN || m_gameMode == QL_GAMEMODE_HEADTOHEAD;
+    show(kRestart, !bRunOrMatch);
+    show(kAbandonMode, m_gameMode == QL_GAMEMODE_QUICKBLAST);
+    show(kQuit, !bRunOrMatch && m_gameMode != QL_GAMEMODE_QUICKBLAST);
     lMenuNode* abandon = m_nodes->GetNode(kAbandon);
-    abandon->m_scriptId = m_gameMode == kFastAndFun ? kAbandonRunText : kAbandonText;
-    abandon->m_helpId = m_gameMode == kFastAndFun ? kAbandonRunHelp : kAbandonHelp;
+    abandon->m_scriptId = m_gameMode == QL_GAMEMODE_FASTANDFUN ? kAbandonRunText : kAbandonText;
+    abandon->m_helpId = m_gameMode == QL_GAMEMODE_FASTANDFUN ? kAbandonRunHelp : kAbandonHelp;
     if (m_bSpellout) {
         show(kRestart, false);
         show(kQuit, false);
@@ -153,11 +151,11 @@ void QLPauseMenuUI::Disconnect() {
 void QLPauseMenuUI::UnPauseMode() {
     QLSubGame* sub = m_world ? m_world->GetCurrentSubGame() : nullptr;
     // The cast also checks that the current sub-game is the mode that paused.
-    if (m_gameMode == kHeadToHead) {
+    if (m_gameMode == QL_GAMEMODE_HEADTOHEAD) {
         if (QLHeadToHead* mode = dynamic_cast<QLHeadToHead*>(sub)) mode->UnPause();
-    } else if (m_gameMode == kFastAndFun) {
+    } else if (m_gameMode == QL_GAMEMODE_FASTANDFUN) {
         if (QLFastAndFun* mode = dynamic_cast<QLFastAndFun*>(sub)) mode->UnPause();
-    } else if (m_gameMode == kQuickBlast) {
+    } else if (m_gameMode == QL_GAMEMODE_QUICKBLAST) {
         if (QLQuickBlast* mode = dynamic_cast<QLQuickBlast*>(sub)) mode->UnPause();
     }
 }
