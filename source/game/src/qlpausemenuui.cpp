@@ -98,10 +98,10 @@ void QLPauseMenuUI::Activate(lUILayer* layer) {
         if (bShow) m_menuWidget->EnableItem(menuIdx);
         else m_menuWidget->DisableItem(menuIdx);
     };
-    const bool bRunOrMatch = m_gameMode == QL_GAMEMODE_FASTANDFUN || m_gameMode == QL_GAMEMODE_HEADTOHEAD;
-    show(kRestart, !bRunOrMatch);
+    const bool bNoRestart = m_gameMode == QL_GAMEMODE_FASTANDFUN || m_gameMode == QL_GAMEMODE_HEADTOHEAD;
+    show(kRestart, !bNoRestart);
     show(kAbandonMode, m_gameMode == QL_GAMEMODE_QUICKBLAST);
-    show(kQuit, !bRunOrMatch && m_gameMode != QL_GAMEMODE_QUICKBLAST);
+    show(kQuit, !bNoRestart && m_gameMode != QL_GAMEMODE_QUICKBLAST);
     lMenuNode* abandon = m_nodes->GetNode(kAbandon);
     abandon->m_scriptId = m_gameMode == QL_GAMEMODE_FASTANDFUN ? kAbandonRunText : kAbandonText;
     abandon->m_helpId = m_gameMode == QL_GAMEMODE_FASTANDFUN ? kAbandonRunHelp : kAbandonHelp;
