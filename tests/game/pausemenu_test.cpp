@@ -249,6 +249,17 @@ TEST_F(PauseMenuTest, WithoutASubGameEveryWayOutOnlyLeaves) {
     }
 }
 
+TEST_F(PauseMenuTest, APauseEndedOnTheQuestionLeavesTheNextOneAWayBack) {
+    pause(0);
+    ASSERT_TRUE(driver.play(menuClick(row(2))));
+    ASSERT_EQ(45, pageIdx());
+    s_gameLayer->RemoveUI(menu.get());  // the mode ends the pause itself
+    pause(1);
+    EXPECT_EQ(35, pageIdx());
+    ASSERT_TRUE(driver.play(menuClick(kMenuBack)));
+    EXPECT_FALSE(paused());
+}
+
 TEST_F(PauseMenuTest, TheOptionsPageSavesOnceWhenLeftAndIsKeptAcrossHelp) {
     pause(0);
     ASSERT_TRUE(driver.play(menuClick(row(4))));

@@ -75,7 +75,10 @@ void QLPauseMenuUI::SetGameMode(int mode, bool bSpellout) {
 void QLPauseMenuUI::Activate(lUILayer* layer) {
     m_layer = layer;
     lMenu* menu = m_menuWidget->GetMenu();
-    menu->SetNode(m_nodes->GetNode(m_bLastOnOptions ? kOptions : m_bLastOnConfirm ? kConfirm : kRoot));
+    const int page = m_bLastOnOptions ? kOptions : m_bLastOnConfirm ? kConfirm : kRoot;
+    menu->SetNode(m_nodes->GetNode(page));
+    // Only the question has no way back, also when a pause ended while it was asked.
+    m_menuWidget->SetAllowBackAtRoot(page != kConfirm);
     m_bLastOnOptions = false;
     m_bLastOnConfirm = false;
     m_menuWidget->Debounce();
