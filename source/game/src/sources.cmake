@@ -26,3 +26,7 @@ list(APPEND QUORLIN_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/qlwordsearchwidget.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qlhelpui.cpp
 )
+list(APPEND QUORLIN_GAME_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/qlmainmenuui.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qlpausemenuui.cpp
+)
