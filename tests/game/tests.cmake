@@ -20,3 +20,9 @@ function(quorlin_screen_test name)
     QUORLIN_DISC_SOURCES="${PROJECT_SOURCE_DIR}/disc")
 endfunction()
 quorlin_screen_test(game_menu_driver_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/menu_driver_test.cpp)
+# The backdrop's fixture bank is built in the game's arena: 161 icon pictures need more than 24 MiB.
+quorlin_test(game_background_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/background_test.cpp
+  LIBS quorlin_game quorlin_tools PNG::PNG ENV QUORLIN_MEM1_MIB=64)
+target_include_directories(game_background_test PRIVATE ${PROJECT_SOURCE_DIR}/sdk/host ${PROJECT_SOURCE_DIR}/tests/engine/render)
+target_compile_definitions(game_background_test PRIVATE QUORLIN_GOLDEN_DIR="${PROJECT_SOURCE_DIR}/tests/golden"
+  QUORLIN_DISC_SOURCES="${PROJECT_SOURCE_DIR}/disc")
