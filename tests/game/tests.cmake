@@ -26,3 +26,5 @@ quorlin_test(game_background_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/background_t
 target_include_directories(game_background_test PRIVATE ${PROJECT_SOURCE_DIR}/sdk/host ${PROJECT_SOURCE_DIR}/tests/engine/render)
 target_compile_definitions(game_background_test PRIVATE QUORLIN_GOLDEN_DIR="${PROJECT_SOURCE_DIR}/tests/golden"
   QUORLIN_DISC_SOURCES="${PROJECT_SOURCE_DIR}/disc")
+quorlin_screen_test(game_title_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/title_test.cpp)
+quorlin_screen_test(game_combowidget_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/combowidget_test.cpp)
