@@ -131,6 +131,18 @@ TEST_F(BackgroundTest, ConstructionMakesTenIconsFromTheDrawsInOrder) {
     EXPECT_FALSE(w.m_bSpawnedLastTick);
 }
 
+TEST_F(BackgroundTest, ADrawOfNItselfCountsAsZero) {
+    // The generator's output 0xFFFFFFC9 rounds to 2^32 in single precision, so randInt(6) gives 6:
+    // seed 508205 gives it at its 36th draw.
+    seedGameRandom(508205);
+    for (int i = 0; i < 35; ++i) QLProfile::GetRandomGen().randU32();
+    Generator copy = QLProfile::GetRandomGen();
+    ASSERT_EQ(6, copy.randInt(6));
+    QLBackgroundWidget w;
+    EXPECT_EQ(0, w.m_iconList(0)->size);
+    EXPECT_EQ(32.0f, w.m_iconList(0)->sprite->GetWidth());
+}
+
 TEST_F(BackgroundTest, AFullListDrawsNothingAndAllowsTheNextSpawn) {
     ASSERT_EQ(10, widget->m_iconList.Size());
     Generator before = QLProfile::GetRandomGen();
