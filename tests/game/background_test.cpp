@@ -83,6 +83,8 @@ protected:
         widget->Tick(0.0f);
     }
 
+    // Before the driver, so that the driver takes it off its layer and out of the registry first.
+    QLBackgroundUI screen;
     ScreenDriver driver;
     std::unique_ptr<QLBackgroundWidget> widget;
     int W = 0, H = 0;
@@ -415,7 +417,6 @@ TEST_F(BackgroundTest, TheGradientsSevenVerticesAsTheStreamHoldsThem) {
 }
 
 TEST_F(BackgroundTest, TheScreenOwnsOneBackdropMadeThroughItsClassRecord) {
-    QLBackgroundUI screen;
     EXPECT_EQ(nullptr, screen.GetScreen());
     driver.push("bg", "menu_bg", &screen);
     ASSERT_NE(nullptr, screen.GetBackground());
@@ -441,7 +442,6 @@ TEST_F(BackgroundTest, TheScreenOwnsOneBackdropMadeThroughItsClassRecord) {
 TEST_F(BackgroundTest, Looks0And1) {
     widget.reset();
     seedGameRandom(2024);
-    QLBackgroundUI screen;
     driver.push("bg", "menu_bg", &screen);
     driver.run(30);
     EXPECT_TRUE(driver.matchesGolden("game/background_look0"));
