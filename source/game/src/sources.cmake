@@ -29,4 +29,7 @@ list(APPEND QUORLIN_GAME_SOURCES
 list(APPEND QUORLIN_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/qlmainmenuui.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qlpausemenuui.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qlbackgroundwidget.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qlbackgroundui.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qlcombowidget.cpp
 )
