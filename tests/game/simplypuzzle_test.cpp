@@ -2,10 +2,13 @@
 // each as the screen "game" on its own layer, and goes back to the front end at the end.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "../game/puzzlebank_fixtures.h"
+#include "qlbackgroundui.h"
 #include "qlgametypes.h"
+#include "qlpausemenuui.h"
 #include "qlsimplypuzzle.h"
 #include "qlsudoku.h"
 #include "qlsudokuwidget.h"
@@ -125,4 +128,32 @@ TEST(SimplyPuzzleStandIn, MenuPausesWhenThereIsAPauseMenuAndHelpOpensTheHelpScre
     m.driver.run(1);
     EXPECT_EQ(0, m.current());
     EXPECT_EQ(0, m.driver.ui()->GetNumLayers());
+}
+
+TEST(SimplyPuzzleStandIn, PausingTellsThePauseMenuItsModeAndTheBackdropFollowsThePause) {
+    std::unique_ptr<QLBackgroundUI> backdropScreen;  // outlive the driver
+    std::unique_ptr<QLPauseMenuUI> pauseScreen;
+    Mode m;
+    backdropScreen = std::make_unique<QLBackgroundUI>();
+    pauseScreen = std::make_unique<QLPauseMenuUI>(m.driver.world());
+    QLBackgroundUI* backdrop = backdropScreen.get();
+    QLPauseMenuUI* pause = pauseScreen.get();
+    m.driver.add("menu_bg", backdrop);
+    m.driver.add("pause_menu", pause);
+    m.enter();
+    QLSudokuUI* screen = m.mode->GetSudokuScreen();
+    ASSERT_NE(nullptr, screen);
+    backdrop->GetBackground()->SetMode(1);
+
+    m.play("click 320 267\nwait 1\nclick " + centre(screen->GetWidget()->m_menuSprite) + "\n");
+    EXPECT_EQ(pause, m.top());
+    EXPECT_EQ(QL_GAMEMODE_SIMPLYPUZZLE, pause->m_gameMode);
+    EXPECT_FALSE(pause->m_bSpellout);
+    EXPECT_EQ(0, backdrop->GetBackground()->GetMode()) << "the menus' look while paused";
+
+    m.mode->ResumePuzzle();
+    EXPECT_EQ(1, backdrop->GetBackground()->GetMode()) << "back to the Sudoku look";
+    backdrop->GetBackground()->SetMode(0);
+    m.mode->ResetPuzzle();
+    EXPECT_EQ(1, backdrop->GetBackground()->GetMode());
 }

@@ -31,6 +31,7 @@ public:
     void QuitPuzzle() override;
     void AbandonPuzzle() override;
     void ResetPuzzle() override;
+    void ResumePuzzle() override;
 
     // The kind dealt next: PUZZLE_TYPE_SUDOKU or PUZZLE_TYPE_WORDSEARCH.
     int GetNextType() const { return m_nextType; }
@@ -45,6 +46,10 @@ private:
     // Pushes a screen onto the puzzle's layer, when both are there.
     void PushOnLayer(const char* name);
     void EndPuzzle();
+    // The backdrop's look ("menu_bg"), when the front end has registered it; the running
+    // puzzle's look is 1 for Sudoku, 4 for Wordsearch.
+    void SetBackdrop(int mode);
+    int PuzzleBackdrop() const { return m_sudoku ? 1 : m_wordsearch ? 4 : 0; }
 
     int m_nextType = 4;  // PUZZLE_TYPE_SUDOKU first
     QLSudokuUI* m_sudoku = nullptr;          // owned while a Sudoku plays

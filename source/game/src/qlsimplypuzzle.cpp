@@ -1,6 +1,9 @@
 #include "qlsimplypuzzle.h"
 
+#include "qlbackgroundui.h"
+#include "qlbackgroundwidget.h"
 #include "qlgametypes.h"
+#include "qlpausemenuui.h"
 #include "qlprofile.h"
 #include "qlpuzzlebank.h"
 #include "qlsudokuui.h"
@@ -99,6 +102,7 @@ void QLSimplyPuzzle::ResetPuzzle() {
     Log("ResetPuzzle");
     if (m_sudoku) m_sudoku->Reset();
     if (m_wordsearch) m_wordsearch->Reset();
+    SetBackdrop(PuzzleBackdrop());
 }
 
 void QLSimplyPuzzle::OnGameOver() {
@@ -113,7 +117,21 @@ void QLSimplyPuzzle::OnPause() {
         m_bOver = true;
         return;
     }
+    if (QLPauseMenuUI* pause = dynamic_cast<QLPauseMenuUI*>(ui->FindUI("pause_menu")))
+        pause->SetGameMode(QL_GAMEMODE_SIMPLYPUZZLE, false);
     PushOnLayer("pause_menu");
+    SetBackdrop(0);
+}
+
+void QLSimplyPuzzle::ResumePuzzle() {
+    Log("ResumePuzzle");
+    SetBackdrop(PuzzleBackdrop());
+}
+
+void QLSimplyPuzzle::SetBackdrop(int mode) {
+    lUIManager* ui = GetWorld() ? GetWorld()->GetUIManager() : nullptr;
+    QLBackgroundUI* bg = ui ? dynamic_cast<QLBackgroundUI*>(ui->FindUI("menu_bg")) : nullptr;
+    if (bg && bg->GetBackground()) bg->GetBackground()->SetMode(mode);
 }
 
 void QLSimplyPuzzle::OnHelp() { PushOnLayer("help_menu"); }
