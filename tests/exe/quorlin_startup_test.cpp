@@ -1,8 +1,9 @@
 // The quorlin program from start to play on a fixture disc and a fresh storage: every start-up
 // step in its order, play begun, the first boot's save of the defaults, and the frames shown
-// (the logo image, then the black screens of the stand-ins).
+// (the strap screen, the logo image, then the black screens of the stand-ins).
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -28,9 +29,15 @@ TEST(QuorlinStartUp, FromStartToPlayOnAFixtureDisc) {
     disc.addStartUp();
     TempNand nand;
     TempDir out;
+    // A is held through the strap screen, which then leaves as soon as it may.
+    const std::string script = out / "strap.txt";
+    {
+        std::ofstream file(script);
+        file << "press A\nwait 100\nrelease A\n";
+    }
     std::string err;
-    ASSERT_EQ(0, runQuorlin("--headless --disc " + disc.root() + " --nand " + nand.root() + " --frames 600 --dump-frames " +
-                                out / "frames",
+    ASSERT_EQ(0, runQuorlin("--headless --disc " + disc.root() + " --nand " + nand.root() + " --input " + script +
+                                " --frames 600 --dump-frames " + out / "frames",
                             &err))
         << err;
 
@@ -55,7 +62,7 @@ TEST(QuorlinStartUp, FromStartToPlayOnAFixtureDisc) {
     ASSERT_EQ(600u, frames.size());
     EXPECT_EQ(0x000000u, Middle(out / ("frames/" + frames.front())));
     int logo = 0;
-    for (size_t i = 0; i < 200; ++i)
+    for (size_t i = 0; i < frames.size(); ++i)
         if (Middle(out / ("frames/" + frames[i])) == (FixtureDisc::kSplashColour & 0xFFFFFF)) ++logo;
     EXPECT_GE(logo, 55) << "a second of the logo at full strength";
     EXPECT_LE(logo, 62);
