@@ -9,3 +9,6 @@ quorlin_test(game_wordsearch_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/wordsearch_t
 quorlin_test(game_gameworld_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/gameworld_test.cpp LIBS quorlin_game quorlin_tools)
 quorlin_test(game_resourcemanager_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/resourcemanager_test.cpp
   LIBS quorlin_game quorlin_tools)
+# The system dialogs: drawn through the renderer, driven through the event hub and the remotes.
+quorlin_test(game_dialog_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/dialog_test.cpp LIBS quorlin_game quorlin_tools)
+target_include_directories(game_dialog_test PRIVATE ${PROJECT_SOURCE_DIR}/sdk/host ${PROJECT_SOURCE_DIR}/tests/engine/render)

@@ -75,6 +75,8 @@ public:
 // Reads the home-button menu's data files from the disc folder "HomeButton" (the layout by the
 // console's language) and creates the menu. Once: a second call only logs.
 void HomeButtonPreload();
+// The layout archive HomeButtonPreload reads for a console language (SCGetLanguage).
+const char* HomeButtonLayoutArchive(int language);
 // The home-button menu over the frozen game, until the player closes it, leaves for the console
 // menu or resets. Without the preload it only logs.
 void HomeButtonMenu();

@@ -624,15 +624,18 @@ void DoCheck(bool error) {
 
 // ---- The home-button menu -----------------------------------------------------------------------
 
+const char* HomeButtonLayoutArchive(int language) {
+    if (language < 0 || language >= (int)(sizeof kLayoutArchives / sizeof kLayoutArchives[0])) language = 0;
+    return kLayoutArchives[language];
+}
+
 void HomeButtonPreload() {
     if (s_bHBMLoaded) {
         lLogFmt("Error attempted to load home button twice!\n");
         return;
     }
     memset(&s_hbmInfo, 0, sizeof s_hbmInfo);
-    u8 language = SCGetLanguage();
-    if (language >= sizeof kLayoutArchives / sizeof kLayoutArchives[0]) language = 0;
-    s_hbmInfo.layoutBuf = ReadWholeFile(kLayoutArchives[language], &s_hbmInfo.layoutSize);
+    s_hbmInfo.layoutBuf = ReadWholeFile(HomeButtonLayoutArchive(SCGetLanguage()), &s_hbmInfo.layoutSize);
     s_hbmInfo.speakerSoundBuf = ReadWholeFile("/SpeakerSe.arc", &s_hbmInfo.speakerSoundSize);
     s_hbmInfo.messageBuf = ReadWholeFile("/home.csv", &s_hbmInfo.messageSize);
     s_hbmInfo.configBuf = ReadWholeFile("/config.txt", &s_hbmInfo.configSize);
