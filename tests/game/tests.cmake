@@ -9,6 +9,24 @@ quorlin_test(game_wordsearch_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/wordsearch_t
 quorlin_test(game_gameworld_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/gameworld_test.cpp LIBS quorlin_game quorlin_tools)
 quorlin_test(game_resourcemanager_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/resourcemanager_test.cpp
   LIBS quorlin_game quorlin_tools)
+# quorlin_screen_test(<name> SOURCES ... [LIBS ...]): a test of game screens driven through
+# tests/support/screen_driver.h, with the fixture sprites of tests/support/ui_fixture.h and
+# golden images under tests/golden.
+function(quorlin_screen_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  quorlin_test(${name} SOURCES ${ARG_SOURCES} LIBS quorlin_game quorlin_tools PNG::PNG ${ARG_LIBS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/sdk/host ${PROJECT_SOURCE_DIR}/tests/engine/render)
+  target_compile_definitions(${name} PRIVATE QUORLIN_GOLDEN_DIR="${PROJECT_SOURCE_DIR}/tests/golden"
+    QUORLIN_DISC_SOURCES="${PROJECT_SOURCE_DIR}/disc")
+endfunction()
+quorlin_screen_test(game_menu_driver_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/menu_driver_test.cpp)
+quorlin_test(game_menudata_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/menudata_test.cpp LIBS quorlin_game)
+quorlin_screen_test(game_menuwidget_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/menuwidget_test.cpp)
+quorlin_screen_test(game_helpui_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/helpui_test.cpp)
+quorlin_test(game_tuistring_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/tuistring_test.cpp LIBS quorlin_game)
+quorlin_screen_test(game_tui_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/tui_test.cpp)
+quorlin_screen_test(game_tui_input_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/tui_input_test.cpp)
+quorlin_screen_test(game_tui_draw_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/tui_draw_test.cpp)
 # The system dialogs: drawn through the renderer, driven through the event hub and the remotes.
 quorlin_test(game_dialog_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/dialog_test.cpp LIBS quorlin_game quorlin_tools)
 target_include_directories(game_dialog_test PRIVATE ${PROJECT_SOURCE_DIR}/sdk/host ${PROJECT_SOURCE_DIR}/tests/engine/render)

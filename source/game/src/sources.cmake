@@ -14,4 +14,9 @@ list(APPEND QUORLIN_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/qlsudoku.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qltitle.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qlwordsearch.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tui.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tuistring.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qlmenudata.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qlmenuwidget.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qlhelpui.cpp
 )
