@@ -1,7 +1,8 @@
 // The quorlin program from start to play on a fixture disc and a fresh storage: every start-up
-// step in its order, play begun, the first boot's save of the defaults, and the frames shown
-// (the strap screen, the logo image, then the black screens of the stand-ins).
+// step in its order, play begun once A closes the title, the first boot's save of the defaults,
+// and the frames shown (the strap screen, the logo image, then the black screens of the stand-ins).
 #include <gtest/gtest.h>
+#include <stdio.h>
 
 #include <fstream>
 #include <string>
@@ -29,12 +30,13 @@ TEST(QuorlinStartUp, FromStartToPlayOnAFixtureDisc) {
     disc.addStartUp();
     TempNand nand;
     TempDir out;
-    // A is held through the strap screen, which then leaves as soon as it may.
-    const std::string script = out / "strap.txt";
-    {
-        std::ofstream file(script);
-        file << "press A\nwait 100\nrelease A\n";
-    }
+    // A is held through the strap screen, which then leaves as soon as it may; A closes the title
+    // once the logo image (2 s) is over.
+    const std::string script = out / "input.txt";
+    FILE* file = fopen(script.c_str(), "w");
+    ASSERT_NE(nullptr, file);
+    fputs("press A\nwait 100\nrelease A\nwait 330\npress A\nwait 2\nrelease A\n", file);
+    fclose(file);
     std::string err;
     ASSERT_EQ(0, runQuorlin("--headless --disc " + disc.root() + " --nand " + nand.root() + " --input " + script +
                                 " --frames 600 --dump-frames " + out / "frames",

@@ -30,3 +30,11 @@ quorlin_screen_test(game_tui_draw_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/tui_dra
 # The system dialogs: drawn through the renderer, driven through the event hub and the remotes.
 quorlin_test(game_dialog_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/dialog_test.cpp LIBS quorlin_game quorlin_tools)
 target_include_directories(game_dialog_test PRIVATE ${PROJECT_SOURCE_DIR}/sdk/host ${PROJECT_SOURCE_DIR}/tests/engine/render)
+# The backdrop's fixture bank is built in the game's arena: 161 icon pictures need more than 24 MiB.
+quorlin_test(game_background_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/background_test.cpp
+  LIBS quorlin_game quorlin_tools PNG::PNG ENV QUORLIN_MEM1_MIB=64)
+target_include_directories(game_background_test PRIVATE ${PROJECT_SOURCE_DIR}/sdk/host ${PROJECT_SOURCE_DIR}/tests/engine/render)
+target_compile_definitions(game_background_test PRIVATE QUORLIN_GOLDEN_DIR="${PROJECT_SOURCE_DIR}/tests/golden"
+  QUORLIN_DISC_SOURCES="${PROJECT_SOURCE_DIR}/disc")
+quorlin_screen_test(game_title_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/title_test.cpp)
+quorlin_screen_test(game_combowidget_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/combowidget_test.cpp)

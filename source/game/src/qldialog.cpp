@@ -3,8 +3,6 @@
 
 #include <string.h>
 
-#include <string>
-
 #include "framework/ldialog.h"
 #include "framework/levent.h"
 #include "framework/lfont.h"
@@ -33,6 +31,7 @@
 #include "tarko/platform/lwiisupport.h"
 #include "tarko/render/lrender.h"
 #include "tarko/render/lrvertexdesc.h"
+#include "tui.h"
 #include "ui/luimouse.h"
 
 // The program's built-in data (tools/builtin): sprite banks compiled in.
@@ -41,37 +40,6 @@ extern const unsigned int font14b_size;
 extern const unsigned char HomeIcon[];
 extern const unsigned int HomeIcon_size;
 
-#if __has_include("tui.h")
-#include "tui.h"
-#else
-namespace Tarko_lib {
-// Until the toolkit's word wrap lands: greedy, by the font's bounds.
-static lString SplitText(lFont* font, lString text, float maxWidth) {
-    std::string out, line;
-    const char* p = text.CStr();
-    while (*p) {
-        const char* end = p;
-        while (*end && *end != ' ' && *end != '\n') ++end;
-        std::string trial = line.empty() ? std::string(p, end) : line + " " + std::string(p, end);
-        float w = 0, h = 0;
-        font->GetStringBound(w, h, trial.c_str());
-        if (w > maxWidth && !line.empty()) {
-            out += line + "\n";
-            line = std::string(p, end);
-        } else {
-            line = trial;
-        }
-        if (*end == '\n') {
-            out += line + "\n";
-            line.clear();
-        }
-        p = *end ? end + 1 : end;
-    }
-    out += line;
-    return lString(out.c_str());
-}
-} // namespace Tarko_lib
-#endif
 
 namespace Tarko_lib {
 

@@ -19,4 +19,7 @@ list(APPEND QUORLIN_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/qlmenudata.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qlmenuwidget.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qlhelpui.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qlbackgroundwidget.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qlbackgroundui.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qlcombowidget.cpp
 )
