@@ -22,3 +22,6 @@ add_dependencies(quorlin_startup_test quorlin)
 add_executable(mainloop_bench ${CMAKE_CURRENT_LIST_DIR}/mainloop_bench.cpp)
 target_link_libraries(mainloop_bench PRIVATE quorlin_main quorlin_tools quorlin_options)
 target_include_directories(mainloop_bench PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+# The strap screen, its frames watched at each retrace.
+quorlin_test(exe_strap_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/strap_test.cpp LIBS quorlin_main quorlin_tools)
+target_include_directories(exe_strap_test PRIVATE ${PROJECT_SOURCE_DIR}/sdk/host ${PROJECT_SOURCE_DIR}/tests/engine/render)
