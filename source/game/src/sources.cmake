@@ -14,4 +14,5 @@ list(APPEND QUORLIN_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/qlsudoku.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qltitle.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qlwordsearch.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qlkeyboard.cpp
 )
