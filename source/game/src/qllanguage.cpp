@@ -25,3 +25,18 @@ void QLLanguageUI::SetNOA(bool bNOA) {
 }
 
 } // namespace Tarko_lib
+
+namespace Tarko_lib {
+
+QLLanguageUI::~QLLanguageUI() {}
+void QLLanguageUI::Init() {}
+void QLLanguageUI::Deinit() {}
+void QLLanguageUI::Activate(lUILayer* layer) { m_layer = layer; }
+void QLLanguageUI::Deactivate(lUILayer*) {}
+lUIWidget* QLLanguageUI::GetScreen() { return nullptr; }
+void QLLanguageUI::Tick(float) {}
+void QLLanguageUI::OnHighlight(int) {}
+void QLLanguageUI::OnSelect(int) {}
+int QLLanguageUI::GetItemLanguage(int) { return 0; }
+
+} // namespace Tarko_lib

@@ -19,3 +19,7 @@ list(APPEND QUORLIN_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/qlbackgroundui.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qlcombowidget.cpp
 )
+list(APPEND QUORLIN_GAME_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/qlmainmenuui.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qlpausemenuui.cpp
+)
