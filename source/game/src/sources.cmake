@@ -22,4 +22,7 @@ list(APPEND QUORLIN_GAME_SOURCES
 list(APPEND QUORLIN_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/qlmainmenuui.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qlpausemenuui.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qlhintui.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qlsudokuui.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qlsudokuwidget.cpp
 )
