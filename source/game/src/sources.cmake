@@ -25,4 +25,6 @@ list(APPEND QUORLIN_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/qlhintui.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qlsudokuui.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qlsudokuwidget.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tui.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tuistring.cpp
 )
