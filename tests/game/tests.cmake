@@ -10,3 +10,14 @@ quorlin_test(game_gameworld_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/gameworld_tes
 quorlin_test(game_resourcemanager_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/resourcemanager_test.cpp
   LIBS quorlin_game quorlin_tools)
 quorlin_test(game_keyboard_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/keyboard_test.cpp LIBS quorlin_game quorlin_tools)
+# quorlin_screen_test(<name> SOURCES ... [LIBS ...]): a test of game screens driven through
+# tests/support/screen_driver.h, with the fixture sprites of tests/support/ui_fixture.h and
+# golden images under tests/golden.
+function(quorlin_screen_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  quorlin_test(${name} SOURCES ${ARG_SOURCES} LIBS quorlin_game quorlin_tools PNG::PNG ${ARG_LIBS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/sdk/host ${PROJECT_SOURCE_DIR}/tests/engine/render)
+  target_compile_definitions(${name} PRIVATE QUORLIN_GOLDEN_DIR="${PROJECT_SOURCE_DIR}/tests/golden"
+    QUORLIN_DISC_SOURCES="${PROJECT_SOURCE_DIR}/disc")
+endfunction()
+quorlin_screen_test(game_menu_driver_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/menu_driver_test.cpp)
