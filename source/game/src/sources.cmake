@@ -28,4 +28,6 @@ list(APPEND QUORLIN_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/qlsudokuwidget.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tui.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tuistring.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qlmenudata.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qlmenuwidget.cpp
 )
