@@ -16,6 +16,7 @@ list(APPEND QUORLIN_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/qlwordsearch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qlkeyboard.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qlprofileui.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qlfrontend.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qlbackgroundwidget.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qlbackgroundui.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qlcombowidget.cpp
