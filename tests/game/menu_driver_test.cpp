@@ -73,9 +73,9 @@ TEST(ScreenDriver, PlaysAScriptFrameByFrameAndDrawsTheTopScreen) {
     EXPECT_EQ(1, screen.m_activations);
 
     ASSERT_TRUE(driver.play("wait 3\nclick 100 120\nclick 200 300\npoint 300 200\nwait 2\n"));
-    // The remote last changes in frame 7 (3 waited, two clicks of 2 frames each); then one more.
-    EXPECT_EQ(8, driver.frames());
-    EXPECT_EQ(8, screen.m_ticks);
+    // 3 + 2 + 2 + 2 frames of the script, then one more.
+    EXPECT_EQ(10, driver.frames());
+    EXPECT_EQ(10, screen.m_ticks);
     const std::vector<std::pair<int, int>> presses = {{100, 120}, {200, 300}};
     EXPECT_EQ(presses, screen.m_root->m_presses);
     EXPECT_EQ(0x345000u, ScreenDriver::pixel(140, 120)) << "the row's glass tinted yellow";

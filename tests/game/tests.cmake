@@ -24,3 +24,5 @@ quorlin_screen_test(game_menu_driver_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/menu
 quorlin_screen_test(game_profileui_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/profileui_test.cpp)
 quorlin_test(game_menudata_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/menudata_test.cpp LIBS quorlin_game)
 quorlin_screen_test(game_frontend_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/frontend_test.cpp)
+quorlin_screen_test(game_menuwidget_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/menuwidget_test.cpp)
+quorlin_screen_test(game_helpui_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/helpui_test.cpp)

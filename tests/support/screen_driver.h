@@ -18,7 +18,11 @@
 // Link quorlin_game, quorlin_tools and PNG::PNG; register the test with quorlin_screen_test
 // (tests/game/tests.cmake), which adds the include folders and QUORLIN_GOLDEN_DIR.
 #pragma once
+#include <ctype.h>
+#include <stdio.h>
 #include <string.h>
+
+#include <algorithm>
 
 #include <memory>
 #include <string>
@@ -38,6 +42,7 @@
 #include "qlresourcemanager.h"
 #include "render_scenes.h"
 #include "sdk/input_script.h"
+#include "sdk/wpad.h"
 #include "tarko/input/linputwii.h"
 #include "temp_nand.h"
 #include "ui/lui.h"
@@ -69,6 +74,8 @@ public:
         if (!m_started) return;
         char error[64];
         sdkhost::setInputScript("", error, sizeof error);
+        // Read once at rest, so that the next driver does not inherit a held button.
+        Tarko_lib::lInput->Update();
         // Screens are taken off their layers and out of the registry (their owners delete them)
         // before the world goes.
         if (Tarko_lib::lUIManager* ui = this->ui()) {
@@ -143,9 +150,11 @@ public:
         if (current) world()->SetCurrentSubGame(world()->m_subGameList.Size() - 1);
     }
 
-    // Plays an input script from the next frame on (replacing the one before) and runs every
-    // frame up to the one after which the remote no longer changes, plus `extra` more frames.
-    // Returns false (with the parse error as a test failure) for a script that does not parse.
+    // Plays an input script from the next frame on (replacing the one before): runs as many
+    // frames as the script lasts (its waits, clicks and drags; at least up to its last change),
+    // plus `extra` more. The remote starts where the last script left it (pointer and buttons
+    // held), not at rest. Returns false (with the parse error as a test failure) for a script
+    // that does not parse.
     bool play(const std::string& script, int extra = 1) {
         char error[256];
         sdkhost::InputScript* parsed =
@@ -154,14 +163,47 @@ public:
             ADD_FAILURE() << error;
             return false;
         }
-        const long frames = (long)sdkhost::inputScriptEnd(parsed) + extra;
         sdkhost::inputScriptFree(parsed);
-        if (!sdkhost::setInputScript(script.c_str(), error, sizeof error)) {
+        const std::string text = continuation() + script;
+        parsed = sdkhost::inputScriptParse(text.data(), text.size(), "script", error, sizeof error);
+        if (!parsed) {
+            ADD_FAILURE() << error;
+            return false;
+        }
+        const long frames = std::max((long)sdkhost::inputScriptEnd(parsed) + 1, duration(script)) + extra;
+        m_remote = sdkhost::inputScriptStateAt(parsed, (u64)(frames - 1));
+        sdkhost::inputScriptFree(parsed);
+        // The frame shown before the script is installed, so that its first frame is the next
+        // one the remote is read in.
+        showPending();
+        if (!sdkhost::setInputScript(text.c_str(), error, sizeof error)) {
             ADD_FAILURE() << error;
             return false;
         }
         run(frames);
         return true;
+    }
+    // The remote as the last script left it.
+    const sdkhost::RemoteState& remote() const { return m_remote; }
+    // Frames a script lasts: its waits, 2 for a click and N + 2 for a drag over N frames.
+    static long duration(const std::string& script) {
+        long total = 0;
+        size_t at = 0;
+        while (at < script.size()) {
+            size_t eol = script.find('\n', at);
+            if (eol == std::string::npos) eol = script.size();
+            std::string line = script.substr(at, eol - at);
+            at = eol + 1;
+            line = line.substr(0, line.find('#'));
+            char word[16] = {};
+            long a[5] = {};
+            const int n = sscanf(line.c_str(), "%15s %ld %ld %ld %ld %ld", word, &a[0], &a[1], &a[2], &a[3], &a[4]);
+            for (char* c = word; *c; ++c) *c = (char)tolower((unsigned char)*c);
+            if (n >= 2 && strcmp(word, "wait") == 0) total += a[0];
+            if (n >= 1 && strcmp(word, "click") == 0) total += 2;
+            if (n >= 6 && strcmp(word, "drag") == 0) total += a[4] + 2;
+        }
+        return total;
     }
     // Runs n frames with the remote as the last script left it (at rest without one).
     void run(long n) {
@@ -170,11 +212,11 @@ public:
     // One pass of the program's loop: the previous frame is shown, the remote read, the game
     // ticked and the new frame drawn (it stays in the frame buffer for capture).
     void frame() {
-        if (m_drawn) Tarko_lib::lRender::BufferSwap();
+        showPending();
         Tarko_lib::lInput->Update();
         m_game->Tick(kFrameTime);
         m_client.Render();
-        m_drawn = true;
+        m_pending = true;
         ++m_frames;
     }
     long frames() const { return m_frames; }
@@ -182,9 +224,9 @@ public:
     // Draws the current state once more without ticking (for a picture of a screen that was
     // just set up).
     void redraw() {
-        if (m_drawn) Tarko_lib::lRender::BufferSwap();
+        showPending();
         m_client.Render();
-        m_drawn = true;
+        m_pending = true;
     }
 
     // The frame last drawn, 640 x 480.
@@ -200,12 +242,32 @@ public:
     FixtureDisc disc;
 
 private:
+    // Script lines that put the remote where the last script left it.
+    std::string continuation() const {
+        static const struct {
+            u32 bit;
+            const char* name;
+        } buttons[] = {{WPAD_BUTTON_A, "A"},       {WPAD_BUTTON_B, "B"},       {WPAD_BUTTON_HOME, "HOME"},
+                       {WPAD_BUTTON_PLUS, "PLUS"}, {WPAD_BUTTON_MINUS, "MINUS"}, {WPAD_BUTTON_1, "1"},
+                       {WPAD_BUTTON_2, "2"},       {WPAD_BUTTON_UP, "UP"},     {WPAD_BUTTON_DOWN, "DOWN"},
+                       {WPAD_BUTTON_LEFT, "LEFT"}, {WPAD_BUTTON_RIGHT, "RIGHT"}};
+        std::string lines = "point " + std::to_string(m_remote.x) + " " + std::to_string(m_remote.y) + "\n";
+        for (const auto& b : buttons)
+            if (m_remote.hold & b.bit) lines += std::string("press ") + b.name + "\n";
+        return lines;
+    }
+    void showPending() {
+        if (m_pending) Tarko_lib::lRender::BufferSwap();
+        m_pending = false;
+    }
+
     TempNand m_nand;
     Tarko_lib::lInputSystemWII m_input;
     Client m_client;
     std::unique_ptr<Tarko_lib::QLGame> m_game;
     std::vector<std::string> m_registered;
     bool m_started = false;
-    bool m_drawn = false;
+    sdkhost::RemoteState m_remote = sdkhost::kRemoteAtRest;
+    bool m_pending = false;  // a frame drawn and not yet shown
     long m_frames = 0;
 };

@@ -69,15 +69,17 @@ inline const std::vector<qtools::FontBankSource>& fonts() {
     return list;
 }
 
-// A colour of its own for a sprite, from its name: the game's light glass in blue-grey, panels
-// see-through, arrows and blocks light (the game tints them), the rest from a hash of the name.
+// A colour of its own for a sprite, from its name: buttons in blue-grey, panels and corner
+// buttons see-through, arrows and blocks light (the game tints them), the rest from a hash of
+// the name.
 inline uint32_t colourOf(const std::string& held) {
     const std::string n = lower(held);
-    if (n.find("box_2") != std::string::npos) return 0x90404858;
-    if (n.find("arrow") != std::string::npos || n.find("volume") != std::string::npos) return 0xFFE8E8E8;
-    if (n.find("button") != std::string::npos || n.find("back") != std::string::npos ||
-        n.find("help") != std::string::npos || n.find("box") != std::string::npos)
-        return 0xFF34507A;
+    const auto has = [&n](const char* part) { return n.find(part) != std::string::npos; };
+    // Panels and the corner buttons are see-through glass: the list menus print the help
+    // button's label before they draw the button.
+    if (has("box_2") || has("back") || has("help")) return 0xA0304868;
+    if (has("arrow") || has("volume")) return 0xFFE8E8E8;
+    if (has("button") || has("box")) return 0xFF34507A;
     uint32_t h = 2166136261u;
     for (char c : n) h = (h ^ (uint8_t)c) * 16777619u;
     return 0xFF000000 | (0x404040 + (h & 0x7F7F7F));

@@ -31,4 +31,5 @@ list(APPEND QUORLIN_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/tuistring.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qlmenudata.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qlmenuwidget.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qlhelpui.cpp
 )
