@@ -37,8 +37,10 @@ extern const QLLanguageText g_languageTexts[QL_NUM_LANGUAGES];
 // The language screen: a list of the languages of the build (six for Europe, three for North
 // America). Highlighting an item shows the menus in that language at once, without saving it or
 // loading its puzzles; selecting one opens the profile screen (the main menu when a profile is
-// chosen already) and makes the language the game's, saved, with its puzzle bank. Activating the
-// screen selects the build's English item at once, so it passes straight on.
+// chosen already) and makes the language the game's, saved, with its puzzle bank. Pushing the
+// screen selects the build's English item at once, so it passes straight on; uncovered again
+// (the screen it passed on to was taken away) it shows its list instead, so that a layer holding
+// it can be emptied.
 //
 // Its static North-American flag, which start-up sets and the profile manager and the world
 // read, picks the list and the defaults of the North-American build.
@@ -71,6 +73,8 @@ public:
     QLMenuWidget* m_menuWidget = nullptr;  // owned; the screen's root widget
     MenuNodeData* m_nodes = nullptr;       // owned
     lUILayer* m_layer = nullptr;           // where the screen was last activated
+    bool m_bPassingOn = false;             // OnSelect is pushing the next screen
+    bool m_bCovered = false;               // the next screen covers this one
 };
 
 } // namespace Tarko_lib

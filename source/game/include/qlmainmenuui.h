@@ -55,4 +55,9 @@ public:
     bool m_bLastOnOptions = false;         // the options page was current at the last tick
 };
 
+// What the main and pause menus' volume items do when their level changes: the sound service
+// plays at the level 0 to 5 at once, the active profile keeps it (unsaved; without a profile
+// only the sound changes), and the volume-change effect plays at the new level.
+void QLSetVolumeLevel(bool bMusic, int level);
+
 } // namespace Tarko_lib
