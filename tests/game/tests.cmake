@@ -29,3 +29,9 @@ quorlin_screen_test(game_helpui_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/helpui_te
 quorlin_screen_test(game_mainmenu_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/mainmenu_test.cpp)
 quorlin_screen_test(game_pausemenu_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/pausemenu_test.cpp)
 quorlin_screen_test(game_languageui_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/languageui_test.cpp)
+# The backdrop's fixture bank is built in the game's arena: 161 icon pictures need more than 24 MiB.
+quorlin_test(game_background_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/background_test.cpp
+  LIBS quorlin_game quorlin_tools PNG::PNG ENV QUORLIN_MEM1_MIB=64)
+target_include_directories(game_background_test PRIVATE ${PROJECT_SOURCE_DIR}/sdk/host ${PROJECT_SOURCE_DIR}/tests/engine/render)
+target_compile_definitions(game_background_test PRIVATE QUORLIN_GOLDEN_DIR="${PROJECT_SOURCE_DIR}/tests/golden"
+  QUORLIN_DISC_SOURCES="${PROJECT_SOURCE_DIR}/disc")

@@ -80,10 +80,7 @@ struct Point2 {
     float x, y;
 };
 
-float Distance(Point2 a, Point2 b) {
-    const float dx = a.x - b.x, dy = a.y - b.y;
-    return sqrtf(dx * dx + dy * dy);
-}
+float Distance(Point2 a, Point2 b) { return lmVector3(a.x, a.y, 0.0f).Distance(lmVector3(b.x, b.y, 0.0f)); }
 
 // The two colours mixed by the point's distances to the anchors: the nearer anchor's colour
 // weighs more. Opaque.
