@@ -35,3 +35,11 @@ quorlin_test(game_background_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/background_t
 target_include_directories(game_background_test PRIVATE ${PROJECT_SOURCE_DIR}/sdk/host ${PROJECT_SOURCE_DIR}/tests/engine/render)
 target_compile_definitions(game_background_test PRIVATE QUORLIN_GOLDEN_DIR="${PROJECT_SOURCE_DIR}/tests/golden"
   QUORLIN_DISC_SOURCES="${PROJECT_SOURCE_DIR}/disc")
+quorlin_screen_test(game_sudokuwidget_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/sudokuwidget_test.cpp)
+quorlin_test(game_menudata_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/menudata_test.cpp LIBS quorlin_game)
+quorlin_screen_test(game_hintui_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/hintui_test.cpp)
+quorlin_screen_test(game_sudokuui_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/sudokuui_test.cpp)
+quorlin_screen_test(game_wordsearchwidget_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/wordsearchwidget_test.cpp)
+target_include_directories(game_wordsearchwidget_test PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+quorlin_screen_test(game_wordsearchui_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/wordsearchui_test.cpp)
+target_include_directories(game_wordsearchui_test PRIVATE ${CMAKE_CURRENT_LIST_DIR})

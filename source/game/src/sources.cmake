@@ -32,4 +32,6 @@ list(APPEND QUORLIN_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/qlmenudata.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qlmenuwidget.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qlhelpui.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qlwordsearchui.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qlwordsearchwidget.cpp
 )
