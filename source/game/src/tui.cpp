@@ -136,19 +136,20 @@ TUI::TUI() {
     m_font = QLResourceManager::GetFont("wii_font_12", "wii_font_12");
     m_titleFont = QLResourceManager::GetFont("wii_font_30", "wii_font_30");
 
-    m_back = MakeSprite(fe, "wii_fe_back_arrow");
-    m_help = MakeSprite(fe, "wii_fe_help");
-    m_buttonSq = MakeSprite(fe, "wii_fe_pt_box_45");
-    m_button32 = MakeSprite(fe, "wii_fe_button_80");
-    m_button40 = MakeSprite(fe, "wii_fe_button_96");
-    m_button72 = MakeSprite(fe, "wii_fe_button_128");
-    m_button104 = MakeSprite(fe, "wii_fe_button_176");
-    m_button128 = MakeSprite(fe, "wii_fe_button_180");
-    m_button160 = MakeSprite(fe, "wii_fe_button_188");
-    m_button188 = MakeSprite(fe, "wii_fe_button_256");
-    m_tick = MakeSprite(fe, "wii_pt_tick");
-    m_leftArrow = MakeSprite(fe, "wii_fe_arrow_left");
-    m_rightArrow = MakeSprite(fe, "wii_fe_arrow_right");
+    // The field names keep the console's width classes; the table binds them to the sprites.
+    static const struct {
+        lSharedPtr<lSprite> TUI::*field;
+        const char* name;
+    } kSprites[] = {
+        {&TUI::m_back, "wii_fe_back_arrow"},    {&TUI::m_help, "wii_fe_help"},
+        {&TUI::m_buttonSq, "wii_fe_pt_box_45"}, {&TUI::m_button32, "wii_fe_button_80"},
+        {&TUI::m_button40, "wii_fe_button_96"}, {&TUI::m_button72, "wii_fe_button_128"},
+        {&TUI::m_button104, "wii_fe_button_176"}, {&TUI::m_button128, "wii_fe_button_180"},
+        {&TUI::m_button160, "wii_fe_button_188"}, {&TUI::m_button188, "wii_fe_button_256"},
+        {&TUI::m_tick, "wii_pt_tick"},          {&TUI::m_leftArrow, "wii_fe_arrow_left"},
+        {&TUI::m_rightArrow, "wii_fe_arrow_right"},
+    };
+    for (const auto& sprite : kSprites) this->*sprite.field = MakeSprite(fe, sprite.name);
 }
 
 // SignalHelp lets its slots go as it is destroyed.
@@ -196,47 +197,49 @@ void TUI::SetActiveScreen(TUIScreen* screen) {
     }
 }
 
+namespace {
+
+// A new component of the kind at (x, y), appended to the page.
+template <class Component>
+Component* Append(TUIScreen* screen, float x, float y) {
+    Component* component = new Component;
+    component->m_fX = x;
+    component->m_fY = y;
+    screen->m_componentList.Push(component);
+    return component;
+}
+
+} // namespace
+
 TUIButton* TUI::AddButton(TUIScreen* screen, TUIString text, float x, float y, bool back, int fixWidth) {
-    TUIButton* button = new TUIButton;
+    TUIButton* button = Append<TUIButton>(screen, x, y);
     button->m_text = text;
-    button->m_fX = x;
-    button->m_fY = y;
     button->m_bBack = back;
     button->m_bSelectable = !back;
     button->m_fixWidth = fixWidth;
-    screen->m_componentList.Push(button);
     return button;
 }
 
 TUIRadioButton* TUI::AddRadioButton(TUIScreen* screen, TUIString text, float x, float y, int fixWidth) {
-    TUIRadioButton* radio = new TUIRadioButton;
+    TUIRadioButton* radio = Append<TUIRadioButton>(screen, x, y);
     radio->m_text = text;
-    radio->m_fX = x;
-    radio->m_fY = y;
     radio->m_fixWidth = fixWidth;
-    screen->m_componentList.Push(radio);
     return radio;
 }
 
 TUISpinner* TUI::AddSpinner(TUIScreen* screen, lArray<TUIString> textList, float x, float y, int fixWidth) {
-    TUISpinner* spinner = new TUISpinner;
+    TUISpinner* spinner = Append<TUISpinner>(screen, x, y);
     spinner->m_textList = textList;
-    spinner->m_fX = x;
-    spinner->m_fY = y;
     spinner->m_fixWidth = fixWidth;
-    screen->m_componentList.Push(spinner);
     return spinner;
 }
 
 TUIText* TUI::AddText(TUIScreen* screen, TUIString text, float x, float y, bool bTitle, bool bFooter) {
-    TUIText* label = new TUIText;
+    TUIText* label = Append<TUIText>(screen, x, y);
     label->m_text = text;
-    label->m_fX = x;
-    label->m_fY = y;
     label->m_bSelectable = false;
     label->m_bTitle = bTitle;
     label->m_bFooter = bFooter;
-    screen->m_componentList.Push(label);
     return label;
 }
 
