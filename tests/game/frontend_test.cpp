@@ -82,8 +82,8 @@ TEST_F(FrontEndTest, InitRegistersTheSharedScreensInOrder) {
     Start();
     std::vector<std::string> ids;
     for (int i = 0; i < driver.ui()->m_uiList.Size(); ++i) ids.push_back(driver.ui()->m_uiList(i)->GetId());
-    // "help_menu" joins between the profile screen and the main menu once the help screen lands.
-    EXPECT_EQ((std::vector<std::string>{"menu_bg", "language_menu", "profile_menu", "main_menu", "pause_menu", "hint_main"}),
+    EXPECT_EQ((std::vector<std::string>{"menu_bg", "language_menu", "profile_menu", "help_menu", "main_menu", "pause_menu",
+                                        "hint_main"}),
               ids);
     EXPECT_EQ(driver.ui()->FindUI("menu_bg"), frontEnd->m_menuBg);
     EXPECT_NE(nullptr, dynamic_cast<QLProfileUI*>(driver.ui()->FindUI("profile_menu")));
@@ -162,7 +162,7 @@ TEST_F(FrontEndTest, AStartSignalSwitchesToItsModeWithTheChosenProfile) {
         EXPECT_EQ(1, modes[mode - 1]->m_activations);
         EXPECT_EQ(mode % 4, modes[mode - 1]->m_profileAtActivate);
         EXPECT_EQ(0, modes[mode - 1]->m_layersAtActivate) << "the front end's layers went first";
-        EXPECT_EQ(6u, (unsigned)driver.ui()->m_uiList.Size());
+        EXPECT_EQ(7, driver.ui()->m_uiList.Size()) << "every screen stays registered";
         driver.run(1);
         // Back to the front end: the main menu, and the backdrop ticked by the front end.
         driver.world()->SetCurrentSubGame(0);

@@ -381,7 +381,7 @@ TEST_F(ProfileUITest, ThePressThatOpensTheNameEntryIsNotTyped) {
     ASSERT_TRUE(driver.play(hold));
     EXPECT_TRUE(menu->m_bKeyboardDebounce);
     EXPECT_FALSE(menu->m_bADown) << "the held press never yields a released phase";
-    ASSERT_TRUE(driver.play("release A\nwait 1\n"));
+    ASSERT_TRUE(driver.play("wait 1\nrelease A\nwait 1\n"));
     EXPECT_FALSE(menu->m_bKeyboardDebounce);
     EXPECT_STREQ("        ", menu->m_keyboard->GetString()) << "nothing typed";
 }

@@ -3,6 +3,7 @@
 
 #include "qlbackgroundui.h"
 #include "qlbackgroundwidget.h"
+#include "qlhelpui.h"
 #include "qlhintui.h"
 #include "qllanguage.h"
 #include "qlmainmenuui.h"
@@ -52,17 +53,13 @@ void QLFrontEnd::Init() {
     m_screens[kMenuBg] = m_menuBg;
     m_screens[kLanguage] = new QLLanguageUI;
     m_screens[kProfile] = new QLProfileUI;
-    // GAP: the help screen comes with the list menus; until it lands "help_menu" is not
-    // registered and a help press finds no screen to push (logged).
-    m_screens[kHelp] = nullptr;
+    m_screens[kHelp] = new QLHelpUI(GetWorld());
     QLMainMenuUI* mainMenu = new QLMainMenuUI;
     m_screens[kMainMenu] = mainMenu;
     m_screens[kPauseMenu] = new QLPauseMenuUI(GetWorld());
     m_screens[kHint] = new QLHintUI;
 
-    for (int i = 0; i < kNumScreens; ++i) {
-        if (m_screens[i]) ui->AddUI(kScreenIds[i], m_screens[i]);
-    }
+    for (int i = 0; i < kNumScreens; ++i) ui->AddUI(kScreenIds[i], m_screens[i]);
 
     mainMenu->StartTournamentSignal.Connect(this, &QLFrontEnd::OnTournament);
     mainMenu->StartQuickBlastSignal.Connect(this, &QLFrontEnd::OnQuickBlast);
