@@ -15,6 +15,7 @@
 #include "qllanguage.h"
 #include "qlmainmenuui.h"
 #include "qlprofileui.h"
+#include "qlprofile.h"
 #include "report_capture.h"
 #include "screen_driver.h"
 #include "tui.h"
@@ -169,6 +170,47 @@ TEST_F(FrontEndTest, AStartSignalSwitchesToItsModeWithTheChosenProfile) {
         EXPECT_EQ((std::vector<std::string>{"bg:menu_bg", "main:main_menu"}), Layers());
         driver.run(1);
     }
+}
+
+// The way a player goes: the profile screen, a second press on the wide slot chooses its
+// profile, the main menu comes over it, and a press on a mode's row switches to the mode from
+// inside the menu widget's own input handling, which pops both layers; the screens and widgets
+// that raised the signal live on (the sanitizer builds check it). Back from the mode, the main
+// menu shows again and starts another mode the same way.
+TEST_F(FrontEndTest, PressesFromTheProfileScreenToAModeAndBackAgain) {
+    Start();
+    QLProfileManager::GetProfile(2)->Clear();
+    QLProfileManager::GetProfile(2)->m_data->bUsed = true;
+    driver.world()->SetCurrentSubGame(0);
+    QLProfileMenu* profiles = static_cast<QLProfileUI*>(driver.ui()->FindUI("profile_menu"))->GetMenu();
+    profiles->ReloadProfiles();
+    TUIButton* slot = profiles->m_profileButton3;
+    float w = 0, h = 0;
+    lSharedPtr<lSprite> s = profiles->SetupButton(w, h, slot->m_fX, slot->m_fY, slot->m_text.CStr(), profiles->m_font, 0,
+                                                  QLProfileMenu::kSelectedWidth, 0);
+    ASSERT_NE(nullptr, s.Get());
+    const std::string at = std::to_string((int)((s->GetX() + s->GetWidth() / 2) * 640)) + " " +
+                           std::to_string((int)((s->GetY() + s->GetHeight() / 2) * 480));
+    const auto click = [](const std::string& where) { return "point " + where + "\nwait 2\nclick " + where + "\nwait 2\n"; };
+    ASSERT_TRUE(driver.play(click(at) + click(at) + "wait 2\n"));
+    ASSERT_EQ((std::vector<std::string>{"bg:menu_bg", "main:main_menu"}), Layers());
+    EXPECT_EQ(2, QLProfileManager::GetActiveProfileIndex());
+
+    // The main page's rows: list mode, 50 pixels apart from y 90, the modes in order.
+    const auto row = [](int mode) { return "160 " + std::to_string(110 + 50 * (mode - 1)); };
+    ASSERT_TRUE(driver.play(click(row(2))));
+    EXPECT_EQ(2, driver.world()->GetCurrentSubGameIndex());
+    EXPECT_EQ(1, modes[1]->m_activations);
+    EXPECT_EQ(2, modes[1]->m_profileAtActivate);
+    EXPECT_EQ(0, modes[1]->m_layersAtActivate);
+    EXPECT_EQ(0, driver.ui()->GetNumLayers());
+
+    driver.world()->SetCurrentSubGame(0);
+    ASSERT_EQ((std::vector<std::string>{"bg:menu_bg", "main:main_menu"}), Layers());
+    ASSERT_TRUE(driver.play(click(row(5))));
+    EXPECT_EQ(5, driver.world()->GetCurrentSubGameIndex());
+    EXPECT_EQ(1, modes[4]->m_activations);
+    EXPECT_EQ(7, driver.ui()->m_uiList.Size());
 }
 
 // A toolkit menu that counts what its host asks of it.
