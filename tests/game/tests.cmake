@@ -9,6 +9,7 @@ quorlin_test(game_wordsearch_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/wordsearch_t
 quorlin_test(game_gameworld_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/gameworld_test.cpp LIBS quorlin_game quorlin_tools)
 quorlin_test(game_resourcemanager_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/resourcemanager_test.cpp
   LIBS quorlin_game quorlin_tools)
+quorlin_test(game_keyboard_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/keyboard_test.cpp LIBS quorlin_game quorlin_tools)
 # quorlin_screen_test(<name> SOURCES ... [LIBS ...]): a test of game screens driven through
 # tests/support/screen_driver.h, with the fixture sprites of tests/support/ui_fixture.h and
 # golden images under tests/golden.
@@ -20,9 +21,27 @@ function(quorlin_screen_test name)
     QUORLIN_DISC_SOURCES="${PROJECT_SOURCE_DIR}/disc")
 endfunction()
 quorlin_screen_test(game_menu_driver_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/menu_driver_test.cpp)
+quorlin_screen_test(game_profileui_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/profileui_test.cpp)
 quorlin_test(game_menudata_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/menudata_test.cpp LIBS quorlin_game)
+quorlin_screen_test(game_frontend_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/frontend_test.cpp)
 quorlin_screen_test(game_menuwidget_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/menuwidget_test.cpp)
 quorlin_screen_test(game_helpui_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/helpui_test.cpp)
+quorlin_screen_test(game_mainmenu_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/mainmenu_test.cpp)
+quorlin_screen_test(game_pausemenu_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/pausemenu_test.cpp)
+quorlin_screen_test(game_languageui_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/languageui_test.cpp)
+# The backdrop's fixture bank is built in the game's arena: 161 icon pictures need more than 24 MiB.
+quorlin_test(game_background_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/background_test.cpp
+  LIBS quorlin_game quorlin_tools PNG::PNG ENV QUORLIN_MEM1_MIB=64)
+target_include_directories(game_background_test PRIVATE ${PROJECT_SOURCE_DIR}/sdk/host ${PROJECT_SOURCE_DIR}/tests/engine/render)
+target_compile_definitions(game_background_test PRIVATE QUORLIN_GOLDEN_DIR="${PROJECT_SOURCE_DIR}/tests/golden"
+  QUORLIN_DISC_SOURCES="${PROJECT_SOURCE_DIR}/disc")
+quorlin_screen_test(game_sudokuwidget_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/sudokuwidget_test.cpp)
+quorlin_screen_test(game_hintui_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/hintui_test.cpp)
+quorlin_screen_test(game_sudokuui_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/sudokuui_test.cpp)
+quorlin_screen_test(game_wordsearchwidget_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/wordsearchwidget_test.cpp)
+target_include_directories(game_wordsearchwidget_test PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+quorlin_screen_test(game_wordsearchui_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/wordsearchui_test.cpp)
+target_include_directories(game_wordsearchui_test PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 quorlin_test(game_tuistring_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/tuistring_test.cpp LIBS quorlin_game)
 quorlin_screen_test(game_tui_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/tui_test.cpp)
 quorlin_screen_test(game_tui_input_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/tui_input_test.cpp)
@@ -30,11 +49,3 @@ quorlin_screen_test(game_tui_draw_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/tui_dra
 # The system dialogs: drawn through the renderer, driven through the event hub and the remotes.
 quorlin_test(game_dialog_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/dialog_test.cpp LIBS quorlin_game quorlin_tools)
 target_include_directories(game_dialog_test PRIVATE ${PROJECT_SOURCE_DIR}/sdk/host ${PROJECT_SOURCE_DIR}/tests/engine/render)
-# The backdrop's fixture bank is built in the game's arena: 161 icon pictures need more than 24 MiB.
-quorlin_test(game_background_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/background_test.cpp
-  LIBS quorlin_game quorlin_tools PNG::PNG ENV QUORLIN_MEM1_MIB=64)
-target_include_directories(game_background_test PRIVATE ${PROJECT_SOURCE_DIR}/sdk/host ${PROJECT_SOURCE_DIR}/tests/engine/render)
-target_compile_definitions(game_background_test PRIVATE QUORLIN_GOLDEN_DIR="${PROJECT_SOURCE_DIR}/tests/golden"
-  QUORLIN_DISC_SOURCES="${PROJECT_SOURCE_DIR}/disc")
-quorlin_screen_test(game_title_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/title_test.cpp)
-quorlin_screen_test(game_combowidget_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/combowidget_test.cpp)
