@@ -19,6 +19,8 @@ function(quorlin_screen_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/sdk/host ${PROJECT_SOURCE_DIR}/tests/engine/render)
   target_compile_definitions(${name} PRIVATE QUORLIN_GOLDEN_DIR="${PROJECT_SOURCE_DIR}/tests/golden"
     QUORLIN_DISC_SOURCES="${PROJECT_SOURCE_DIR}/disc")
+quorlin_screen_test(game_title_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/title_test.cpp)
+quorlin_screen_test(game_combowidget_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/combowidget_test.cpp)
 endfunction()
 quorlin_screen_test(game_menu_driver_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/menu_driver_test.cpp)
 quorlin_screen_test(game_profileui_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/profileui_test.cpp)
