@@ -25,3 +25,10 @@ target_include_directories(mainloop_bench PRIVATE ${PROJECT_SOURCE_DIR}/tests/su
 # The strap screen, its frames watched at each retrace.
 quorlin_test(exe_strap_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/strap_test.cpp LIBS quorlin_main quorlin_tools)
 target_include_directories(exe_strap_test PRIVATE ${PROJECT_SOURCE_DIR}/sdk/host ${PROJECT_SOURCE_DIR}/tests/engine/render)
+# The boot on the sample disc, played by tests/scripts/boot.txt; its frames stay in
+# <build>/boot_frames.
+quorlin_test(exe_boot_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/boot_test.cpp LIBS sdk PNG::PNG)
+target_compile_definitions(exe_boot_test PRIVATE QUORLIN_EXE="$<TARGET_FILE:quorlin>"
+  QUORLIN_SAMPLE_DISC="${PROJECT_BINARY_DIR}/disc" QUORLIN_BOOT_SCRIPT="${PROJECT_SOURCE_DIR}/tests/scripts/boot.txt"
+  QUORLIN_BOOT_FRAMES="${PROJECT_BINARY_DIR}/boot_frames" QUORLIN_GOLDEN_DIR="${PROJECT_SOURCE_DIR}/tests/golden")
+add_dependencies(exe_boot_test quorlin disc)
