@@ -32,3 +32,10 @@ target_compile_definitions(exe_boot_test PRIVATE QUORLIN_EXE="$<TARGET_FILE:quor
   QUORLIN_SAMPLE_DISC="${PROJECT_BINARY_DIR}/disc" QUORLIN_BOOT_SCRIPT="${PROJECT_SOURCE_DIR}/tests/scripts/boot.txt"
   QUORLIN_BOOT_FRAMES="${PROJECT_BINARY_DIR}/boot_frames" QUORLIN_GOLDEN_DIR="${PROJECT_SOURCE_DIR}/tests/golden")
 add_dependencies(exe_boot_test quorlin disc)
+# The game's cost on the sample disc: start to title, frames on the boot's last screen, the
+# arenas' peak (a benchmark, not a test).
+add_executable(quorlin_bench ${CMAKE_CURRENT_LIST_DIR}/quorlin_bench.cpp)
+target_link_libraries(quorlin_bench PRIVATE quorlin_main benchmark::benchmark quorlin_options)
+target_compile_definitions(quorlin_bench PRIVATE QUORLIN_SAMPLE_DISC="${PROJECT_BINARY_DIR}/disc"
+  QUORLIN_BOOT_SCRIPT="${PROJECT_SOURCE_DIR}/tests/scripts/boot.txt")
+add_dependencies(quorlin_bench disc)
