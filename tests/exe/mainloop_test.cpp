@@ -24,6 +24,7 @@
 #include "qltitle.h"
 #include "remotepoll.h"
 #include "report_capture.h"
+#include "system_rig.h"
 #include "sdk/host.h"
 #include "sdk/input_script.h"
 #include "sdk/os.h"
@@ -214,10 +215,7 @@ TEST_F(MainLoopTest, ResetAndPowerLeaveAtOnceEvenDuringASave) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     // The program ends from inside the test, with the test framework's own objects still held:
     // the leak checker of the sanitizer builds would count those in the ending child.
-    for (const char* variable : {"ASAN_OPTIONS", "LSAN_OPTIONS"}) {
-        const char* old = getenv(variable);
-        setenv(variable, (std::string(old && *old ? old : "") + (old && *old ? ":" : "") + "detect_leaks=0").c_str(), 1);
-    }
+    SystemRig::noLeakCheckInChildren();
     auto saveStoppedAtADialog = [] {
         ASSERT_TRUE(sdkhost::setNandErrors("write access"));
         QLProfileManager::GetProfile(0)->SetMusicVolume(1);

@@ -18,6 +18,7 @@
 #include "remotepoll.h"
 #include "render_scenes.h"
 #include "report_capture.h"
+#include "system_rig.h"
 #include "sdk/dvd.h"
 #include "sdk/host.h"
 #include "sdk/input_script.h"
@@ -58,34 +59,18 @@ protected:
         std::vector<FixtureDisc::FlatSprite> sprites;
         for (const Picture& p : kPictures) sprites.push_back({p.name, 32, 24, p.argb});
         m_disc.addSpriteBank("strap_us", sprites);
-        renderscene::start(0x000000);
-        lAudio::Init();
-        lAudio::DeviceCreate(0, 0, nullptr);
-        lInputSystemBase::Select(&m_input);
-        ASSERT_TRUE(m_input.Init(nullptr));
         QLResourceManager::Init();
-        lEvent::Init();
-        lDialogManager::Init(nullptr, nullptr, nullptr);
-        QLDialog::Init();
+        m_rig.start();
         s_shown.clear();
         VISetPostRetraceCallback(Watch);
     }
     void TearDown() override {
         VISetPostRetraceCallback(nullptr);
-        sdkhost::setDiscFaults(nullptr);
-        char error[64];
-        sdkhost::setInputScript(nullptr, error, sizeof error);
         sdkhost::config().language = SC_LANG_ENGLISH;
         sdkhost::config().aspectRatio = SC_ASPECT_RATIO_4x3;
-        QLDialog::Deinit();
-        lDialogManager::Deinit();
-        lEvent::Deinit();
+        m_rig.stop();
         ResetRemotePoll();
         QLResourceManager::Deinit();
-        m_input.Deinit();
-        lInputSystemBase::Select(nullptr);
-        lAudio::Deinit();
-        lRender::Deinit();
     }
 
     // Runs the strap screen with the remote playing the script; answers the frames it showed.
@@ -104,7 +89,7 @@ protected:
     }
 
     FixtureDisc m_disc;
-    lInputSystemWII m_input;
+    SystemRig m_rig;
 };
 
 // The picture by console language and aspect: French and US Spanish have their own, every other

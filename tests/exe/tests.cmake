@@ -11,6 +11,7 @@ add_dependencies(quorlin_settings_test quorlin)
 # The program's start-up, main loop and remote poll, driven in-process.
 quorlin_test(exe_remotepoll_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/remotepoll_test.cpp LIBS quorlin_main)
 quorlin_test(exe_mainloop_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/mainloop_test.cpp LIBS quorlin_main quorlin_tools)
+target_include_directories(exe_mainloop_test PRIVATE ${PROJECT_SOURCE_DIR}/sdk/host ${PROJECT_SOURCE_DIR}/tests/engine/render)
 quorlin_test(quorlin_startup_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/quorlin_startup_test.cpp
   LIBS quorlin_game quorlin_tools PNG::PNG)
 target_include_directories(quorlin_startup_test PRIVATE ${PROJECT_SOURCE_DIR}/tests/game)

@@ -7,6 +7,7 @@
 #include <stdlib.h>
 
 #include <string>
+#include <vector>
 
 #include "framework/ldialog.h"
 #include "framework/levent.h"
@@ -16,6 +17,7 @@
 #include "qlsound.h"
 #include "render_scenes.h"
 #include "report_capture.h"
+#include "system_rig.h"
 #include "sdk/dvd.h"
 #include "sdk/host.h"
 #include "sdk/input_script.h"
@@ -24,6 +26,7 @@
 #include "tarko/audio/laudio.h"
 #include "tarko/input/linputwii.h"
 #include "tarko/platform/lmemory.h"
+#include "tarko/render/lrdrawhelp.h"
 #include "tarko/platform/lwiisupport.h"
 #include "gx_internal.h"
 #include "temp_disc.h"
@@ -32,51 +35,22 @@ using namespace Tarko_lib;
 
 namespace {
 
-// The program ends from inside some tests, with the test framework's objects still held: the
-// leak checker of the sanitizer builds would count those in the ending child.
-void NoLeakCheckInChildren() {
-    for (const char* variable : {"ASAN_OPTIONS", "LSAN_OPTIONS"}) {
-        const char* old = getenv(variable);
-        std::string value = old && *old ? std::string(old) + ":detect_leaks=0" : "detect_leaks=0";
-        setenv(variable, value.c_str(), 1);
-    }
-}
-
 class DialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        renderscene::start(0x000000);
-        lAudio::Init();
-        lAudio::DeviceCreate(0, 0, nullptr);
-        lInputSystemBase::Select(&m_input);
-        ASSERT_TRUE(m_input.Init(nullptr));
-        lEvent::Init();
-        lDialogManager::Init(nullptr, nullptr, nullptr);
-        QLDialog::Init();
+        m_rig.start();
         GTEST_FLAG_SET(death_test_style, "threadsafe");
-        NoLeakCheckInChildren();
+        SystemRig::noLeakCheckInChildren();
     }
-    void TearDown() override {
-        sdkhost::setDiscFaults(nullptr);
-        char error[64];
-        sdkhost::setInputScript(nullptr, error, sizeof error);
-        QLDialog::Deinit();
-        lDialogManager::Deinit();
-        lEvent::Deinit();
-        g_bResetFlag = false;
-        g_bLoadingMode = false;
-        m_input.Deinit();
-        lInputSystemBase::Select(nullptr);
-        lAudio::Deinit();
-        lRender::Deinit();
-    }
+    void TearDown() override { m_rig.stop(); }
 
     // The pointer on a pixel row (the remote's centred coordinates, the sensor bar below).
     void PointAtRow(int y) { m_input.SetInputState(LI_MOUSE_Y_AXIS, ((float)y + 0.5f) / 480.0f * 1.6f - 0.6f, 0); }
     void PressA() { m_input.SetInputState(LI_WII_PAD1_BUTTON_A, 1.0f, 0); }
     bool AHeld() { return m_input.GetInputState(LI_WII_PAD1_BUTTON_A, 0) != 0.0f; }
 
-    lInputSystemWII m_input;
+    SystemRig m_rig;
+    lInputSystemWII& m_input = m_rig.input;
     TempDisc m_disc;
 };
 
@@ -315,6 +289,19 @@ TEST_F(DialogTest, TheHomeButtonMenusThreeChoices) {
     char error[128];
     auto play = [&](const char* script) { ASSERT_TRUE(sdkhost::setInputScript(script, error, sizeof error)) << error; };
 
+    // A frame of the game before and after the menu: the menu leaves the graphics as it found them.
+    auto gameFrame = [] {
+        lRender::BufferClear(0xFF203040);
+        lrDrawHelp::DrawRect(0, 0.25f, 0.25f, 0.5f, 0.5f, 0x80FF8000);
+        lrDrawHelp::DrawRect(LR_DRAW_PIXELS, 10.0f, 400.0f, 100.0f, 50.0f, 0xFF00C0FF);
+        lRender::BufferSwap();
+        const void* shown = MyDemoCurrentBuffer == MyDemoFrameBuffer1 ? MyDemoFrameBuffer2 : MyDemoFrameBuffer1;
+        int w = 0, h = 0;
+        const u8* px = sdkhost::internal::displayBuffer(shown, &w, &h);
+        return px ? std::vector<u8>(px, px + (size_t)w * h * 4) : std::vector<u8>();
+    };
+    const std::vector<u8> before = gameFrame();
+    ASSERT_FALSE(before.empty());
     play("wait 10\nclick 120 240\n");
     {
         ReportCapture log;
@@ -322,6 +309,7 @@ TEST_F(DialogTest, TheHomeButtonMenusThreeChoices) {
         EXPECT_NE(std::string::npos, log.text().find("HOME BTN\n")) << log.text();
         EXPECT_NE(std::string::npos, log.text().find("BREAK\n"));
     }
+    EXPECT_TRUE(before == gameFrame());
     sdkhost::setRestartHandler([](int, char**, u32 code) { fprintf(stderr, "restarted with %u\n", code); });
     EXPECT_EXIT(
         {
