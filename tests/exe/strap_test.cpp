@@ -134,6 +134,28 @@ TEST_F(StrapTest, LeavesWithAAfterASecondOrAfterTwentySeconds) {
     EXPECT_LE(none, 30 + 1199 + 34);
 }
 
+// HOME in the first 1.5 s shows no home-button-disabled icon; later it does, and the screen
+// waits for the icon to go before it leaves.
+TEST_F(StrapTest, TheHomeIconAfterTheFirstMoments) {
+    QLDialog::SetHomeButtonEnabled(false);
+    {
+        ReportCapture log;
+        const int frames = Run("press A\nwait 70\npress HOME\nwait 2\nrelease HOME\nwait 28\nrelease A\n");
+        // Its first frame (clear) may be asked for once, in the pass that heard HOME.
+        for (int frame = 1; frame < QLDialog::kHomeIconFrames; ++frame)
+            EXPECT_EQ(std::string::npos, log.text().find("HOME FRAME " + std::to_string(frame))) << "HOME at 1.2 s";
+        EXPECT_LE(frames, 126);
+    }
+    {
+        ReportCapture log;
+        const int frames = Run("press A\nwait 100\npress HOME\nwait 2\nrelease HOME\n");
+        EXPECT_NE(std::string::npos, log.text().find("HOME FRAME 7")) << "HOME at 1.7 s";
+        EXPECT_GE(frames, 100 + 89) << "the icon's 1.5 s";
+        EXPECT_LE(frames, 100 + 95);
+    }
+    QLDialog::SetHomeButtonEnabled(true);
+}
+
 // A disc error while the picture shows brings its dialog up in place of the picture and stops
 // the strap's timers until the disc is back: the picture still gets its 20 s.
 TEST_F(StrapTest, ADialogStopsItsTimers) {
