@@ -38,6 +38,7 @@ target_include_directories(game_background_test PRIVATE ${PROJECT_SOURCE_DIR}/sd
 target_compile_definitions(game_background_test PRIVATE QUORLIN_GOLDEN_DIR="${PROJECT_SOURCE_DIR}/tests/golden"
   QUORLIN_DISC_SOURCES="${PROJECT_SOURCE_DIR}/disc")
 quorlin_screen_test(game_sudokuwidget_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/sudokuwidget_test.cpp)
+quorlin_screen_test(game_simplypuzzle_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/simplypuzzle_test.cpp)
 quorlin_screen_test(game_hintui_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/hintui_test.cpp)
 quorlin_screen_test(game_sudokuui_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/sudokuui_test.cpp)
 quorlin_screen_test(game_wordsearchwidget_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/wordsearchwidget_test.cpp)
