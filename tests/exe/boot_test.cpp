@@ -1,6 +1,6 @@
 // The whole boot on the sample disc, as a player goes: quorlin plays tests/scripts/boot.txt
 // headless from power-on through the strap screen, the splash sequence (its movies skipped),
-// the title and a new profile to the main menu and Simply Puzzle. It must end well, with no
+// the title and a new profile to the main menu and Simply Puzzle's Sudoku. It must end well, with no
 // fatal assertion and no sanitizer report, reach the screens in their order, and show each of
 // them: a frame of each screen is neither black nor the screen before. The frames are kept in
 // <build>/boot_frames for a person to look at.
@@ -29,7 +29,8 @@ const Screen kScreens[] = {
     {"profile screen", "PushUI: Activating profile_menu\n", 470},
     {"keyboard", "SaveData: Saving\n", 530},
     {"main menu", "PushUI: Activating main_menu\n", 660},
-    {"Simply Puzzle", "Activating sub game 3\n", 700},
+    {"Sudoku intro", "PushUI: Activating game\n", 720},
+    {"Sudoku grid", "CONTINUE\n", 850},
 };
 
 TEST(Boot, FromPowerOnToAPuzzleOnTheSampleDisc) {

@@ -3,9 +3,8 @@
 // The program is started in-process and plays tests/scripts/boot.txt, as the boot test does:
 // - StartToTitle: wall time from the first start-up step until the title shows, with the strap
 //   screen left as soon as it may and every movie skipped as it starts (target: at most 0.3 s);
-// - Frames: the passes of the main loop on the screen the boot ends on (the puzzle screen once
-//   the boot reaches it): the median pass, and frames a second (target: a median of at most
-//   1 ms on one core);
+// - Frames: the passes of the main loop on the screen the boot ends on, the Sudoku screen in
+//   play: the median pass, and frames a second (target: a median of at most 1 ms on one core);
 // - the peak use of the two memory arenas over the whole run, sampled at every retrace
 //   (target: within the console's 24 and 64 MiB).
 #include <benchmark/benchmark.h>
@@ -40,7 +39,7 @@ namespace {
 
 // The boot script's part from the title on starts at this line; it lasts this many frames.
 constexpr const char* kTitleLine = "# The title, until A.";
-constexpr long kFrontEndFrames = 350;
+constexpr long kFrontEndFrames = 360;
 long g_titleFrame = 0;
 QLMainState g_state;
 bool g_started = false;
