@@ -101,6 +101,14 @@ TEST_F(MenuWidgetTest, AHeldPressIsDebounced) {
     EXPECT_EQ(screen().Node(24), screen().Menu()->GetCurrentNode());
 }
 
+// While a list menu ticks, the front end's music cue is the one asked for.
+TEST_F(MenuWidgetTest, TheFrontEndMusicIsAskedFor) {
+    Start(20);
+    ReportCapture log;
+    driver().run(1);
+    EXPECT_NE(std::string::npos, log.text().find("QLSound::PlayMusic no.0")) << log.text();
+}
+
 // The options page (button-scroll mode) with volume rows: arrows step the state within its
 // range with their sounds; the button of a row with states only highlights it.
 TEST_F(MenuWidgetTest, ArrowsStepAStateWithinItsRange) {

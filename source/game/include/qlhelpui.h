@@ -69,6 +69,8 @@ public:
     lArray<int> m_hintHelp;
 
 private:
+    // The title and the three page lists of the puzzle or mode record of that menu index.
+    bool FindRecord(int id, int& scriptId, const lArray<int>* lists[3]) const;
     // The page list a page node shows in the current mode, or null.
     const lArray<int>* PageList(int menuIdx) const;
 };

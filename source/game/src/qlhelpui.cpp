@@ -114,57 +114,54 @@ void QLHelpUI::Activate(lUILayer* layer) {
 
 lUIWidget* QLHelpUI::GetScreen() { return m_menuWidget; }
 
-void QLHelpUI::OnSelect(int menuIdx) {
-    if (menuIdx >= kFirstMode && menuIdx <= kLastMode) {
-        m_helpMode = 2;
-        m_helpId = menuIdx;
-        for (int i = 0; i < m_modeHelp.Size(); ++i) {
-            const ModeHelp& record = m_modeHelp(i);
-            if (record.id != menuIdx) continue;
-            m_nodes->GetNode(kModePages)->m_scriptId = record.scriptId;
-            SetPages(m_nodes->GetNode(kModePages + 1), record.descripList);
-            SetPages(m_nodes->GetNode(kModePages + 2), record.howList);
-            SetPages(m_nodes->GetNode(kModePages + 3), record.scoringList);
-            break;
-        }
-        m_menuWidget->GetMenu()->SetNode(m_nodes->GetNode(kModePages));
-    } else if (menuIdx >= kFirstPuzzle && menuIdx <= kLastPuzzle) {
-        m_helpMode = 1;
-        m_helpId = menuIdx;
-        for (int i = 0; i < m_puzzleHelp.Size(); ++i) {
-            const PuzzleHelp& record = m_puzzleHelp(i);
-            if (record.id != menuIdx) continue;
-            m_nodes->GetNode(kPuzzlePages)->m_scriptId = record.scriptId;
-            SetPages(m_nodes->GetNode(kPuzzlePages + 1), record.ruleList);
-            SetPages(m_nodes->GetNode(kPuzzlePages + 2), record.howList);
-            SetPages(m_nodes->GetNode(kPuzzlePages + 3), record.hintList);
-            break;
-        }
-        m_menuWidget->GetMenu()->SetNode(m_nodes->GetNode(kPuzzlePages));
+bool QLHelpUI::FindRecord(int id, int& scriptId, const lArray<int>* lists[3]) const {
+    for (int i = 0; i < m_puzzleHelp.Size(); ++i) {
+        const PuzzleHelp& record = m_puzzleHelp(i);
+        if (record.id != id) continue;
+        scriptId = record.scriptId;
+        lists[0] = &record.ruleList;
+        lists[1] = &record.howList;
+        lists[2] = &record.hintList;
+        return true;
     }
+    for (int i = 0; i < m_modeHelp.Size(); ++i) {
+        const ModeHelp& record = m_modeHelp(i);
+        if (record.id != id) continue;
+        scriptId = record.scriptId;
+        lists[0] = &record.descripList;
+        lists[1] = &record.howList;
+        lists[2] = &record.scoringList;
+        return true;
+    }
+    return false;
+}
+
+void QLHelpUI::OnSelect(int menuIdx) {
+    const bool mode = menuIdx >= kFirstMode && menuIdx <= kLastMode;
+    const bool puzzle = menuIdx >= kFirstPuzzle && menuIdx <= kLastPuzzle;
+    if (!mode && !puzzle) return;
+    m_helpMode = mode ? 2 : 1;
+    m_helpId = menuIdx;
+    const int root = mode ? kModePages : kPuzzlePages;
+    int title = 0;
+    const lArray<int>* lists[3];
+    if (FindRecord(menuIdx, title, lists)) {
+        // The page root is titled with the topic's name; its three page nodes get their counts.
+        m_nodes->GetNode(root)->m_scriptId = title;
+        for (int k = 0; k < 3; ++k) SetPages(m_nodes->GetNode(root + 1 + k), *lists[k]);
+    }
+    m_menuWidget->GetMenu()->SetNode(m_nodes->GetNode(root));
 }
 
 const lArray<int>* QLHelpUI::PageList(int menuIdx) const {
     if (menuIdx == kHintPages) return &m_hintHelp;
     if (menuIdx == kProfilePages) return &m_profileHelp;
-    if (m_helpMode == 1) {
-        for (int i = 0; i < m_puzzleHelp.Size(); ++i) {
-            const PuzzleHelp& record = m_puzzleHelp(i);
-            if (record.id != m_helpId) continue;
-            if (menuIdx == kPuzzlePages + 1) return &record.ruleList;
-            if (menuIdx == kPuzzlePages + 2) return &record.howList;
-            if (menuIdx == kPuzzlePages + 3) return &record.hintList;
-        }
-    } else if (m_helpMode == 2) {
-        for (int i = 0; i < m_modeHelp.Size(); ++i) {
-            const ModeHelp& record = m_modeHelp(i);
-            if (record.id != m_helpId) continue;
-            if (menuIdx == kModePages + 1) return &record.descripList;
-            if (menuIdx == kModePages + 2) return &record.howList;
-            if (menuIdx == kModePages + 3) return &record.scoringList;
-        }
-    }
-    return nullptr;
+    if (m_helpMode != 1 && m_helpMode != 2) return nullptr;
+    const int first = (m_helpMode == 1 ? kPuzzlePages : kModePages) + 1;
+    int title = 0;
+    const lArray<int>* lists[3];
+    if (menuIdx < first || menuIdx > first + 2 || !FindRecord(m_helpId, title, lists)) return nullptr;
+    return lists[menuIdx - first];
 }
 
 // Only the node that changed names its new page, and only a page its list has: the lists are
