@@ -46,3 +46,6 @@ quorlin_test(game_tuistring_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/tuistring_tes
 quorlin_screen_test(game_tui_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/tui_test.cpp)
 quorlin_screen_test(game_tui_input_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/tui_input_test.cpp)
 quorlin_screen_test(game_tui_draw_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/tui_draw_test.cpp)
+quorlin_screen_test(game_mainmenu_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/mainmenu_test.cpp)
+quorlin_screen_test(game_pausemenu_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/pausemenu_test.cpp)
+quorlin_screen_test(game_languageui_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/languageui_test.cpp)
