@@ -1,7 +1,7 @@
 // The program started in-process on a fixture disc and driven pass by pass with a clock of the
 // test's own: the frame times (a renderer that is not ready, the caps during and after the
 // splash sequence), the NTSC pointer scale, a pass with a dialog open, the splash skips, and
-// play beginning when the title closes.
+// play beginning when A closes the title.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -24,6 +24,7 @@
 #include "remotepoll.h"
 #include "report_capture.h"
 #include "sdk/host.h"
+#include "sdk/input_script.h"
 #include "sdk/nand.h"
 #include "sdk/vi.h"
 #include "tarko/input/linputwii.h"
@@ -163,24 +164,33 @@ TEST_F(MainLoopTest, ADialogFreezesTheGameAndIsTickedTwice) {
     EXPECT_FALSE(QLDialog::IsOpen());
 }
 
-TEST_F(MainLoopTest, PlayBeginsWhenTheSplashAndTheTitleAreOver) {
+TEST_F(MainLoopTest, PlayBeginsWhenTheSplashIsOverAndAClosesTheTitle) {
     ReportCapture log;
     int passes = 0;
-    while (world()->GetCurrentSubGameIndex() != 0 && passes < 400) {
+    while (!lSplashScreen::IsFinished() && passes < 400) {
         Pass(1.0f / 60);
         ++passes;
     }
-    EXPECT_EQ(0, world()->GetCurrentSubGameIndex());
-    EXPECT_TRUE(world()->m_bPlaying);
-    // The logo image's 2 s, then the movies (none on this disc) and the title (which closes at
-    // its first tick).
+    // The logo image's 2 s, then the movies (none on this disc).
     EXPECT_GE(passes, 120);
     EXPECT_LE(passes, 126);
+    // The title waits for A.
+    for (int i = 0; i < 30; ++i) Pass(1.0f / 60);
+    EXPECT_TRUE(QLTitle::IsOpen());
+    EXPECT_FALSE(world()->m_bPlaying);
+
+    char error[256];
+    ASSERT_TRUE(sdkhost::setInputScript("press A\nwait 2\nrelease A\n", error, sizeof error)) << error;
+    for (int i = 0; i < 4 && QLTitle::IsOpen(); ++i) Pass(1.0f / 60);
+    EXPECT_FALSE(QLTitle::IsOpen());
+    EXPECT_EQ(0, world()->GetCurrentSubGameIndex());
+    EXPECT_TRUE(world()->m_bPlaying);
     EXPECT_NE(std::string::npos, log.text().find("Game play started"));
     // Later passes are play: the client's clean-up of the splash and the title is harmless.
     for (int i = 0; i < 3; ++i) Pass(1.0f / 60);
     EXPECT_EQ(0, world()->GetCurrentSubGameIndex());
     EXPECT_FALSE(QLTitle::IsOpen());
+    sdkhost::setInputScript("", error, sizeof error);
 }
 
 // A reset request and the POWER button leave the game at once, even while a save waits at a

@@ -1,7 +1,8 @@
 // The quorlin program from start to play on a fixture disc and a fresh storage: every start-up
-// step in its order, play begun, the first boot's save of the defaults, and the frames shown
-// (the logo image, then the black screens of the stand-ins).
+// step in its order, play begun once A closes the title, the first boot's save of the defaults,
+// and the frames shown (the logo image, then the black screens of the stand-ins).
 #include <gtest/gtest.h>
+#include <stdio.h>
 
 #include <string>
 #include <vector>
@@ -28,9 +29,15 @@ TEST(QuorlinStartUp, FromStartToPlayOnAFixtureDisc) {
     disc.addStartUp();
     TempNand nand;
     TempDir out;
+    // A closes the title once the logo image (2 s) is over.
+    const std::string script = out / "input.txt";
+    FILE* file = fopen(script.c_str(), "w");
+    ASSERT_NE(nullptr, file);
+    fputs("wait 300\npress A\nwait 2\nrelease A\n", file);
+    fclose(file);
     std::string err;
-    ASSERT_EQ(0, runQuorlin("--headless --disc " + disc.root() + " --nand " + nand.root() + " --frames 600 --dump-frames " +
-                                out / "frames",
+    ASSERT_EQ(0, runQuorlin("--headless --disc " + disc.root() + " --nand " + nand.root() + " --input " + script +
+                                " --frames 600 --dump-frames " + out / "frames",
                             &err))
         << err;
 

@@ -247,6 +247,8 @@ TEST_F(BackgroundTest, IconsLeaveOnlyPastTheEdgeTheyTravelTowards) {
         {100, -20, 0, -10, false},    {-100, 100, 20, 0, false},   // off the left but moving right
     };
     for (const Case& c : cases) widget->m_iconList.Push(MakeIcon("0_32", QLBackgroundIcon::TYPE_NUMBER, 0, c.x, c.y, c.vx, c.vy));
+    // An icon whose sprite the disc lacks has no place: it is dropped rather than followed.
+    widget->m_iconList.Push(new QLBackgroundIcon);
     widget->m_bSpawnedLastTick = true;  // no new icon this tick
     widget->Tick(1.0f);
     int kept = 0;

@@ -49,3 +49,5 @@ quorlin_screen_test(game_tui_draw_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/tui_dra
 quorlin_screen_test(game_mainmenu_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/mainmenu_test.cpp)
 quorlin_screen_test(game_pausemenu_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/pausemenu_test.cpp)
 quorlin_screen_test(game_languageui_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/languageui_test.cpp)
+quorlin_screen_test(game_title_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/title_test.cpp)
+quorlin_screen_test(game_combowidget_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/combowidget_test.cpp)

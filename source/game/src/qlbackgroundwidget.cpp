@@ -112,6 +112,23 @@ lrVertexDesc* GradientVertexDesc() {
     return desc;
 }
 
+// One colour anchor's step along its edge: it rises or falls and turns back at 1 and -1.
+void MoveAnchor(float& offset, bool& rising, float rise, float fall) {
+    if (rising) {
+        offset += rise;
+        if (offset >= 1.0f) {
+            offset = 1.0f;
+            rising = false;
+        }
+    } else {
+        offset -= fall;
+        if (offset <= -1.0f) {
+            offset = -1.0f;
+            rising = true;
+        }
+    }
+}
+
 const u16 kGradientIndices[18] = {0, 4, 1, 4, 3, 1, 3, 2, 1, 0, 1, 5, 5, 1, 6, 1, 2, 6};
 
 } // namespace
@@ -216,32 +233,8 @@ void QLBackgroundWidget::Tick(float dt) {
         if (lSprite* grid = m_gridSprite.Get()) grid->SetRotation(m_fGridRotation);
     }
 
-    if (m_bGradientDirection1) {
-        m_fGradientOffset1 += 0.2f * dt;
-        if (m_fGradientOffset1 >= 1.0f) {
-            m_fGradientOffset1 = 1.0f;
-            m_bGradientDirection1 = false;
-        }
-    } else {
-        m_fGradientOffset1 -= 0.2f * dt;
-        if (m_fGradientOffset1 <= -1.0f) {
-            m_fGradientOffset1 = -1.0f;
-            m_bGradientDirection1 = true;
-        }
-    }
-    if (m_bGradientDirection2) {
-        m_fGradientOffset2 += 0.2f * dt;
-        if (m_fGradientOffset2 >= 1.0f) {
-            m_fGradientOffset2 = 1.0f;
-            m_bGradientDirection2 = false;
-        }
-    } else {
-        m_fGradientOffset2 -= 0.23f * dt;
-        if (m_fGradientOffset2 <= -1.0f) {
-            m_fGradientOffset2 = -1.0f;
-            m_bGradientDirection2 = true;
-        }
-    }
+    MoveAnchor(m_fGradientOffset1, m_bGradientDirection1, 0.2f * dt, 0.2f * dt);
+    MoveAnchor(m_fGradientOffset2, m_bGradientDirection2, 0.2f * dt, 0.23f * dt);
 
     if (m_fGridRotation > 360.0f) m_fGridRotation -= 360.0f;
 
