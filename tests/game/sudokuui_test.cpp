@@ -85,7 +85,7 @@ TEST(SudokuUI, BlockHintsActOnTheSelectedCellsBlock) {
     const std::vector<int> left = blanksOf(h.s.game());
     EXPECT_EQ(5u, left.size());
     EXPECT_EQ(80, left.back()) << "the other blocks untouched";
-    EXPECT_EQ(9, left[3]);
+    for (size_t i = 0; i + 1 < left.size(); ++i) EXPECT_EQ(0, QLSudokuGeometry::ForSize(9).BlockOfCell(left[i]));
 }
 
 TEST(SudokuUI, ShowsTheHintScreenWithTheCountsOfTheGame) {

@@ -129,8 +129,12 @@ private:
     int GridSize() const;
     void PressGrid(int x, int y);
     void PressPad(int x, int y);
+    // The number whose pad key holds the point strictly inside, or 0.
+    int KeyAt(int x, int y) const;
     void PressButtons(int x, int y);
     void TickCompletion(float delta);
+    // Marks a column's cells right (1) or wrong (2).
+    void ScanColumn(int col);
     void RenderIntro();
     void RenderGrid();
     void RenderZoom();

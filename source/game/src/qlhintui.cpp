@@ -2,6 +2,7 @@
 
 #include "framework/ltext.h"
 #include "qlgametypes.h"
+#include "qlhelpui.h"
 #include "qlmenudata.h"
 #include "qlmenuwidget.h"
 #include "tarko/containers/lstring.h"
@@ -22,9 +23,6 @@ constexpr KindHelp kKindHelp[] = {
     {QL_PUZZLE_WORDSEARCH, {203, 204, 205}},
     {QL_PUZZLE_SUDOKU, {238, 239, 240}},
 };
-
-// The help screen's Sudoku flag (the help pages open on the Sudoku hints while it is on).
-void WiiSudokuHelpHack(bool on) { lLogFmt("Help hack: %d\n", on ? 1 : 0); }
 
 } // namespace
 

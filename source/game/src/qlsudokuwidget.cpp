@@ -80,6 +80,10 @@ bool Hit(const lSharedPtr<lSprite>& sprite, int x, int y) {
 bool Inside(int x, int y, float bx, float by, float bw, float bh) {
     return (float)x > bx && (float)x < bx + bw && (float)y > by && (float)y < by + bh;
 }
+// Two cells share a row, a column or a block of bw by bh cells.
+bool SameUnit(int x1, int y1, int x2, int y2, int bw, int bh) {
+    return x1 == x2 || y1 == y2 || (x1 / bw == x2 / bw && y1 / bh == y2 / bh);
+}
 bool InsideSprite(const lSharedPtr<lSprite>& sprite, int x, int y) {
     return sprite.Get() && Inside(x, y, sprite->GetX(), sprite->GetY(), sprite->GetWidth(), sprite->GetHeight());
 }
@@ -237,8 +241,7 @@ bool QLSudokuWidget::CheckClash(int cellX, int cellY) const {
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
             if (x == cellX && y == cellY) continue;
-            const bool related = x == cellX || y == cellY || (x / bw == cellX / bw && y / bh == cellY / bh);
-            if (related && m_sudoku->GetPenNumber(y * n + x) == number) return true;
+            if (SameUnit(x, y, cellX, cellY, bw, bh) && m_sudoku->GetPenNumber(y * n + x) == number) return true;
         }
     return false;
 }
@@ -430,36 +433,37 @@ void QLSudokuWidget::PressGrid(int x, int y) {
         }
 }
 
+int QLSudokuWidget::KeyAt(int x, int y) const {
+    for (int number = 1; number <= GridSize(); ++number) {
+        int kx, ky;
+        GetNumberKeyPos(number, kx, ky);
+        if (Inside(x, y, (float)kx, (float)ky, (float)s_numberCellWidth, (float)s_numberCellHeight)) return number;
+    }
+    return 0;
+}
+
 void QLSudokuWidget::PressPad(int x, int y) {
-    const int n = GridSize();
-    const int cell = m_activeCellX + m_activeCellY * n;
+    const int cell = m_activeCellX + m_activeCellY * GridSize();
+    const int number = KeyAt(x, y);
     if (m_mode == MODE_PENCIL) {
         if (Hit(m_penSprite, x, y)) {
             m_mode = m_lastPenPencilMode = MODE_PEN;
             PlaySound(QL_SFX_GAME_SUDOKU_PEN);
         }
-        for (int number = 1; number <= n; ++number) {
-            int kx, ky;
-            GetNumberKeyPos(number, kx, ky);
-            if (Inside(x, y, (float)kx, (float)ky, (float)s_numberCellWidth, (float)s_numberCellHeight))
-                m_sudoku->EnterPencilNumber(cell, number);
-        }
+        if (number) m_sudoku->EnterPencilNumber(cell, number);
     } else if (m_mode == MODE_PEN) {
         if (Hit(m_pencilSprite, x, y)) {
             m_mode = m_lastPenPencilMode = MODE_PENCIL;
             PlaySound(QL_SFX_GAME_SUDOKU_PENCIL);
         }
-        for (int number = 1; number <= n; ++number) {
-            int kx, ky;
-            GetNumberKeyPos(number, kx, ky);
-            if (!Inside(x, y, (float)kx, (float)ky, (float)s_numberCellWidth, (float)s_numberCellHeight)) continue;
-            m_sudoku->EnterPenNumber(cell, number);
-            if (m_bClashHighlight && m_sudoku->GetPenNumber(cell) == number && CheckClash(m_activeCellX, m_activeCellY)) {
-                m_incorrectFlashes = kFlashSteps;
-                m_incorrectFlashCellX = m_activeCellX;
-                m_incorrectFlashCellY = m_activeCellY;
-                m_fIncorrectFlashTime = kFlashStep;
-            }
+        if (!number) return;
+        m_sudoku->EnterPenNumber(cell, number);
+        // A number that went in (the same number again erases it) and meets its twin flashes.
+        if (m_bClashHighlight && m_sudoku->GetPenNumber(cell) == number && CheckClash(m_activeCellX, m_activeCellY)) {
+            m_incorrectFlashes = kFlashSteps;
+            m_incorrectFlashCellX = m_activeCellX;
+            m_incorrectFlashCellY = m_activeCellY;
+            m_fIncorrectFlashTime = kFlashStep;
         }
     }
 }
@@ -478,6 +482,14 @@ void QLSudokuWidget::PressButtons(int x, int y) {
     }
 }
 
+void QLSudokuWidget::ScanColumn(int col) {
+    const int n = GridSize();
+    for (int row = 0; row < n; ++row) {
+        const int cell = row * n + col;
+        m_scanGrid(cell) = m_sudoku->GetPenNumber(cell) == m_sudoku->GetCorrectNumber(cell) ? 1 : 2;
+    }
+}
+
 void QLSudokuWidget::TickCompletion(float delta) {
     const int n = GridSize();
     if (m_fScanTime > 0.0f) {
@@ -487,13 +499,7 @@ void QLSudokuWidget::TickCompletion(float delta) {
             m_fScanTime = 0.0f;
             // A frame slow enough to skip columns must not let a wrong cell through unmarked:
             // the grid would then stay full and wrong with no way on.
-            while (m_scanCurrentCol < n - 1) {
-                ++m_scanCurrentCol;
-                for (int row = 0; row < n; ++row) {
-                    const int cell = row * n + m_scanCurrentCol;
-                    m_scanGrid(cell) = m_sudoku->GetPenNumber(cell) == m_sudoku->GetCorrectNumber(cell) ? 1 : 2;
-                }
-            }
+            while (m_scanCurrentCol < n - 1) ScanColumn(++m_scanCurrentCol);
             for (int i = 0; i < m_scanGrid.Size(); ++i)
                 if (m_scanGrid(i) == 1) m_scanGrid(i) = 0;
             m_mode = MODE_SCANNED;
@@ -507,13 +513,7 @@ void QLSudokuWidget::TickCompletion(float delta) {
                     unsigned char& mark = m_scanGrid(row * n + m_scanCurrentCol);
                     if (mark == 1) mark = 0;
                 }
-            if (due < n) {
-                ++m_scanCurrentCol;
-                for (int row = 0; row < n; ++row) {
-                    const int cell = row * n + m_scanCurrentCol;
-                    m_scanGrid(cell) = m_sudoku->GetPenNumber(cell) == m_sudoku->GetCorrectNumber(cell) ? 1 : 2;
-                }
-            }
+            if (due < n) ScanColumn(++m_scanCurrentCol);
         }
         return;
     }
@@ -611,8 +611,7 @@ void QLSudokuWidget::RenderGrid() {
             const int pen = m_sudoku->GetPenNumber(cell);
             if (pen > 0) {
                 unsigned colour = kBlack;
-                const bool related = col == m_incorrectFlashCellX || row == m_incorrectFlashCellY ||
-                                     (col / bw == m_incorrectFlashCellX / bw && row / bh == m_incorrectFlashCellY / bh);
+                const bool related = SameUnit(col, row, m_incorrectFlashCellX, m_incorrectFlashCellY, bw, bh);
                 if (flashOn && related && pen == flashNumber) {
                     colour = kOrange;
                     lLogFmt("MATCH %d=%d %dx%d %dx%d\n", pen, flashNumber, col, row, m_incorrectFlashCellX,

@@ -27,6 +27,7 @@ list(APPEND QUORLIN_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/qlhintui.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qlsudokuui.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qlsudokuwidget.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qlsimplypuzzle.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tui.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tuistring.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qlmenudata.cpp
@@ -34,4 +35,7 @@ list(APPEND QUORLIN_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/qlhelpui.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qlwordsearchui.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qlwordsearchwidget.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qlwordsearchui.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qlwordsearchwidget.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qlhelpui.cpp
 )
