@@ -9,6 +9,7 @@
 
 #include "fixture_disc.h"
 #include "golden.h"
+#include "qllanguage.h"
 #include "run_quorlin.h"
 #include "savedata_fixtures.h"
 #include "temp_dir.h"
@@ -51,10 +52,13 @@ TEST(QuorlinStartUp, FromStartToPlayOnAFixtureDisc) {
     EXPECT_NE(std::string::npos, err.find("Game play ended", at)) << "the exit order ran";
 
     // The first boot wrote the defaults (the profiles are made before any text table is loaded,
-    // so the Quick Blast names hold the text layer's answer for a missing table).
+    // so the Quick Blast names hold the text layer's answer for a missing table); the front end's
+    // first showing then saved the region's English, US English in North-American mode.
     const std::vector<u8> save = TempNand::read(nand.home("save.dat"));
     ASSERT_EQ(5984u, save.size());
-    std::vector<u8> expected = savefixtures::image(savefixtures::defaultBlock("SCRIPT NOT LOADED"));
+    QLSaveData block = savefixtures::defaultBlock("SCRIPT NOT LOADED");
+    block.global.language = Tarko_lib::QL_LANGUAGE_US_ENGLISH;
+    std::vector<u8> expected = savefixtures::image(block);
     expected.resize(5984, 0);
     EXPECT_TRUE(save == expected);
 
@@ -66,7 +70,7 @@ TEST(QuorlinStartUp, FromStartToPlayOnAFixtureDisc) {
         if (Middle(out / ("frames/" + frames[i])) == (FixtureDisc::kSplashColour & 0xFFFFFF)) ++logo;
     EXPECT_GE(logo, 55) << "a second of the logo at full strength";
     EXPECT_LE(logo, 62);
-    EXPECT_EQ(0x000000u, Middle(out / ("frames/" + frames.back()))) << "the stand-in front end";
+    EXPECT_NE(0x000000u, Middle(out / ("frames/" + frames.back()))) << "the front end's backdrop";
 }
 
 } // namespace
