@@ -45,7 +45,7 @@ TEST_F(TitleTest, OnlyAClosesItAndThePressIsUsedUp) {
     EXPECT_TRUE(QLTitle::IsOpen()) << "B is not A";
 
     // A held before the title looks: the first tick closes it and takes the press.
-    driver.play("release B\npress A\n");
+    driver.play("wait 1\nrelease B\npress A\n");
     ASSERT_NE(0.0f, lInput->GetInputState(LI_WII_PAD1_BUTTON_A, 0));
     QLTitle::Tick(1.0f / 60);
     EXPECT_FALSE(QLTitle::IsOpen());
