@@ -83,6 +83,8 @@ protected:
         widget->Tick(0.0f);
     }
 
+    // Before the driver, so that the driver takes it off its layer and out of the registry first.
+    QLBackgroundUI screen;
     ScreenDriver driver;
     std::unique_ptr<QLBackgroundWidget> widget;
     int W = 0, H = 0;
@@ -129,6 +131,18 @@ TEST_F(BackgroundTest, ConstructionMakesTenIconsFromTheDrawsInOrder) {
     w.Tick(0.0f);
     EXPECT_EQ(10, w.m_iconList.Size());
     EXPECT_FALSE(w.m_bSpawnedLastTick);
+}
+
+TEST_F(BackgroundTest, ADrawOfNItselfCountsAsZero) {
+    // The generator's output 0xFFFFFFC9 rounds to 2^32 in single precision, so randInt(6) gives 6:
+    // seed 508205 gives it at its 36th draw.
+    seedGameRandom(508205);
+    for (int i = 0; i < 35; ++i) QLProfile::GetRandomGen().randU32();
+    Generator copy = QLProfile::GetRandomGen();
+    ASSERT_EQ(6, copy.randInt(6));
+    QLBackgroundWidget w;
+    EXPECT_EQ(0, w.m_iconList(0)->size);
+    EXPECT_EQ(32.0f, w.m_iconList(0)->sprite->GetWidth());
 }
 
 TEST_F(BackgroundTest, AFullListDrawsNothingAndAllowsTheNextSpawn) {
@@ -403,7 +417,6 @@ TEST_F(BackgroundTest, TheGradientsSevenVerticesAsTheStreamHoldsThem) {
 }
 
 TEST_F(BackgroundTest, TheScreenOwnsOneBackdropMadeThroughItsClassRecord) {
-    QLBackgroundUI screen;
     EXPECT_EQ(nullptr, screen.GetScreen());
     driver.push("bg", "menu_bg", &screen);
     ASSERT_NE(nullptr, screen.GetBackground());
@@ -429,7 +442,6 @@ TEST_F(BackgroundTest, TheScreenOwnsOneBackdropMadeThroughItsClassRecord) {
 TEST_F(BackgroundTest, Looks0And1) {
     widget.reset();
     seedGameRandom(2024);
-    QLBackgroundUI screen;
     driver.push("bg", "menu_bg", &screen);
     driver.run(30);
     EXPECT_TRUE(driver.matchesGolden("game/background_look0"));

@@ -70,8 +70,9 @@ protected:
                std::to_string(y) + "\n";
     }
 
-    ScreenDriver driver;
+    // Before the driver, so that the driver takes it off its layer and out of the registry first.
     ComboScreen screen;
+    ScreenDriver driver;
 };
 
 TEST_F(ComboWidgetTest, ArrowsStepTheChoiceWithWrapAround) {

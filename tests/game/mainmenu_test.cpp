@@ -21,19 +21,13 @@ namespace {
 
 // Where the pointer presses: the rows of the main page (list mode, six rows 50 apart from
 // y 90, in the left half), the options page's right arrows (button-scroll mode, rows from y 165,
-// the effects row 24 taller for its volume bars), and the back and help buttons.
-std::string mainRow(int row) { return std::to_string(160) + " " + std::to_string(110 + 50 * row); }
+// the effects row 24 taller for its volume bars); the back and help buttons are the shared ones.
+std::string mainRow(int row) { return "160 " + std::to_string(110 + 50 * row); }
 const char* const kOptionsRow = "160 360";
 const char* const kMusicUp = "439 259";
 const char* const kMusicDown = "201 259";
 // Without a profile the volume rows show no bars, so the music row stands 24 higher.
 const char* const kMusicUpWithoutBars = "439 235";
-const char* const kBack = "64 440";
-const char* const kHelp = "576 440";
-
-// The pointer rests on the spot for two frames first: a script's first frame passes before the
-// screen's next tick, and a menu just shown ignores a press that is already held.
-std::string click(const std::string& at) { return "point " + at + "\nwait 2\nclick " + at + "\nwait 2\n"; }
 
 // Counts the raisings of the five start signals; like the front end, it takes the menu off its
 // layer when a mode starts.
@@ -95,7 +89,7 @@ TEST_F(MainMenuTest, EachModeRowRaisesItsOwnSignalOnce) {
         SCOPED_TRACE(mode);
         show();
         EXPECT_EQ(20, pageIdx());
-        ASSERT_TRUE(driver.play(click(mainRow(mode))));
+        ASSERT_TRUE(driver.play(menuClick(mainRow(mode))));
         for (int other = 0; other < 5; ++other) EXPECT_EQ(other <= mode ? 1 : 0, listener.counts[other]) << other;
         EXPECT_EQ(nullptr, driver.layer("main")->GetTopUI());
     }
@@ -103,7 +97,7 @@ TEST_F(MainMenuTest, EachModeRowRaisesItsOwnSignalOnce) {
 
 TEST_F(MainMenuTest, TheOptionsPageSetsTheVolumesAtOnceAndSavesOnceWhenLeft) {
     show();
-    ASSERT_TRUE(driver.play(click(kOptionsRow)));
+    ASSERT_TRUE(driver.play(menuClick(kOptionsRow)));
     ASSERT_EQ(26, pageIdx());
     // The volumes are the profile's, drawn as bars; the language item is not on the page.
     lMenuNode* effects = menu.m_nodes->GetNode(29);
@@ -115,7 +109,7 @@ TEST_F(MainMenuTest, TheOptionsPageSetsTheVolumesAtOnceAndSavesOnceWhenLeft) {
     EXPECT_TRUE(menu.m_nodes->GetNode(31)->m_bHide);
 
     EffectRecorder log;
-    ASSERT_TRUE(driver.play(click(kMusicUp) + click(kMusicUp)));
+    ASSERT_TRUE(driver.play(menuClick(kMusicUp) + menuClick(kMusicUp)));
     EXPECT_EQ(4, music->m_currentState);
     EXPECT_EQ(4, QLProfileManager::GetProfile(0)->GetMusicVolume());
     EXPECT_EQ(3, QLProfileManager::GetProfile(0)->GetSoundVolume());
@@ -126,7 +120,7 @@ TEST_F(MainMenuTest, TheOptionsPageSetsTheVolumesAtOnceAndSavesOnceWhenLeft) {
     EXPECT_EQ(3, countOf(log.text(), "QLSound::PlaySoundEffect no.8 "));
     EXPECT_EQ(0, countOf(log.text(), "Saving data\n")) << "nothing is saved while the page shows";
 
-    ASSERT_TRUE(driver.play(click(kMusicDown) + click(kBack) + "wait 10\n"));
+    ASSERT_TRUE(driver.play(menuClick(kMusicDown) + menuClick(kMenuBack) + "wait 10\n"));
     EXPECT_EQ(20, pageIdx());
     EXPECT_EQ(3, QLProfileManager::GetProfile(0)->GetMusicVolume());
     EXPECT_EQ(1, countOf(log.text(), "Saving as we were on options menu\n"));
@@ -135,10 +129,10 @@ TEST_F(MainMenuTest, TheOptionsPageSetsTheVolumesAtOnceAndSavesOnceWhenLeft) {
 
 TEST_F(MainMenuTest, HelpFromTheOptionsPageComesBackToIt) {
     show();
-    ASSERT_TRUE(driver.play(click(kOptionsRow)));
+    ASSERT_TRUE(driver.play(menuClick(kOptionsRow)));
     ASSERT_EQ(26, pageIdx());
     ReportCapture log;
-    ASSERT_TRUE(driver.play(click(kHelp)));
+    ASSERT_TRUE(driver.play(menuClick(kMenuHelp)));
     EXPECT_EQ(&help, driver.layer("main")->GetTopUI());
     EXPECT_EQ(1, help.activations);
 
@@ -150,7 +144,7 @@ TEST_F(MainMenuTest, HelpFromTheOptionsPageComesBackToIt) {
     EXPECT_EQ(1, menu.m_menuWidget->IsItemDisabled(31));
 
     // Leaving the page and activating the menu again shows the main page.
-    ASSERT_TRUE(driver.play(click(kBack)));
+    ASSERT_TRUE(driver.play(menuClick(kMenuBack)));
     EXPECT_EQ(20, pageIdx());
     EXPECT_EQ(1, countOf(log.text(), "Saving data\n"));
     driver.layer("main")->PushUI(&help);
@@ -162,7 +156,7 @@ TEST_F(MainMenuTest, BackAtTheTopSavesDropsTheGameAndShowsTheProfileScreen) {
     driver.add("game", &game);
     show();
     ReportCapture log;
-    ASSERT_TRUE(driver.play(click(kBack)));
+    ASSERT_TRUE(driver.play(menuClick(kMenuBack)));
     EXPECT_EQ(&profiles, driver.layer("main")->GetTopUI());
     EXPECT_EQ(1, profiles.activations);
     EXPECT_EQ(nullptr, driver.ui()->FindUI("game"));
@@ -177,7 +171,7 @@ TEST_F(MainMenuTest, BackWithoutAProfileScreenStays) {
     driver.ui()->RemoveUI("profile_menu");
     show();
     ReportCapture log;
-    ASSERT_TRUE(driver.play(click(kBack)));
+    ASSERT_TRUE(driver.play(menuClick(kMenuBack)));
     EXPECT_EQ(&menu, driver.layer("main")->GetTopUI());
     EXPECT_NE(std::string::npos, log.text().find("ERROR: Couldn't find profile UI\n"));
     EXPECT_EQ(0, countOf(log.text(), "Saving data\n"));
@@ -186,11 +180,11 @@ TEST_F(MainMenuTest, BackWithoutAProfileScreenStays) {
 TEST_F(MainMenuTest, WithoutAnActiveProfileTheVolumesOnlyReachTheSound) {
     QLProfileManager::SetActiveProfile(-1);
     show();
-    ASSERT_TRUE(driver.play(click(kOptionsRow)));
+    ASSERT_TRUE(driver.play(menuClick(kOptionsRow)));
     ASSERT_EQ(26, pageIdx());
     EXPECT_EQ(0, menu.m_nodes->GetNode(30)->m_currentState);
     EffectRecorder log;
-    ASSERT_TRUE(driver.play(click(kMusicUpWithoutBars)));
+    ASSERT_TRUE(driver.play(menuClick(kMusicUpWithoutBars)));
     EXPECT_NE(std::string::npos, log.text().find("SetMusicVolume: 1\n"));
     EXPECT_EQ(2, QLProfileManager::GetProfile(0)->GetMusicVolume());
 }
@@ -199,6 +193,6 @@ TEST_F(MainMenuTest, Golden) {
     show();
     ASSERT_TRUE(driver.play("point " + mainRow(1) + "\nwait 2\n"));
     EXPECT_TRUE(driver.matchesGolden("game/main_menu"));
-    ASSERT_TRUE(driver.play(click(kOptionsRow) + "point " + kMusicUp + "\nwait 2\n"));
+    ASSERT_TRUE(driver.play(menuClick(kOptionsRow) + "point " + kMusicUp + "\nwait 2\n"));
     EXPECT_TRUE(driver.matchesGolden("game/main_menu_options"));
 }

@@ -26,18 +26,11 @@ namespace {
 
 // Where the pointer presses: the root's rows (button-scroll mode: centred, six rows 50 apart
 // from y 90, hidden rows taking no room), the confirmation page's Yes and No (two rows from
-// y 190), the options page's effects row arrows (two rows with volume bars from y 190), and the
-// back and help buttons.
+// y 190) and the options page's effects row arrow (two rows with volume bars from y 190).
 std::string row(int visibleRow) { return "320 " + std::to_string(110 + 50 * visibleRow); }
 const char* const kYes = "320 210";
 const char* const kNo = "320 260";
 const char* const kEffectsUp = "439 210";
-const char* const kBack = "64 440";
-const char* const kHelp = "576 440";
-
-// The pointer rests on the spot for two frames first: a script's first frame passes before the
-// screen's next tick, and a menu just shown ignores a press that is already held.
-std::string click(const std::string& at) { return "point " + at + "\nwait 2\nclick " + at + "\nwait 2\n"; }
 
 lUILayer* s_gameLayer = nullptr;
 lUI* s_pauseMenu = nullptr;
@@ -152,10 +145,10 @@ TEST_F(PauseMenuWorldTest, AbandonModeAsksAndThenEndsTheWholeQuickBlast) {
     pause(1);
     ReportCapture log;
     // Root rows of Quick Blast: Resume, Abandon, Abandon mode, Restart, Options.
-    ASSERT_TRUE(driver.play(click(row(2))));
+    ASSERT_TRUE(driver.play(menuClick(row(2))));
     EXPECT_EQ(45, pageIdx());
     EXPECT_TRUE(menu->m_quitMode);
-    ASSERT_TRUE(driver.play(click(kYes)));
+    ASSERT_TRUE(driver.play(menuClick(kYes)));
     EXPECT_FALSE(paused());
     EXPECT_EQ(2, game.activations);
     EXPECT_NE(std::string::npos, log.text().find("QLQuickBlast::AbandonMode (stand-in)"));
@@ -165,16 +158,16 @@ TEST_F(PauseMenuWorldTest, AbandonModeAsksAndThenEndsTheWholeQuickBlast) {
 TEST_F(PauseMenuWorldTest, TheQuestionComesBackAfterHelpStillAskingAboutTheMode) {
     play(1);
     pause(1);
-    ASSERT_TRUE(driver.play(click(row(2)) + click(kHelp)));
+    ASSERT_TRUE(driver.play(menuClick(row(2)) + menuClick(kMenuHelp)));
     EXPECT_EQ(&help, s_gameLayer->GetTopUI());
     s_gameLayer->RemoveUI(&help);
     EXPECT_EQ(45, pageIdx());
     // The question has no way back: the back button does nothing.
-    ASSERT_TRUE(driver.play(click(kBack)));
+    ASSERT_TRUE(driver.play(menuClick(kMenuBack)));
     EXPECT_TRUE(paused());
     EXPECT_EQ(45, pageIdx());
     ReportCapture log;
-    ASSERT_TRUE(driver.play(click(kYes)));
+    ASSERT_TRUE(driver.play(menuClick(kYes)));
     EXPECT_FALSE(paused());
     EXPECT_NE(std::string::npos, log.text().find("QLQuickBlast::AbandonMode (stand-in)"));
     EXPECT_EQ(std::string::npos, log.text().find("AbandonPuzzle"));
@@ -184,14 +177,14 @@ TEST_F(PauseMenuWorldTest, AbandonThenNoThenBackResumesBeforeLeaving) {
     play(3);
     pause(3);
     // Root rows of Fast and Fun: Resume, Abandon, Options.
-    ASSERT_TRUE(driver.play(click(row(1))));
+    ASSERT_TRUE(driver.play(menuClick(row(1))));
     EXPECT_EQ(45, pageIdx());
     EXPECT_FALSE(menu->m_quitMode);
-    ASSERT_TRUE(driver.play(click(kNo)));
+    ASSERT_TRUE(driver.play(menuClick(kNo)));
     EXPECT_EQ(35, pageIdx());
     EXPECT_TRUE(paused());
     ReportCapture log;
-    ASSERT_TRUE(driver.play(click(kBack)));
+    ASSERT_TRUE(driver.play(menuClick(kMenuBack)));
     EXPECT_FALSE(paused());
     EXPECT_FALSE(menu->m_quitMode);
     const std::string& text = log.text();
@@ -204,7 +197,7 @@ TEST_F(PauseMenuWorldTest, ResumeLeavesFirstThenResumes) {
     play(4);
     pause(4);
     ReportCapture log;
-    ASSERT_TRUE(driver.play(click(row(0))));
+    ASSERT_TRUE(driver.play(menuClick(row(0))));
     EXPECT_FALSE(paused());
     const std::string& text = log.text();
     const size_t unpause = text.find("QLHeadToHead::UnPause (stand-in)");
@@ -231,7 +224,7 @@ TEST_F(PauseMenuWorldTest, QuitAndRestartLeaveThenCallTheMode) {
         play(c.mode);
         pause(c.mode);
         ReportCapture log;
-        ASSERT_TRUE(driver.play(click(row(c.row)) + (c.row == 2 ? click(kYes) : std::string())));
+        ASSERT_TRUE(driver.play(menuClick(row(c.row)) + (c.row == 2 ? menuClick(kYes) : std::string())));
         EXPECT_FALSE(paused());
         const size_t call = log.text().find(c.call);
         ASSERT_NE(std::string::npos, call) << log.text();
@@ -244,7 +237,7 @@ TEST_F(PauseMenuWorldTest, QuitAndRestartLeaveThenCallTheMode) {
 
 TEST_F(PauseMenuTest, WithoutASubGameEveryWayOutOnlyLeaves) {
     // Root rows of a Tournament pause: Resume, Quit, Abandon, Restart, Options.
-    const std::string ways[] = {click(kBack), click(row(0)), click(row(1)), click(row(3)), click(row(2)) + click(kYes)};
+    const std::string ways[] = {menuClick(kMenuBack), menuClick(row(0)), menuClick(row(1)), menuClick(row(3)), menuClick(row(2)) + menuClick(kYes)};
     for (const std::string& way : ways) {
         SCOPED_TRACE(way);
         pause(0);
@@ -256,19 +249,30 @@ TEST_F(PauseMenuTest, WithoutASubGameEveryWayOutOnlyLeaves) {
     }
 }
 
+TEST_F(PauseMenuTest, APauseEndedOnTheQuestionLeavesTheNextOneAWayBack) {
+    pause(0);
+    ASSERT_TRUE(driver.play(menuClick(row(2))));
+    ASSERT_EQ(45, pageIdx());
+    s_gameLayer->RemoveUI(menu.get());  // the mode ends the pause itself
+    pause(1);
+    EXPECT_EQ(35, pageIdx());
+    ASSERT_TRUE(driver.play(menuClick(kMenuBack)));
+    EXPECT_FALSE(paused());
+}
+
 TEST_F(PauseMenuTest, TheOptionsPageSavesOnceWhenLeftAndIsKeptAcrossHelp) {
     pause(0);
-    ASSERT_TRUE(driver.play(click(row(4))));
+    ASSERT_TRUE(driver.play(menuClick(row(4))));
     ASSERT_EQ(41, pageIdx());
     EXPECT_EQ(3, menu->m_nodes->GetNode(43)->m_currentState);
     EXPECT_EQ(2, menu->m_nodes->GetNode(44)->m_currentState);
     ReportCapture log;
-    ASSERT_TRUE(driver.play(click(kEffectsUp) + click(kHelp)));
+    ASSERT_TRUE(driver.play(menuClick(kEffectsUp) + menuClick(kMenuHelp)));
     EXPECT_EQ(4, QLProfileManager::GetProfile(0)->GetSoundVolume());
     s_gameLayer->RemoveUI(&help);
     EXPECT_EQ(41, pageIdx());
     EXPECT_EQ(0, countOf(log.text(), "Saving data\n"));
-    ASSERT_TRUE(driver.play(click(kBack) + "wait 5\n"));
+    ASSERT_TRUE(driver.play(menuClick(kMenuBack) + "wait 5\n"));
     EXPECT_EQ(35, pageIdx());
     EXPECT_EQ(1, countOf(log.text(), "Saving as we were on options menu\n"));
     EXPECT_EQ(1, countOf(log.text(), "Saving data\n"));
@@ -287,7 +291,7 @@ TEST_F(PauseMenuTest, TheMenuListensOnlyWhileOnTop) {
     pause(0);
     w = menu->m_menuWidget;
     EXPECT_EQ(4, connections());
-    ASSERT_TRUE(driver.play(click(kHelp)));
+    ASSERT_TRUE(driver.play(menuClick(kMenuHelp)));
     EXPECT_EQ(0, connections());
     s_gameLayer->RemoveUI(&help);
     EXPECT_EQ(4, connections());
@@ -300,6 +304,6 @@ TEST_F(PauseMenuWorldTest, Golden) {
     pause(1);
     ASSERT_TRUE(driver.play("point " + row(2) + "\nwait 2\n"));
     EXPECT_TRUE(driver.matchesGolden("game/pause_menu"));
-    ASSERT_TRUE(driver.play(click(row(2)) + "point " + std::string(kNo) + "\nwait 2\n"));
+    ASSERT_TRUE(driver.play(menuClick(row(2)) + "point " + std::string(kNo) + "\nwait 2\n"));
     EXPECT_TRUE(driver.matchesGolden("game/pause_menu_confirm"));
 }

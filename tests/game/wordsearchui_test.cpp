@@ -17,10 +17,10 @@ std::vector<int> hintsLeft(WordsearchScreen& ws) {
     return {h[0], h[1], h[2]};
 }
 
-// What the hint screen does on a choice: one emission, then it leaves the layer.
+// The player's answer on the hint screen: a kind (its menu row) or back.
 void choose(WordsearchScreen& ws, int kind) {
-    ws.hint.PerformHintSignal(kind);
-    ws.driver.layer("game")->RemoveUI(&ws.hint);
+    if (kind < 0) ws.hint.OnBack();
+    else ws.hint.OnSelect(QLHintUI::kFirstKindNode + kind);
 }
 
 } // namespace

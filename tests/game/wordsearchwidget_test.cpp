@@ -112,7 +112,7 @@ TEST(WordsearchWidget, DragMovesTheSelectionOnlyTwoPixelsInsideACell) {
         ws.play("point " + at(ws.x(4), ws.y(4)) + "\npress A\nwait 1\npoint " + at(c.x, c.y) + "\nwait 1\n");
         EXPECT_EQ(start, ws.game()->GetStartSelection()) << c.what;
         EXPECT_EQ(c.selection, ws.game()->GetCurrentSelection()) << c.what;
-        ws.play("release A\nwait 1\n");
+        ws.play("wait 1\nrelease A\nwait 1\n");
         EXPECT_EQ(-1, ws.game()->GetStartSelection()) << c.what;
     }
 }
@@ -238,7 +238,7 @@ TEST(WordsearchWidget, HeadToHeadHoldsWhileAPlayersTimeIsZero) {
     EXPECT_EQ(time, ws.screen.GetTime());
     // In the sprint the clocks do not hold it.
     h2h->m_sprintMode = true;
-    ws.play("release A\nwait 1\nclick " + at(ws.x(0), ws.y(0)) + "\n", 0);
+    ws.play("wait 1\nrelease A\nwait 1\nclick " + at(ws.x(0), ws.y(0)) + "\n", 0);
     EXPECT_GT(ws.screen.GetTime(), time);
 
     // The status shows both players, the one to play in yellow, in place of the clock.
@@ -258,7 +258,7 @@ TEST(WordsearchWidget, ScriptFindsEveryWordFromIntroToGameOver) {
     for (bool backwards : {false, true}) {
         WordsearchScreen ws(wsfixture::eightDirections());
         ScreenSignals signals(ws.screen);
-        std::string script = "click 320 267\n";
+        std::string script = "wait 1\nclick 320 267\n";
         for (int i = 0; i < (int)ws.record.words.size(); ++i) script += ws.findWord(i, backwards);
         script += "point 620 470\n";
         ws.play(script, 200);

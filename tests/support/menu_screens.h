@@ -1,5 +1,6 @@
 // What the list-menu screens' tests share: a stand-in for the screens a menu opens or finds by
-// name ("help_menu", "profile_menu", "game", "main_menu"), and counting lines in a log.
+// name ("help_menu", "profile_menu", "game", "main_menu"), a click for the screen driver's
+// scripts, and counting lines in a log.
 #pragma once
 #include <string>
 
@@ -26,3 +27,12 @@ inline int countOf(const std::string& text, const std::string& what) {
     return n;
 }
 
+
+// The list menu's back and help buttons, bottom-left and bottom-right.
+inline const char* const kMenuBack = "64 440";
+inline const char* const kMenuHelp = "576 440";
+
+// A click on "X Y" for ScreenDriver::play. The pointer rests on the spot for two frames first:
+// a script's first frame passes before the screen's next tick, and a menu just shown ignores a
+// press that is already held.
+inline std::string menuClick(const std::string& at) { return "point " + at + "\nwait 2\nclick " + at + "\nwait 2\n"; }

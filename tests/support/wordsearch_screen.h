@@ -125,9 +125,7 @@ public:
     static constexpr int kContinueX = 320, kContinueY = 267, kHelpY = 417;
     static constexpr int kMenuX = 128, kHintX = 234, kButtonsY = 466;
 
-    // Plays a script from the frame after the next: the driver installs it within the frame
-    // whose remote state has been read already, so a first line without a wait would be lost.
-    bool play(const std::string& script, int extra = 1) { return driver.play("wait 1\n" + script, extra); }
+    bool play(const std::string& script, int extra = 1) { return driver.play(script, extra); }
 
     // Lets the panel see A up, then clicks CONTINUE.
     void closeIntro() { play("wait 1\nclick 320 267\n"); }

@@ -14,6 +14,7 @@ namespace Tarko_lib {
 
 class MenuNodeData;
 class QLMenuWidget;
+class lMenu;
 class lUILayer;
 
 class QLMainMenuUI : public lUI, public lHasSlots<> {
@@ -54,6 +55,11 @@ public:
     lUILayer* m_layer = nullptr;           // where the screen was last activated
     bool m_bLastOnOptions = false;         // the options page was current at the last tick
 };
+
+// The main and pause menus' volume items, found by menu index from the menu's current page
+// (an item not found there is passed over): the active profile's levels, drawn as bars. Without
+// an active profile they are left as they are.
+void QLShowVolumeItems(lMenu* menu, int soundIdx, int musicIdx);
 
 // What the main and pause menus' volume items do when their level changes: the sound service
 // plays at the level 0 to 5 at once, the active profile keeps it (unsaved; without a profile

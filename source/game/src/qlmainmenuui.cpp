@@ -40,6 +40,20 @@ constexpr int kVolumeChangeEffect = 8;
 
 } // namespace
 
+void QLShowVolumeItems(lMenu* menu, int soundIdx, int musicIdx) {
+    // Without a chosen profile there are no volumes to show; the items keep their states.
+    QLProfile* profile = QLProfileManager::GetActiveProfile();
+    if (!profile) return;
+    if (lMenuNode* node = menu->GetNodeById(soundIdx)) {
+        node->m_currentState = profile->GetSoundVolume();
+        node->m_bVolumeBars = true;
+    }
+    if (lMenuNode* node = menu->GetNodeById(musicIdx)) {
+        node->m_currentState = profile->GetMusicVolume();
+        node->m_bVolumeBars = true;
+    }
+}
+
 void QLSetVolumeLevel(bool bMusic, int level) {
     QLProfile* profile = QLProfileManager::GetActiveProfile();
     if (bMusic) {
@@ -89,17 +103,7 @@ void QLMainMenuUI::Activate(lUILayer* layer) {
     menu->SetNode(m_nodes->GetNode(m_bLastOnOptions ? kOptions : kRoot));
     m_bLastOnOptions = false;
 
-    // Without a chosen profile there are no volumes to show; the items keep their states.
-    if (QLProfile* profile = QLProfileManager::GetActiveProfile()) {
-        if (lMenuNode* node = menu->GetNodeById(kSoundVolume)) {
-            node->m_currentState = profile->GetSoundVolume();
-            node->m_bVolumeBars = true;
-        }
-        if (lMenuNode* node = menu->GetNodeById(kMusicVolume)) {
-            node->m_currentState = profile->GetMusicVolume();
-            node->m_bVolumeBars = true;
-        }
-    }
+    QLShowVolumeItems(menu, kSoundVolume, kMusicVolume);
     // The options page shows the two volumes only.
     m_menuWidget->DisableItem(kLanguage);
 }

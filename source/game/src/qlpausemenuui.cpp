@@ -75,22 +75,16 @@ void QLPauseMenuUI::SetGameMode(int mode, bool bSpellout) {
 void QLPauseMenuUI::Activate(lUILayer* layer) {
     m_layer = layer;
     lMenu* menu = m_menuWidget->GetMenu();
-    menu->SetNode(m_nodes->GetNode(m_bLastOnOptions ? kOptions : m_bLastOnConfirm ? kConfirm : kRoot));
+    const int page = m_bLastOnOptions ? kOptions : m_bLastOnConfirm ? kConfirm : kRoot;
+    menu->SetNode(m_nodes->GetNode(page));
+    // Only the question has no way back, also when a pause ended while it was asked.
+    m_menuWidget->SetAllowBackAtRoot(page != kConfirm);
     m_bLastOnOptions = false;
     m_bLastOnConfirm = false;
     m_menuWidget->Debounce();
     Connect();
 
-    if (QLProfile* profile = QLProfileManager::GetActiveProfile()) {
-        if (lMenuNode* node = menu->GetNodeById(kSoundVolume)) {
-            node->m_currentState = profile->GetSoundVolume();
-            node->m_bVolumeBars = true;
-        }
-        if (lMenuNode* node = menu->GetNodeById(kMusicVolume)) {
-            node->m_currentState = profile->GetMusicVolume();
-            node->m_bVolumeBars = true;
-        }
-    }
+    QLShowVolumeItems(menu, kSoundVolume, kMusicVolume);
 
     // Every item is shown or hidden at every activation, so one pause's items never carry over
     // into a pause of another mode.
@@ -173,61 +167,46 @@ void QLPauseMenuUI::OnSelect(int menuIdx) {
         menu->SetNode(m_nodes->GetNode(kConfirm));
         m_menuWidget->SetAllowBackAtRoot(false);
         m_quitMode = menuIdx == kAbandonMode;
-        break;
+        return;
     case kNo:
         menu->SetNode(m_nodes->GetNode(kRoot));
         m_menuWidget->SetAllowBackAtRoot(true);
-        break;
+        return;
     case kQuit:
-        if (!sub) {
-            RemoveSelf();
-            break;
-        }
-        QLProfileManager::SaveData(true);
-        lLogFmt("Removing self\n");
+    case kYes:
+    case kRestart:
+    case kResume: break;
+    default: return;  // pages and volume rows are the widget's
+    }
+
+    // The choices that end the pause.
+    if (menuIdx == kYes) m_menuWidget->SetAllowBackAtRoot(true);
+    if (menuIdx == kResume) m_quitMode = false;
+    if (!sub) {
         RemoveSelf();
+        return;
+    }
+    if (menuIdx == kQuit) QLProfileManager::SaveData(true);
+    if (menuIdx == kRestart || menuIdx == kResume) UnPauseMode();
+    lLogFmt("Removing self\n");
+    RemoveSelf();
+    switch (menuIdx) {
+    case kQuit:
         lLogFmt("Quitting puzzle\n");
         sub->QuitPuzzle();
         break;
     case kYes:
-        m_menuWidget->SetAllowBackAtRoot(true);
-        if (!sub) {
-            RemoveSelf();
-            break;
-        }
-        lLogFmt("Removing self\n");
-        RemoveSelf();
         lLogFmt("Abandoning puzzle\n");
-        if (m_quitMode) {
-            if (QLQuickBlast* quickBlast = dynamic_cast<QLQuickBlast*>(sub)) quickBlast->AbandonMode();
-            else sub->AbandonPuzzle();
-        } else {
+        if (QLQuickBlast* quickBlast = m_quitMode ? dynamic_cast<QLQuickBlast*>(sub) : nullptr)
+            quickBlast->AbandonMode();
+        else
             sub->AbandonPuzzle();
-        }
         break;
     case kRestart:
-        if (!sub) {
-            RemoveSelf();
-            break;
-        }
-        UnPauseMode();
-        lLogFmt("Removing self\n");
-        RemoveSelf();
         lLogFmt("Abandoning puzzle\n");
         sub->ResetPuzzle();
         break;
-    case kResume:
-        m_quitMode = false;
-        if (!sub) {
-            RemoveSelf();
-            break;
-        }
-        UnPauseMode();
-        lLogFmt("Removing self\n");
-        RemoveSelf();
-        sub->ResumePuzzle();
-        break;
-    default: break;
+    case kResume: sub->ResumePuzzle(); break;
     }
 }
 
