@@ -21,6 +21,10 @@ bool writePng(const char* path, const u8* rgba, int width, int height) {
         png_init_io(png, f);
         png_set_IHDR(png, info, (png_uint_32)width, (png_uint_32)height, 8, PNG_COLOR_TYPE_RGB,
                      PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        // Frame dumps run a frame at a time: fast compression keeps a long run quick, at the cost
+        // of somewhat larger files.
+        png_set_compression_level(png, 1);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
         png_write_info(png, info);
         for (int y = 0; y < height; ++y) {
             const u8* src = rgba + (size_t)y * width * 4;

@@ -15,6 +15,7 @@
 #include "qlgameworld.h"
 #include "qlmain.h"
 #include "sdk/host.h"
+#include "sdk/input_script.h"
 #include "tarko/platform/lplatform.h"
 #include "temp_nand.h"
 
@@ -25,6 +26,9 @@ int main() {
     disc.addStartUp();
     TempNand nand;
     QLMainState state;
+    // A held through the strap screen, which then leaves as soon as it may.
+    char error[256];
+    if (!sdkhost::setInputScript("press A\nwait 100\nrelease A\n", error, sizeof error)) return 1;
     MainStartUp(state);
 
     std::vector<double> splash, play;

@@ -4,6 +4,7 @@
 // play beginning when A closes the title.
 #include <gtest/gtest.h>
 
+#include <stdio.h>
 #include <stdlib.h>
 
 #include <string>
@@ -23,8 +24,10 @@
 #include "qltitle.h"
 #include "remotepoll.h"
 #include "report_capture.h"
+#include "system_rig.h"
 #include "sdk/host.h"
 #include "sdk/input_script.h"
+#include "sdk/os.h"
 #include "sdk/nand.h"
 #include "sdk/vi.h"
 #include "tarko/input/linputwii.h"
@@ -34,6 +37,8 @@ using namespace Tarko_lib;
 
 namespace {
 
+constexpr const char* kPassTheStrap = "press A\nwait 100\nrelease A\n";
+
 float g_now = 0.0f;
 bool g_ready = true;
 
@@ -42,15 +47,21 @@ bool Ready() { return g_ready; }
 
 // The program started on the disc with the test's clock, and stopped: the exit order, then what
 // it leaves for the rest of the run, so that the next test in the process starts anew.
+// A is held through the strap screen, which then leaves as soon as it may, and let go before
+// the splash sequence begins.
 void StartUp(QLMainState& state) {
     g_now = 0.0f;
     g_ready = true;
     state.seconds = Now;
     state.renderReady = Ready;
+    char error[256];
+    ASSERT_TRUE(sdkhost::setInputScript(kPassTheStrap, error, sizeof error)) << error;
     MainStartUp(state);
+    sdkhost::setInputScript(nullptr, error, sizeof error);
 }
 void ShutDown(QLMainState& state) {
     MainExit(state);
+    QLDialog::Deinit();
     QLProfileManager::Deinit();
     lEvent::Deinit();
     lDialogManager::Deinit();
@@ -146,22 +157,26 @@ TEST_F(MainLoopTest, ThePointerIsScaledOnNtscOnly) {
 }
 
 TEST_F(MainLoopTest, ADialogFreezesTheGameAndIsTickedTwice) {
+    // The first remote is lost with no dialog open: its dialog waits out a second of grace,
+    // counted by the dialogs' ticks. Behind a storage dialog each pass ticks them twice, so the
+    // grace is over after eight passes of 1/16 s rather than sixteen.
+    lDialog lost("", "", lDialog::kPrioritySystem);
+    lEvent::ControllerCommunicationLostSignal(&lost, 0);
     lDialog dialog("Title", "Body", lDialog::kPriorityStorage);
     dialog.m_optionList.Push("Yes");
     lDialogManager::Open(&dialog);
     ASSERT_TRUE(QLDialog::IsOpen());
-    {
-        ReportCapture log;
-        EXPECT_EQ(-1.0f, Pass(0.02f)) << "the game is not ticked";
-        const std::string& text = log.text();
-        int ticks = 0;
-        for (size_t at = text.find("QLDialog::Tick\n"); at != std::string::npos; at = text.find("QLDialog::Tick\n", at + 1))
-            ++ticks;
-        EXPECT_EQ(2, ticks) << text;
+    for (int pass = 1; pass < 8; ++pass) {
+        EXPECT_EQ(-1.0f, Pass(0.0625f)) << "the game is not ticked";
+        ASSERT_FALSE(lDialogManager::IsOpen(&lost)) << "pass " << pass;
     }
+    EXPECT_EQ(-1.0f, Pass(0.0625f));
+    EXPECT_TRUE(lDialogManager::IsOpen(&lost));
+    lDialogManager::Close(&lost);
     lDialogManager::Close(&dialog);
-    EXPECT_NEAR(0.02f, Pass(0.02f), 1e-5) << "the game goes on once it is closed";
+    Pass(0.0625f);
     EXPECT_FALSE(QLDialog::IsOpen());
+    EXPECT_NEAR(0.02f, Pass(0.02f), 1e-5) << "the game goes on once it is closed";
 }
 
 TEST_F(MainLoopTest, PlayBeginsWhenTheSplashIsOverAndAClosesTheTitle) {
@@ -200,10 +215,7 @@ TEST_F(MainLoopTest, ResetAndPowerLeaveAtOnceEvenDuringASave) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     // The program ends from inside the test, with the test framework's own objects still held:
     // the leak checker of the sanitizer builds would count those in the ending child.
-    for (const char* variable : {"ASAN_OPTIONS", "LSAN_OPTIONS"}) {
-        const char* old = getenv(variable);
-        setenv(variable, (std::string(old && *old ? old : "") + (old && *old ? ":" : "") + "detect_leaks=0").c_str(), 1);
-    }
+    SystemRig::noLeakCheckInChildren();
     auto saveStoppedAtADialog = [] {
         ASSERT_TRUE(sdkhost::setNandErrors("write access"));
         QLProfileManager::GetProfile(0)->SetMusicVolume(1);
@@ -211,13 +223,17 @@ TEST_F(MainLoopTest, ResetAndPowerLeaveAtOnceEvenDuringASave) {
         ASSERT_TRUE(lStorageManager::IsSaving());
         ASSERT_TRUE(QLDialog::IsOpen());
     };
+    // The disc is there, so the reset restarts the program: the handler stands in for the run
+    // that would follow.
+    sdkhost::setRestartHandler([](int, char**, u32 code) { fprintf(stderr, "restarted with %u\n", code); });
     EXPECT_EXIT(
         {
             saveStoppedAtADialog();
             g_bResetFlag = true;
             Pass(0.02f);
         },
-        testing::ExitedWithCode(0), "QLDialog::Reset");
+        testing::ExitedWithCode(0), "QLDialog::Reset(.|\n)*restarted with 1");
+    sdkhost::setRestartHandler(nullptr);
     EXPECT_EXIT(
         {
             saveStoppedAtADialog();

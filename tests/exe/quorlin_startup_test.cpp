@@ -1,14 +1,16 @@
 // The quorlin program from start to play on a fixture disc and a fresh storage: every start-up
 // step in its order, play begun once A closes the title, the first boot's save of the defaults,
-// and the frames shown (the logo image, then the black screens of the stand-ins).
+// and the frames shown (the strap screen, the logo image, the title, the front end).
 #include <gtest/gtest.h>
 #include <stdio.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "fixture_disc.h"
 #include "golden.h"
+#include "qllanguage.h"
 #include "run_quorlin.h"
 #include "savedata_fixtures.h"
 #include "temp_dir.h"
@@ -29,11 +31,12 @@ TEST(QuorlinStartUp, FromStartToPlayOnAFixtureDisc) {
     disc.addStartUp();
     TempNand nand;
     TempDir out;
-    // A closes the title once the logo image (2 s) is over.
+    // A is held through the strap screen, which then leaves as soon as it may; A closes the title
+    // once the logo image (2 s) is over.
     const std::string script = out / "input.txt";
     FILE* file = fopen(script.c_str(), "w");
     ASSERT_NE(nullptr, file);
-    fputs("wait 300\npress A\nwait 2\nrelease A\n", file);
+    fputs("press A\nwait 100\nrelease A\nwait 330\npress A\nwait 2\nrelease A\n", file);
     fclose(file);
     std::string err;
     ASSERT_EQ(0, runQuorlin("--headless --disc " + disc.root() + " --nand " + nand.root() + " --input " + script +
@@ -51,10 +54,13 @@ TEST(QuorlinStartUp, FromStartToPlayOnAFixtureDisc) {
     EXPECT_NE(std::string::npos, err.find("Game play ended", at)) << "the exit order ran";
 
     // The first boot wrote the defaults (the profiles are made before any text table is loaded,
-    // so the Quick Blast names hold the text layer's answer for a missing table).
+    // so the Quick Blast names hold the text layer's answer for a missing table); the front end's
+    // first showing then saved the region's English, US English in North-American mode.
     const std::vector<u8> save = TempNand::read(nand.home("save.dat"));
     ASSERT_EQ(5984u, save.size());
-    std::vector<u8> expected = savefixtures::image(savefixtures::defaultBlock("SCRIPT NOT LOADED"));
+    QLSaveData block = savefixtures::defaultBlock("SCRIPT NOT LOADED");
+    block.global.language = Tarko_lib::QL_LANGUAGE_US_ENGLISH;
+    std::vector<u8> expected = savefixtures::image(block);
     expected.resize(5984, 0);
     EXPECT_TRUE(save == expected);
 
@@ -62,11 +68,11 @@ TEST(QuorlinStartUp, FromStartToPlayOnAFixtureDisc) {
     ASSERT_EQ(600u, frames.size());
     EXPECT_EQ(0x000000u, Middle(out / ("frames/" + frames.front())));
     int logo = 0;
-    for (size_t i = 0; i < 200; ++i)
+    for (size_t i = 0; i < frames.size(); ++i)
         if (Middle(out / ("frames/" + frames[i])) == (FixtureDisc::kSplashColour & 0xFFFFFF)) ++logo;
     EXPECT_GE(logo, 55) << "a second of the logo at full strength";
     EXPECT_LE(logo, 62);
-    EXPECT_EQ(0x000000u, Middle(out / ("frames/" + frames.back()))) << "the stand-in front end";
+    EXPECT_NE(0x000000u, Middle(out / ("frames/" + frames.back()))) << "the front end's backdrop";
 }
 
 } // namespace

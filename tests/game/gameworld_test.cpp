@@ -14,7 +14,6 @@
 #include "framework/ltext.h"
 #include "game/lgameclient.h"
 #include "qlfastandfun.h"
-#include "qlfrontend.h"
 #include "qlgame.h"
 #include "qlgameworld.h"
 #include "qlheadtohead.h"
@@ -23,6 +22,7 @@
 #include "qlquickblast.h"
 #include "qlresourcemanager.h"
 #include "qlsimplypuzzle.h"
+#include "qlstandinsubgame.h"
 #include "qltournament.h"
 #include "report_capture.h"
 #include "savedata_fixtures.h"
@@ -242,7 +242,7 @@ TEST_F(WorldTest, PlayTimeRunsBetweenBeginAndEndPlay) {
 }
 
 TEST_F(WorldTest, AStandInModeGoesBackToTheFrontEndFromItsNextTick) {
-    Add(new QLFrontEnd);
+    Add(new QLStandInSubGame("QLFrontEnd", false));  // the front end's switch, without its screens
     Add(new QLTournament);
     Add(new QLQuickBlast);
     Add(new QLSimplyPuzzle);

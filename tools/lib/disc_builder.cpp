@@ -16,6 +16,7 @@
 
 #include "qtools/dsp_adpcm.h"
 #include "qtools/file_bytes.h"
+#include "qtools/home_sounds.h"
 #include "qtools/movie_recipe.h"
 #include "qtools/ogg_vorbis.h"
 #include "qtools/puzzle_generator.h"
@@ -313,6 +314,65 @@ std::vector<DiscStep> puzzleSteps(const std::string& root) {
     return steps;
 }
 
+// The home-button menu's data (their formats are the menu's own, sdk/include/sdk/hbm.h): the
+// message table and the configuration as written, and the two sound archives from the recipes
+// of its four events, the remote speaker's at the speaker's lower rate.
+const char* const kHomeSoundEvents[] = {"open", "close", "hover", "select"};
+constexpr unsigned kSpeakerRate = 8000;
+
+// Every file is optional to the menu: a step is made only when its sources are there.
+std::vector<DiscStep> homeButtonSteps(const std::string& root) {
+    std::vector<DiscStep> steps;
+    for (const char* name : {"home.csv", "config.txt"}) {
+        if (!fs::exists(fs::path(root) / "HomeButton" / name)) continue;
+        DiscStep step;
+        step.output = std::string("HomeButton/") + name;
+        step.inputs = {std::string("HomeButton/") + name};
+        const std::string path = joinPath(root, step.inputs[0]);
+        step.make = [path](const std::string&) {
+            Bytes bytes;
+            if (!readFileBytes(path, bytes)) throw std::runtime_error(path + ": cannot be read");
+            return bytes;
+        };
+        steps.push_back(std::move(step));
+    }
+    bool sounds = true;
+    for (const char* event : kHomeSoundEvents)
+        sounds = sounds && fs::exists(fs::path(root) / "HomeButton" / (std::string(event) + ".sound"));
+    for (const char* archive : {"HomeButtonSe.arc", "SpeakerSe.arc"}) {
+        if (!sounds) break;
+        DiscStep step;
+        step.output = std::string("HomeButton/") + archive;
+        for (const char* event : kHomeSoundEvents) step.inputs.push_back(std::string("HomeButton/") + event + ".sound");
+        step.weight = 4;
+        const bool speaker = std::strcmp(archive, "SpeakerSe.arc") == 0;
+        std::vector<std::string> paths;
+        for (const std::string& input : step.inputs) paths.push_back(joinPath(root, input));
+        step.make = [paths, speaker](const std::string&) {
+            std::vector<HomeSound> sounds;
+            for (std::size_t i = 0; i < paths.size(); ++i) {
+                SoundSpec desc = loadSoundRecipe(paths[i]);
+                if (speaker) desc.rate = kSpeakerRate;
+                Pcm16 pcm;
+                try {
+                    pcm = renderSound(desc);
+                } catch (const std::exception& e) {
+                    throw std::runtime_error(paths[i] + ": " + e.what());
+                }
+                if (pcm.channels != 1) throw std::runtime_error(paths[i] + ": a home-button sound is mono");
+                HomeSound sound;
+                sound.event = (std::uint16_t)i;
+                sound.rate = (std::uint16_t)pcm.rate;
+                sound.samples = pcm.samples;
+                sounds.push_back(std::move(sound));
+            }
+            return writeHomeSounds(sounds);
+        };
+        steps.push_back(std::move(step));
+    }
+    return steps;
+}
+
 // The drive probe reads the first 128 bytes of this file and looks at none of them.
 DiscStep probeStep() {
     DiscStep step;
@@ -419,6 +479,7 @@ std::vector<DiscStep> discSteps(const std::string& sources) {
     for (const std::string& source : filesUnder(root, "movies", ".movie")) steps.push_back(movieStep(sources, source));
     for (DiscStep& s : saveSteps(sources)) steps.push_back(std::move(s));
     steps.push_back(probeStep());
+    for (DiscStep& s : homeButtonSteps(sources)) steps.push_back(std::move(s));
     std::error_code ec;
     for (fs::directory_iterator it(root / "banks", ec), end; !ec && it != end; it.increment(ec)) {
         const std::string folder = fs::relative(it->path(), root).generic_string();

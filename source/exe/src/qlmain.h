@@ -7,6 +7,7 @@
 #pragma once
 #include "game/lgameclient.h"
 #include "sdk/types.h"
+#include "tarko/containers/lstring.h"
 
 namespace Tarko_lib {
 
@@ -80,5 +81,11 @@ int QuorlinMain();
 void DoEventLoop();
 // The strap (health warning) screen, at start-up.
 void DoStrapScreen();
+// The strap picture's sprite name in the bank "strap_us" for a console language and aspect
+// ratio (SCGetLanguage, SCGetAspectRatio).
+lString StrapSpriteName(u8 language, u8 aspectRatio);
+// What the strap screen read of the console's settings.
+extern u8 s_wiiLanguage;
+extern u8 s_wiiAspectRatio;
 
 } // namespace Tarko_lib

@@ -14,6 +14,16 @@ list(APPEND QUORLIN_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/qlsudoku.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qltitle.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qlwordsearch.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qlkeyboard.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qlprofileui.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qlfrontend.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qlbackgroundwidget.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qlbackgroundui.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qlcombowidget.cpp
+)
+list(APPEND QUORLIN_GAME_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/qlmainmenuui.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qlpausemenuui.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qlhintui.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qlsudokuui.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qlsudokuwidget.cpp
@@ -22,14 +32,7 @@ list(APPEND QUORLIN_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/tuistring.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qlmenudata.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qlmenuwidget.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qlhelpui.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qlwordsearchui.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qlwordsearchwidget.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/qlhelpui.cpp
-)
-list(APPEND QUORLIN_GAME_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/qlmainmenuui.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/qlpausemenuui.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/qlbackgroundwidget.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/qlbackgroundui.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/qlcombowidget.cpp
 )

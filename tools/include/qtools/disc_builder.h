@@ -19,7 +19,9 @@
 //                                                         (puzzle_generator.h, the default seed
 //                                                         and counts; the banks share their Sudoku
 //                                                         puzzles, made once)
-//   (nothing yet)              -> HomeButton/
+//   HomeButton/home.csv, config.txt -> the same files   the home-button menu's texts and settings
+//   HomeButton/<event>.sound   -> HomeButton/HomeButtonSe.arc, SpeakerSe.arc   its sounds (open,
+//                                 close, hover, select), the speaker's at 8 kHz (home_sounds.h)
 //
 // What the sources hold but the disc does not: sprites.txt, the list of every bank, sprite and
 // font the game asks for (sprite_list.h), which the disc's test holds the banks to, and sheets/,

@@ -1,0 +1,69 @@
+// The whole boot on the sample disc, as a player goes: quorlin plays tests/scripts/boot.txt
+// headless from power-on through the strap screen, the splash sequence (its movies skipped),
+// the title and a new profile to the main menu and Simply Puzzle's Sudoku. It must end well, with no
+// fatal assertion and no sanitizer report, reach the screens in their order, and show each of
+// them: a frame of each screen is neither black nor the screen before. The frames are kept in
+// <build>/boot_frames for a person to look at.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "golden.h"
+#include "run_quorlin.h"
+#include "temp_nand.h"
+
+namespace {
+
+struct Screen {
+    const char* what;
+    const char* logLine;  // the line that shows it reached, after the previous screen's
+    int frame;            // a frame shown while it is up (the script's timing)
+};
+
+// In the order the boot reaches them.
+const Screen kScreens[] = {
+    {"strap screen", "Load sTrap sprite...\n", 60},
+    {"logo image", "AdvanceState: 1 - curscreen 0\n", 200},
+    {"title", "AdvanceState: 2 - curscreen 5\n", 440},
+    {"profile screen", "PushUI: Activating profile_menu\n", 470},
+    {"keyboard", "SaveData: Saving\n", 530},
+    {"main menu", "PushUI: Activating main_menu\n", 660},
+    {"Sudoku intro", "PushUI: Activating game\n", 720},
+    {"Sudoku grid", "CONTINUE\n", 850},
+};
+
+TEST(Boot, FromPowerOnToAPuzzleOnTheSampleDisc) {
+    TempNand nand;
+    const std::string frames = QUORLIN_BOOT_FRAMES;
+    ASSERT_EQ(0, system(("rm -rf " + frames).c_str()));
+    std::string err;
+    const int status = runQuorlin(std::string("--headless --disc " QUORLIN_SAMPLE_DISC " --nand ") + nand.root() +
+                                      " --input " QUORLIN_BOOT_SCRIPT " --frames 900 --dump-frames " + frames,
+                                  &err);
+    ASSERT_EQ(0, status) << err;
+    for (const char* fault : {"Assertion :", "AddressSanitizer", "LeakSanitizer", "runtime error:", "ThreadSanitizer"})
+        EXPECT_EQ(std::string::npos, err.find(fault)) << fault << "\n" << err;
+
+    size_t at = 0;
+    golden::Image previous;
+    previous.width = 640;
+    previous.height = 480;
+    previous.rgba.assign(640u * 480u * 4u, 0);
+    for (size_t i = 0; i < 4u * 640u * 480u; i += 4) previous.rgba[i + 3] = 255;
+    const golden::Image black = previous;
+    for (const Screen& s : kScreens) {
+        const size_t next = err.find(s.logLine, at);
+        ASSERT_NE(std::string::npos, next) << s.what << " reached in its turn";
+        at = next;
+        golden::Image shown;
+        char name[64];
+        snprintf(name, sizeof name, "/frame_%06d.png", s.frame);
+        ASSERT_TRUE(golden::readPng(frames + name, shown)) << s.what;
+        EXPECT_FALSE(shown.rgba == black.rgba) << s.what << " is not black";
+        EXPECT_FALSE(shown.rgba == previous.rgba) << s.what << " is not the screen before";
+        previous = shown;
+    }
+}
+
+} // namespace
