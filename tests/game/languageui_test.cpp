@@ -9,6 +9,7 @@
 #include "menu_screens.h"
 #include "qllanguage.h"
 #include "qlprofile.h"
+#include "qlprofileui.h"
 #include "qlsavedata.h"
 #include "report_capture.h"
 #include "screen_driver.h"
@@ -136,4 +137,28 @@ TEST_F(LanguageUITest, UncoveredItStaysSoItsLayerCanBeEmptied) {
     EXPECT_EQ(2, profiles.activations);
     driver.ui()->PopLayer();
     EXPECT_EQ(0, driver.ui()->GetNumLayers());
+}
+
+TEST(LanguageUIWithProfiles, AChoiceMadeWhileAProfileIsChosenGoesStraightToTheMainMenu) {
+    NorthAmerica build(false);
+    QLLanguageUI language;  // the screens outlive the driver
+    QLProfileUI profiles;
+    StandInScreen mainMenu, help;
+    ScreenDriver driver;
+    driver.disc.addTexts();
+    uifixture::addUi(driver.disc, {"fe_keyboard_key_01", "fe_keyboard_key_02", "fe_keyboard_key_03", "wii_keyboard"});
+    driver.start(QL_LANGUAGE_UK_ENGLISH);
+    driver.add("help_menu", &help);
+    driver.add("main_menu", &mainMenu);
+    driver.add("profile_menu", &profiles);
+    driver.add("language_menu", &language);
+    driver.layer("main");
+    profiles.SetState(QLProfileMenu::kStateChosen);
+    language.m_layer = driver.layer("main");
+
+    ReportCapture log;
+    language.OnSelect(4);
+    EXPECT_EQ(&mainMenu, driver.layer("main")->GetTopUI());
+    EXPECT_NE(std::string::npos, log.text().find("Profile will skip to main menu anyway\n"));
+    EXPECT_EQ(QL_LANGUAGE_FRENCH, QLProfileManager::GetLanguage());
 }

@@ -12,6 +12,7 @@
 #include "qlmenudata.h"
 #include "qlmenuwidget.h"
 #include "qlprofile.h"
+#include "qlprofileui.h"
 #include "screen_driver.h"
 #include "ui_fixture.h"
 
@@ -195,4 +196,25 @@ TEST_F(MainMenuTest, Golden) {
     EXPECT_TRUE(driver.matchesGolden("game/main_menu"));
     ASSERT_TRUE(driver.play(menuClick(kOptionsRow) + "point " + kMusicUp + "\nwait 2\n"));
     EXPECT_TRUE(driver.matchesGolden("game/main_menu_options"));
+}
+
+TEST(MainMenuBack, AProfileScreenLeftChosenIsSetBackToChoosingSoItStays) {
+    QLMainMenuUI menu;  // the screens outlive the driver
+    QLProfileUI profiles;
+    StandInScreen help;
+    ScreenDriver driver;
+    driver.disc.addTexts();
+    uifixture::addUi(driver.disc, {"fe_keyboard_key_01", "fe_keyboard_key_02", "fe_keyboard_key_03", "wii_keyboard"});
+    driver.start();
+    QLProfileManager::SetActiveProfile(0);
+    driver.add("help_menu", &help);
+    driver.add("profile_menu", &profiles);
+    driver.push("main", "main_menu", &menu);
+    driver.run(1);
+    profiles.SetState(QLProfileMenu::kStateChosen);  // as it is while the main menu shows
+
+    ASSERT_TRUE(driver.play(menuClick(kMenuBack)));
+    driver.run(2);
+    EXPECT_EQ(&profiles, driver.layer("main")->GetTopUI()) << "not handed straight back to the main menu";
+    EXPECT_EQ(QLProfileMenu::kStateChoosing, profiles.GetState());
 }

@@ -6,15 +6,9 @@
 #include "qlmenudata.h"
 #include "qlmenuwidget.h"
 #include "qlprofile.h"
+#include "qlprofileui.h"
 #include "tarko/platform/llog.h"
 #include "ui/lui.h"
-
-// The profile screen is built beside the menus; until it is part of the build no profile counts
-// as chosen here.
-#if __has_include("qlprofileui.h")
-#include "qlprofileui.h"
-#define QL_HAVE_PROFILE_UI 1
-#endif
 
 namespace Tarko_lib {
 
@@ -59,11 +53,7 @@ int FindLanguage(const ItemLanguage (&items)[N], int menuIdx, int otherwise) {
 }
 
 bool ProfileChosen(lUI* profiles) {
-#ifdef QL_HAVE_PROFILE_UI
     if (QLProfileUI* screen = dynamic_cast<QLProfileUI*>(profiles)) return screen->GetState() == kProfileChosen;
-#else
-    (void)profiles;
-#endif
     return false;
 }
 

@@ -5,16 +5,10 @@
 #include "qlmenudata.h"
 #include "qlmenuwidget.h"
 #include "qlprofile.h"
+#include "qlprofileui.h"
 #include "qlsound.h"
 #include "tarko/platform/llog.h"
 #include "ui/lui.h"
-
-// The profile screen is built beside the menus; until it is part of the build, back at the top
-// shows whatever is registered as "profile_menu" as it is.
-#if __has_include("qlprofileui.h")
-#include "qlprofileui.h"
-#define QL_HAVE_PROFILE_UI 1
-#endif
 
 namespace Tarko_lib {
 
@@ -161,9 +155,7 @@ void QLMainMenuUI::OnBack() {
     lLogFmt("Restarting profile UI\n");
     QLProfileManager::SaveData(false);
     m_uiManager->RemoveUI("game");
-#ifdef QL_HAVE_PROFILE_UI
     if (QLProfileUI* screen = dynamic_cast<QLProfileUI*>(profiles)) screen->SetState(0);
-#endif
     m_layer->PushUI(profiles);
 }
 
