@@ -5,6 +5,7 @@
 
 #include "qlresourcemanager.h"
 #include "qlsound.h"
+#include "qlspritehelp.h"
 #include "tarko/platform/llog.h"
 
 namespace Tarko_lib {
@@ -23,17 +24,9 @@ constexpr float kRow3Indent = 24.0f;
 constexpr float kGermanRow2Shift = 7.0f;
 constexpr float kGermanRow3Shift = 13.0f;
 
-lSharedPtr<lSprite> KeySprite(const char* name) {
-    lSharedPtr<lSprite> sprite = QLResourceManager::GetSprite("fe", name);
-    if (sprite.Get()) {
-        sprite->SetNormalCoordinates(false);
-        sprite->SetTransparent(true);
-    }
-    return sprite;
-}
+using namespace qlsprite;
 
-float Width(const lSharedPtr<lSprite>& s) { return s.Get() ? s->GetWidth() : 0.0f; }
-float Height(const lSharedPtr<lSprite>& s) { return s.Get() ? s->GetHeight() : 0.0f; }
+lSharedPtr<lSprite> KeySprite(const char* name) { return PixelSprite("fe", name); }
 
 } // namespace
 

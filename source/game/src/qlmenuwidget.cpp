@@ -5,6 +5,7 @@
 #include "framework/ltext.h"
 #include "qlresourcemanager.h"
 #include "qlsound.h"
+#include "qlspritehelp.h"
 #include "tarko/input/linput.h"
 #include "tarko/platform/llog.h"
 #include "tui.h"
@@ -34,20 +35,7 @@ constexpr u32 kGrey = 0xFF808080;
 lSharedPtr<lSprite> MakeSprite(const char* bank, const char* name) {
     return lSharedPtr<lSprite>(lSprite::Create(QLResourceManager::GetSpriteBank(bank), name));
 }
-float Width(const lSharedPtr<lSprite>& s) { return s.Get() ? s->GetWidth() : 0.0f; }
-float Height(const lSharedPtr<lSprite>& s) { return s.Get() ? s->GetHeight() : 0.0f; }
-float X(const lSharedPtr<lSprite>& s) { return s.Get() ? s->GetX() : 0.0f; }
-float Y(const lSharedPtr<lSprite>& s) { return s.Get() ? s->GetY() : 0.0f; }
-void Place(const lSharedPtr<lSprite>& s, float x, float y) {
-    if (s.Get()) s->SetPosition(x, y);
-}
-void Colour(const lSharedPtr<lSprite>& s, u32 colour) {
-    if (s.Get()) s->SetColour(colour);
-}
-void Draw(const lSharedPtr<lSprite>& s) {
-    if (s.Get()) s->Render();
-}
-bool Hit(const lSharedPtr<lSprite>& s, int x, int y) { return s.Get() && s->MouseHit((float)x, (float)y, false); }
+using namespace qlsprite;
 
 int DisplayWidth() { return lSpriteManager::GetDisplayWidth(); }
 int DisplayHeight() { return lSpriteManager::GetDisplayHeight(); }
@@ -84,10 +72,10 @@ QLMenuWidget::QLMenuWidget() {
     m_volumeSprite = MakeSprite("fe", "wii_fe_volume_block");
     m_infoBox = MakeSprite("fe", "wii_fe_box_256");
     Place(m_infoBox, 347.0f, 137.0f);
-    Colour(m_infoBox, kYellow);
+    Tint(m_infoBox, kYellow);
     m_helpBox = MakeSprite("fe", "wii_fe_box_296");
     Place(m_helpBox, 330.0f, 151.0f);
-    Colour(m_helpBox, kYellow);
+    Tint(m_helpBox, kYellow);
     m_bottom = DisplayHeight();
     Debounce();
 }
@@ -296,7 +284,7 @@ void QLMenuWidget::Tick(float) {
         // Back: up a page, or out through the owner on a root when that is allowed.
         if (node->m_parent || m_bAllowBackAtRoot) {
             if (Hit(m_back, mx, my)) {
-                Colour(m_back, kYellow);
+                Tint(m_back, kYellow);
                 if (!down && !released) {
                     // hovering
                 } else if (m_bDown) {
@@ -313,7 +301,7 @@ void QLMenuWidget::Tick(float) {
                 }
             } else {
                 m_bBackClick = false;
-                Colour(m_back, kWhite);
+                Tint(m_back, kWhite);
                 if (m_itemDown == -2) m_itemDown = -1;
             }
         }
@@ -322,14 +310,14 @@ void QLMenuWidget::Tick(float) {
     if (m_bShowHelp) {
         if (Hit(m_help, mx, my)) {
             if (m_bDown && pressed) m_bHelpClick = true;
-            Colour(m_help, kYellow);
+            Tint(m_help, kYellow);
             if (released && m_bHelpClick) {
                 PlayEffect(m_sound, QL_SFX_FE_CONFIRM_SELECTION);
                 SignalHelp();
             }
         } else {
             m_bHelpClick = false;
-            Colour(m_help, kWhite);
+            Tint(m_help, kWhite);
         }
     }
 
@@ -444,7 +432,7 @@ void QLMenuWidget::Render() {
                 const float vw = Width(m_volumeSprite);
                 const int blocks = row->m_numStates - 1;
                 for (int j = 0; j < blocks; ++j) {
-                    Colour(m_volumeSprite, j < row->m_currentState ? kYellow : kGrey);
+                    Tint(m_volumeSprite, j < row->m_currentState ? kYellow : kGrey);
                     Place(m_volumeSprite,
                           (float)(int)((float)j * (5.0f + vw) + ((float)w - (float)blocks * (5.0f + vw)) * 0.5f),
                           (float)(y + 8));
@@ -457,7 +445,7 @@ void QLMenuWidget::Render() {
             }
 
             m_font->SetColour(highlighted ? m_textHighlightColour : m_textNormalColour, false);
-            Colour(m_button, highlighted ? m_buttonHighlightColour : m_buttonNormalColour);
+            Tint(m_button, highlighted ? m_buttonHighlightColour : m_buttonNormalColour);
             PlaceRow(row, y, highlighted);
             if (!row->m_bVolumeBars) Draw(m_button);
             const float bx = X(m_button), by = Y(m_button), bw = Width(m_button), bh = Height(m_button);

@@ -8,6 +8,7 @@
 #include "qlprofile.h"
 #include "qlresourcemanager.h"
 #include "qlsound.h"
+#include "qlspritehelp.h"
 #include "qlsudoku.h"
 #include "tarko/input/linput.h"
 #include "tarko/platform/llog.h"
@@ -60,22 +61,7 @@ lSharedPtr<lSprite> PuzzleSprite(const char* name) { return QLResourceManager::G
 
 lSharedPtr<lFont> Font(const char* bank, const char* name) { return QLResourceManager::GetFont(bank, name); }
 
-void Draw(const lSharedPtr<lSprite>& sprite) {
-    if (sprite.Get()) sprite->Render();
-}
-void Place(const lSharedPtr<lSprite>& sprite, float x, float y) {
-    if (sprite.Get()) sprite->SetPosition(x, y);
-}
-void Tint(const lSharedPtr<lSprite>& sprite, unsigned colour) {
-    if (sprite.Get()) sprite->SetColour(colour);
-}
-float X(const lSharedPtr<lSprite>& sprite) { return sprite.Get() ? sprite->GetX() : 0.0f; }
-float Y(const lSharedPtr<lSprite>& sprite) { return sprite.Get() ? sprite->GetY() : 0.0f; }
-float Width(const lSharedPtr<lSprite>& sprite) { return sprite.Get() ? sprite->GetWidth() : 0.0f; }
-float Height(const lSharedPtr<lSprite>& sprite) { return sprite.Get() ? sprite->GetHeight() : 0.0f; }
-bool Hit(const lSharedPtr<lSprite>& sprite, int x, int y) {
-    return sprite.Get() && sprite->MouseHit((float)x, (float)y, false);
-}
+using namespace qlsprite;
 // The point lies strictly inside the box.
 bool Inside(int x, int y, float bx, float by, float bw, float bh) {
     return (float)x > bx && (float)x < bx + bw && (float)y > by && (float)y < by + bh;
@@ -83,9 +69,6 @@ bool Inside(int x, int y, float bx, float by, float bw, float bh) {
 // Two cells share a row, a column or a block of bw by bh cells.
 bool SameUnit(int x1, int y1, int x2, int y2, int bw, int bh) {
     return x1 == x2 || y1 == y2 || (x1 / bw == x2 / bw && y1 / bh == y2 / bh);
-}
-bool InsideSprite(const lSharedPtr<lSprite>& sprite, int x, int y) {
-    return sprite.Get() && Inside(x, y, sprite->GetX(), sprite->GetY(), sprite->GetWidth(), sprite->GetHeight());
 }
 
 void Print(const lSharedPtr<lFont>& font, int x, int y, const char* text) {
@@ -275,8 +258,8 @@ void QLSudokuWidget::TickIntro() {
         m_bDebounce = false;
     }
 
-    const bool overContinue = InsideSprite(m_introContinueButtonSprite, x, y);
-    const bool overHelp = !overContinue && InsideSprite(m_introHelpButtonSprite, x, y);
+    const bool overContinue = StrictlyInside(m_introContinueButtonSprite, x, y);
+    const bool overHelp = !overContinue && StrictlyInside(m_introHelpButtonSprite, x, y);
     if (overContinue) {
         if (!m_introContinueButtonHot) PlaySound(QL_SFX_FE_CHANGE_SELECTION);
         m_introContinueButtonHot = true;

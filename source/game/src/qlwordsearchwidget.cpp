@@ -12,6 +12,7 @@
 #include "qlprofile.h"
 #include "qlresourcemanager.h"
 #include "qlsound.h"
+#include "qlspritehelp.h"
 #include "qlwordsearch.h"
 #include "tarko/input/linput.h"
 #include "tarko/platform/llog.h"
@@ -55,29 +56,12 @@ bool ButtonADown() {
     return lInput && lInput->GetInputState(LI_WII_PAD1_BUTTON_A, 0) != 0.0f;
 }
 
-int PointerPixelX() { return (int)(lUIMouse::GetX() * (float)lSpriteManager::GetDisplayWidth()); }
-int PointerPixelY() { return (int)(lUIMouse::GetY() * (float)lSpriteManager::GetDisplayHeight()); }
 
-lSharedPtr<lSprite> PuzzleSprite(const char* name) {
-    lSharedPtr<lSprite> sprite = QLResourceManager::GetSprite("puzzles", name);
-    if (sprite.Get()) {
-        sprite->SetNormalCoordinates(false);
-        sprite->SetTransparent(true);
-    }
-    return sprite;
-}
+using namespace qlsprite;
 
-float SpriteWidth(const lSharedPtr<lSprite>& s) { return s.Get() ? s->GetWidth() : 0.0f; }
-float SpriteHeight(const lSharedPtr<lSprite>& s) { return s.Get() ? s->GetHeight() : 0.0f; }
-float SpriteX(const lSharedPtr<lSprite>& s) { return s.Get() ? s->GetX() : 0.0f; }
-float SpriteY(const lSharedPtr<lSprite>& s) { return s.Get() ? s->GetY() : 0.0f; }
+lSharedPtr<lSprite> PuzzleSprite(const char* name) { return PixelSprite("puzzles", name); }
 
-// Strictly inside the sprite's box, as the intro panel tests its buttons.
-bool StrictlyInside(const lSharedPtr<lSprite>& s, int px, int py) {
-    if (!s.Get()) return false;
-    const float x = s->GetX(), y = s->GetY();
-    return x < (float)px && (float)px < x + s->GetWidth() && y < (float)py && (float)py < y + s->GetHeight();
-}
+
 
 } // namespace
 
@@ -98,8 +82,8 @@ QLWordsearchWidget::QLWordsearchWidget() {
     m_capStart = PuzzleSprite("ws_cap_start");
     m_capEnd = PuzzleSprite("ws_cap_end");
     m_capMiddle = PuzzleSprite("ws_cap_middle");
-    CELL_WIDTH = (int)SpriteWidth(m_cell);
-    CELL_HEIGHT = (int)SpriteHeight(m_cell);
+    CELL_WIDTH = (int)Width(m_cell);
+    CELL_HEIGHT = (int)Height(m_cell);
     const float displayWidth = (float)lSpriteManager::GetDisplayWidth();
     const float displayHeight = (float)lSpriteManager::GetDisplayHeight();
     m_gridBG = PuzzleSprite("WS_BG_Grid_BG");
@@ -152,11 +136,11 @@ int QLWordsearchWidget::GetCellWidth() { return CELL_WIDTH; }
 int QLWordsearchWidget::GetCellHeight() { return CELL_HEIGHT; }
 
 float QLWordsearchWidget::GetGridOriginX() const {
-    return 35.0f + (SpriteWidth(m_gridBG) - (float)(m_wordsearch->GetNumCols() * CELL_WIDTH)) * 0.5f;
+    return 35.0f + (Width(m_gridBG) - (float)(m_wordsearch->GetNumCols() * CELL_WIDTH)) * 0.5f;
 }
 
 float QLWordsearchWidget::GetGridOriginY() const {
-    return 5.0f + (SpriteHeight(m_gridBG) - (float)(m_wordsearch->GetNumRows() * CELL_HEIGHT)) * 0.5f;
+    return 5.0f + (Height(m_gridBG) - (float)(m_wordsearch->GetNumRows() * CELL_HEIGHT)) * 0.5f;
 }
 
 bool QLWordsearchWidget::IsCellLit(int cell) const {
@@ -439,14 +423,14 @@ void QLWordsearchWidget::RenderWordList() {
     // The title heads the clue panel, drawn over it so that the panel does not hide it.
     m_font->SetColour(kTitleColour);
     const lString title = SplitText(m_font.Get(), lString(m_wordsearch->GetTitle()), 0.35f);
-    const int panelX = (int)SpriteX(m_clueBG);
-    const int panelY = (int)SpriteY(m_clueBG);
+    const int panelX = (int)X(m_clueBG);
+    const int panelY = (int)Y(m_clueBG);
     m_font->Print(panelX + 10, panelY + 10, title.CStr(), 0, 0.0f);
     int titleWidth = 0, titleHeight = 0;
     m_font->GetStringBound(titleWidth, titleHeight, title.CStr());
 
     lFont* font = m_clueFont.Get();
-    const int columnWidth = (int)(SpriteWidth(m_clueBG) * 0.5f - 30.0f);
+    const int columnWidth = (int)(Width(m_clueBG) * 0.5f - 30.0f);
     const int column1 = panelX + 10;
     const int column2 = panelX + 10 + columnWidth + 10;
     int y = panelY + 10 + titleHeight;

@@ -4,6 +4,7 @@
 #include "framework/ltext.h"
 #include "qlresourcemanager.h"
 #include "qlsound.h"
+#include "qlspritehelp.h"
 #include "tarko/platform/llog.h"
 #include "ui/luimouse.h"
 
@@ -35,12 +36,10 @@ void Measure(const lSharedPtr<lFont>& font, const char* text, float& width, floa
     if (font.Get()) font->GetStringBound(width, height, text);
 }
 
-float Width(const lSharedPtr<lSprite>& sprite) { return sprite.Get() ? sprite->GetWidth() : 0.0f; }
-float Height(const lSharedPtr<lSprite>& sprite) { return sprite.Get() ? sprite->GetHeight() : 0.0f; }
-
-void Place(const lSharedPtr<lSprite>& sprite, float x, float y) {
-    if (sprite.Get()) sprite->SetPosition(x, y);
-}
+using qlsprite::Height;
+using qlsprite::Hit;
+using qlsprite::Place;
+using qlsprite::Width;
 
 void Draw(const lSharedPtr<lSprite>& sprite, unsigned int colour) {
     if (!sprite.Get()) return;
@@ -48,7 +47,6 @@ void Draw(const lSharedPtr<lSprite>& sprite, unsigned int colour) {
     sprite->Render();
 }
 
-bool Hit(const lSharedPtr<lSprite>& sprite, float x, float y) { return sprite.Get() && sprite->MouseHit(x, y, false); }
 
 void Print(const lSharedPtr<lFont>& font, unsigned int colour, float x, float y, const char* text) {
     if (!font.Get()) return;

@@ -1,0 +1,52 @@
+// Null-safe use of a sprite handle. A disc that lacks a sprite gives an empty handle; the screens
+// keep working without it: an empty handle measures 0, is neither drawn nor hit, and ignores
+// being placed or tinted.
+#pragma once
+#include "framework/lsprite.h"
+#include "framework/lspritemanager.h"
+#include "qlresourcemanager.h"
+#include "tarko/containers/lsharedptr.h"
+#include "ui/luimouse.h"
+
+namespace Tarko_lib {
+namespace qlsprite {
+
+inline float X(const lSharedPtr<lSprite>& s) { return s.Get() ? s->GetX() : 0.0f; }
+inline float Y(const lSharedPtr<lSprite>& s) { return s.Get() ? s->GetY() : 0.0f; }
+inline float Width(const lSharedPtr<lSprite>& s) { return s.Get() ? s->GetWidth() : 0.0f; }
+inline float Height(const lSharedPtr<lSprite>& s) { return s.Get() ? s->GetHeight() : 0.0f; }
+
+inline void Place(const lSharedPtr<lSprite>& s, float x, float y) {
+    if (s.Get()) s->SetPosition(x, y);
+}
+inline void Tint(const lSharedPtr<lSprite>& s, u32 colour) {
+    if (s.Get()) s->SetColour(colour);
+}
+inline void Draw(const lSharedPtr<lSprite>& s) {
+    if (s.Get()) s->Render();
+}
+// The sprite's own hit test (its box, edges included).
+inline bool Hit(const lSharedPtr<lSprite>& s, float x, float y) { return s.Get() && s->MouseHit(x, y, false); }
+// Strictly inside the sprite's box, edges excluded.
+inline bool StrictlyInside(const lSharedPtr<lSprite>& s, int px, int py) {
+    if (!s.Get()) return false;
+    const float x = s->GetX(), y = s->GetY();
+    return x < (float)px && (float)px < x + s->GetWidth() && y < (float)py && (float)py < y + s->GetHeight();
+}
+
+// A sprite of the bank placed in pixels and drawn with its transparency.
+inline lSharedPtr<lSprite> PixelSprite(const char* bank, const char* name) {
+    lSharedPtr<lSprite> sprite = QLResourceManager::GetSprite(bank, name);
+    if (sprite.Get()) {
+        sprite->SetNormalCoordinates(false);
+        sprite->SetTransparent(true);
+    }
+    return sprite;
+}
+
+// The pointer in whole pixels of the display.
+inline int PointerPixelX() { return (int)(lUIMouse::GetX() * (float)lSpriteManager::GetDisplayWidth()); }
+inline int PointerPixelY() { return (int)(lUIMouse::GetY() * (float)lSpriteManager::GetDisplayHeight()); }
+
+} // namespace qlsprite
+} // namespace Tarko_lib
