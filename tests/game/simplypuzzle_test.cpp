@@ -7,6 +7,7 @@
 
 #include "../game/puzzlebank_fixtures.h"
 #include "qlbackgroundui.h"
+#include "qlbackgroundwidget.h"
 #include "qlgametypes.h"
 #include "qlpausemenuui.h"
 #include "qlsimplypuzzle.h"
@@ -130,30 +131,40 @@ TEST(SimplyPuzzleStandIn, MenuPausesWhenThereIsAPauseMenuAndHelpOpensTheHelpScre
     EXPECT_EQ(0, m.driver.ui()->GetNumLayers());
 }
 
-TEST(SimplyPuzzleStandIn, PausingTellsThePauseMenuItsModeAndTheBackdropFollowsThePause) {
-    std::unique_ptr<QLBackgroundUI> backdropScreen;  // outlive the driver
-    std::unique_ptr<QLPauseMenuUI> pauseScreen;
+TEST(SimplyPuzzleStandIn, ItsBackdropShowsThePuzzlesLookAndTheMenusLookWhilePaused) {
+    std::unique_ptr<QLPauseMenuUI> pauseScreen;  // outlives the driver
     Mode m;
-    backdropScreen = std::make_unique<QLBackgroundUI>();
     pauseScreen = std::make_unique<QLPauseMenuUI>(m.driver.world());
-    QLBackgroundUI* backdrop = backdropScreen.get();
     QLPauseMenuUI* pause = pauseScreen.get();
-    m.driver.add("menu_bg", backdrop);
     m.driver.add("pause_menu", pause);
     m.enter();
     QLSudokuUI* screen = m.mode->GetSudokuScreen();
     ASSERT_NE(nullptr, screen);
-    backdrop->GetBackground()->SetMode(1);
+    QLBackgroundUI* backdrop = m.mode->GetBackgroundUI();
+    ASSERT_NE(nullptr, backdrop);
+    ASSERT_NE(nullptr, backdrop->GetBackground());
+    EXPECT_EQ(backdrop, m.driver.ui()->FindUI("simply_puzzle_bg"));
+    ASSERT_EQ(2, m.driver.ui()->GetNumLayers());
+    EXPECT_STREQ("bg", m.driver.ui()->GetLayer(0)->GetId());
+    EXPECT_EQ(backdrop, m.driver.ui()->GetLayer(0)->GetTopUI());
+    EXPECT_EQ(1, backdrop->GetBackground()->GetMode()) << "the Sudoku look";
 
     m.play("click 320 267\nwait 1\nclick " + centre(screen->GetWidget()->m_menuSprite) + "\n");
     EXPECT_EQ(pause, m.top());
     EXPECT_EQ(QL_GAMEMODE_SIMPLYPUZZLE, pause->m_gameMode);
     EXPECT_FALSE(pause->m_bSpellout);
     EXPECT_EQ(0, backdrop->GetBackground()->GetMode()) << "the menus' look while paused";
-
     m.mode->ResumePuzzle();
-    EXPECT_EQ(1, backdrop->GetBackground()->GetMode()) << "back to the Sudoku look";
+    EXPECT_EQ(1, backdrop->GetBackground()->GetMode());
     backdrop->GetBackground()->SetMode(0);
     m.mode->ResetPuzzle();
     EXPECT_EQ(1, backdrop->GetBackground()->GetMode());
+
+    // The next deal, a Wordsearch, reuses the backdrop in the Wordsearch look.
+    m.driver.world()->SetCurrentSubGame(0);
+    EXPECT_EQ(0, m.driver.ui()->GetNumLayers());
+    m.enter();
+    ASSERT_NE(nullptr, m.mode->GetWordsearchScreen());
+    EXPECT_EQ(backdrop, m.mode->GetBackgroundUI());
+    EXPECT_EQ(4, backdrop->GetBackground()->GetMode());
 }

@@ -10,6 +10,7 @@
 
 namespace Tarko_lib {
 
+class QLBackgroundUI;
 class QLSudokuUI;
 class QLWordsearchUI;
 class lUILayer;
@@ -37,6 +38,9 @@ public:
     int GetNextType() const { return m_nextType; }
     QLSudokuUI* GetSudokuScreen() const { return m_sudoku; }
     QLWordsearchUI* GetWordsearchScreen() const { return m_wordsearch; }
+    // The mode's backdrop ("simply_puzzle_bg", on the layer "bg" under the puzzle), made at the
+    // first deal.
+    QLBackgroundUI* GetBackgroundUI() const { return m_background; }
 
     void OnGameOver();
     void OnPause();
@@ -46,15 +50,18 @@ private:
     // Pushes a screen onto the puzzle's layer, when both are there.
     void PushOnLayer(const char* name);
     void EndPuzzle();
-    // The backdrop's look ("menu_bg"), when the front end has registered it; the running
-    // puzzle's look is 1 for Sudoku, 4 for Wordsearch.
+    // The look of the mode's own backdrop; the running puzzle's look is 1 for Sudoku, 4 for
+    // Wordsearch.
     void SetBackdrop(int mode);
+    void DropBackdrop();
     int PuzzleBackdrop() const { return m_sudoku ? 1 : m_wordsearch ? 4 : 0; }
 
     int m_nextType = 4;  // PUZZLE_TYPE_SUDOKU first
     QLSudokuUI* m_sudoku = nullptr;          // owned while a Sudoku plays
     QLWordsearchUI* m_wordsearch = nullptr;  // owned while a Wordsearch plays
     lUILayer* m_layer = nullptr;             // the layer "game" it pushed
+    lUILayer* m_bgLayer = nullptr;           // the layer "bg" under it
+    QLBackgroundUI* m_background = nullptr;  // owned; registered while it lives
     bool m_bPlaying = false;
     bool m_bOver = false;  // the puzzle has ended: back to the front end at the next tick
 };

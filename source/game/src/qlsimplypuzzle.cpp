@@ -17,10 +17,15 @@ namespace {
 
 constexpr const char* kScreenName = "game";
 constexpr const char* kLayerName = "game";
+constexpr const char* kBackdropName = "simply_puzzle_bg";
+constexpr const char* kBackdropLayerName = "bg";
 
 } // namespace
 
-QLSimplyPuzzle::~QLSimplyPuzzle() { EndPuzzle(); }
+QLSimplyPuzzle::~QLSimplyPuzzle() {
+    EndPuzzle();
+    DropBackdrop();
+}
 
 void QLSimplyPuzzle::Activate() {
     Log("Activate");
@@ -47,6 +52,12 @@ void QLSimplyPuzzle::Activate() {
         m_wordsearch = new QLWordsearchUI;
         screen = m_wordsearch;
     }
+    if (!m_background) {
+        m_background = new QLBackgroundUI;
+        ui->AddUI(kBackdropName, m_background);
+    }
+    m_bgLayer = ui->PushLayer(kBackdropLayerName);
+    m_bgLayer->PushUI(m_background);
     ui->AddUI(kScreenName, screen);
     m_layer = ui->PushLayer(kLayerName);
     m_layer->PushUI(screen);
@@ -63,6 +74,7 @@ void QLSimplyPuzzle::Activate() {
         m_wordsearch->GamePauseSignal.Connect(this, &QLSimplyPuzzle::OnPause);
         m_wordsearch->HelpSignal.Connect(this, &QLSimplyPuzzle::OnHelp);
     }
+    SetBackdrop(PuzzleBackdrop());
     m_bPlaying = true;
 }
 
@@ -74,6 +86,7 @@ void QLSimplyPuzzle::Deactivate() {
 void QLSimplyPuzzle::Deinit() {
     Log("Deinit");
     EndPuzzle();
+    DropBackdrop();
 }
 
 void QLSimplyPuzzle::Tick(float) {
@@ -129,9 +142,15 @@ void QLSimplyPuzzle::ResumePuzzle() {
 }
 
 void QLSimplyPuzzle::SetBackdrop(int mode) {
+    if (m_background && m_background->GetBackground()) m_background->GetBackground()->SetMode(mode);
+}
+
+void QLSimplyPuzzle::DropBackdrop() {
+    if (!m_background) return;
     lUIManager* ui = GetWorld() ? GetWorld()->GetUIManager() : nullptr;
-    QLBackgroundUI* bg = ui ? dynamic_cast<QLBackgroundUI*>(ui->FindUI("menu_bg")) : nullptr;
-    if (bg && bg->GetBackground()) bg->GetBackground()->SetMode(mode);
+    if (ui) ui->RemoveUI(kBackdropName);
+    delete m_background;
+    m_background = nullptr;
 }
 
 void QLSimplyPuzzle::OnHelp() { PushOnLayer("help_menu"); }
@@ -151,15 +170,17 @@ void QLSimplyPuzzle::EndPuzzle() {
     m_bPlaying = false;
     lUIManager* ui = GetWorld() ? GetWorld()->GetUIManager() : nullptr;
     if (ui) {
-        // The puzzle's layer goes with every screen on it (pause and help included).
+        // The puzzle's layers go with every screen on them (pause and help included).
+        lUILayer* lowest = m_bgLayer ? m_bgLayer : m_layer;
         for (int i = ui->GetNumLayers() - 1; i >= 0; --i)
-            if (ui->GetLayer(i) == m_layer) {
+            if (ui->GetLayer(i) == lowest) {
                 while (ui->GetNumLayers() > i) ui->PopLayer();
                 break;
             }
         ui->RemoveUI(kScreenName);
     }
     m_layer = nullptr;
+    m_bgLayer = nullptr;
     if (m_sudoku) {
         m_sudoku->Deinit();
         delete m_sudoku;
