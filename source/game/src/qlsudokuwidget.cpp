@@ -8,6 +8,7 @@
 #include "qlprofile.h"
 #include "qlresourcemanager.h"
 #include "qlsound.h"
+#include "qlintropanel.h"
 #include "qlspritehelp.h"
 #include "qlsudoku.h"
 #include "tarko/input/linput.h"
@@ -232,13 +233,8 @@ bool QLSudokuWidget::CheckClash(int cellX, int cellY) const {
 // ---- Intro panel ---------------------------------------------------------------------------
 
 void QLSudokuWidget::InitIntro() {
-    m_introContinueButtonSprite = QLResourceManager::GetSprite("fe", "wii_fe_button_256");
-    m_introHelpButtonSprite = QLResourceManager::GetSprite("fe", "wii_fe_button_256");
-    const float x = (float)DisplayWidth() / 2.0f - Width(m_introContinueButtonSprite) * 0.5f;
-    Place(m_introContinueButtonSprite, x, 250.0f);
-    Place(m_introHelpButtonSprite, x, 400.0f);
-    m_introContinueButtonHot = true;
-    m_introHelpButtonHot = false;
+    QLIntroPanelInit(m_introContinueButtonSprite, m_introHelpButtonSprite, m_introContinueButtonHot,
+                     m_introHelpButtonHot);
     m_bShowIntro = true;
     m_bDebounce = true;
     m_bDown = false;
@@ -258,39 +254,16 @@ void QLSudokuWidget::TickIntro() {
         m_bDebounce = false;
     }
 
-    const bool overContinue = StrictlyInside(m_introContinueButtonSprite, x, y);
-    const bool overHelp = !overContinue && StrictlyInside(m_introHelpButtonSprite, x, y);
-    if (overContinue) {
-        if (!m_introContinueButtonHot) PlaySound(QL_SFX_FE_CHANGE_SELECTION);
-        m_introContinueButtonHot = true;
-        m_introHelpButtonHot = false;
-    } else if (overHelp) {
-        if (!m_introHelpButtonHot) PlaySound(QL_SFX_FE_CHANGE_SELECTION);
-        m_introHelpButtonHot = true;
-        m_introContinueButtonHot = false;
-    } else {
-        m_introContinueButtonHot = m_introHelpButtonHot = false;
-    }
-    if (!click) return;
-
-    if (overContinue) {
-        if (m_introContinueButtonHot) {
-            PlaySound(QL_SFX_FE_CONFIRM_SELECTION);
-            lLogFmt("CONTINUE\n");
-            m_bShowIntro = false;
-        } else {
-            m_introContinueButtonHot = true;
-            PlaySound(QL_SFX_FE_CHANGE_SELECTION);
-        }
-    } else if (overHelp) {
-        if (m_introHelpButtonHot) {
-            PlaySound(QL_SFX_FE_CONFIRM_SELECTION);
-            lLogFmt("HELP\n");
-            HelpSignal();
-        } else {
-            m_introHelpButtonHot = true;
-            PlaySound(QL_SFX_FE_CHANGE_SELECTION);
-        }
+    switch (QLIntroPanelTick(m_introContinueButtonSprite, m_introHelpButtonSprite, m_introContinueButtonHot,
+                             m_introHelpButtonHot, x, y, click)) {
+    case QLIntroAction::Continue:
+        m_bShowIntro = false;
+        break;
+    case QLIntroAction::Help:
+        HelpSignal();
+        break;
+    case QLIntroAction::None:
+        break;
     }
 }
 

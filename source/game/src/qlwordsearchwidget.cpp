@@ -12,6 +12,7 @@
 #include "qlprofile.h"
 #include "qlresourcemanager.h"
 #include "qlsound.h"
+#include "qlintropanel.h"
 #include "qlspritehelp.h"
 #include "qlwordsearch.h"
 #include "tarko/input/linput.h"
@@ -34,8 +35,6 @@ int mouseState = -1;
 
 enum SoundEffect {
     SFX_BUTTON_CLICK = 0,
-    SFX_INTRO_HIGHLIGHT = 1,
-    SFX_INTRO_PRESS = 2,
     SFX_SCAN_TICK = 23,
 };
 
@@ -117,16 +116,8 @@ QLWordsearchWidget::~QLWordsearchWidget() {
 }
 
 void QLWordsearchWidget::InitIntro() {
-    const lSharedPtr<lSpriteBank> fe = QLResourceManager::GetSpriteBank("fe");
-    m_introContinueButtonSprite = lSharedPtr<lSprite>(lSprite::Create(fe, "wii_fe_button_256"));
-    m_introHelpButtonSprite = lSharedPtr<lSprite>(lSprite::Create(fe, "wii_fe_button_256"));
-    const float centre = (float)lSpriteManager::GetDisplayWidth() / 2.0f;
-    if (m_introContinueButtonSprite.Get())
-        m_introContinueButtonSprite->SetPosition(centre - m_introContinueButtonSprite->GetWidth() * 0.5f, 250.0f);
-    if (m_introHelpButtonSprite.Get())
-        m_introHelpButtonSprite->SetPosition(centre - m_introHelpButtonSprite->GetWidth() * 0.5f, 400.0f);
-    m_introContinueButtonHot = true;
-    m_introHelpButtonHot = false;
+    QLIntroPanelInit(m_introContinueButtonSprite, m_introHelpButtonSprite, m_introContinueButtonHot,
+                     m_introHelpButtonHot);
     m_bShowIntro = true;
     m_bDebounce = true;
     m_bDown = false;
@@ -309,42 +300,16 @@ void QLWordsearchWidget::TickIntro(float) {
         if (m_bDebounce && !click) m_bDebounce = false;
     }
 
-    const int px = PointerPixelX();
-    const int py = PointerPixelY();
-    const bool onContinue = StrictlyInside(m_introContinueButtonSprite, px, py);
-    const bool onHelp = !onContinue && StrictlyInside(m_introHelpButtonSprite, px, py);
-    if (onContinue) {
-        if (!m_introContinueButtonHot) QLSound::PlaySoundEffect(SFX_INTRO_HIGHLIGHT);
-        m_introContinueButtonHot = true;
-        m_introHelpButtonHot = false;
-    } else if (onHelp) {
-        if (!m_introHelpButtonHot) QLSound::PlaySoundEffect(SFX_INTRO_HIGHLIGHT);
-        m_introHelpButtonHot = true;
-        m_introContinueButtonHot = false;
-    } else {
-        m_introContinueButtonHot = false;
-        m_introHelpButtonHot = false;
-    }
-
-    if (!click) return;
-    if (onContinue) {
-        if (!m_introContinueButtonHot) {
-            m_introContinueButtonHot = true;
-            QLSound::PlaySoundEffect(SFX_INTRO_HIGHLIGHT);
-            return;
-        }
-        QLSound::PlaySoundEffect(SFX_INTRO_PRESS);
-        lLogFmt("CONTINUE\n");
+    switch (QLIntroPanelTick(m_introContinueButtonSprite, m_introHelpButtonSprite, m_introContinueButtonHot,
+                             m_introHelpButtonHot, PointerPixelX(), PointerPixelY(), click)) {
+    case QLIntroAction::Continue:
         m_bShowIntro = false;
-    } else if (onHelp) {
-        if (!m_introHelpButtonHot) {
-            m_introHelpButtonHot = true;
-            QLSound::PlaySoundEffect(SFX_INTRO_HIGHLIGHT);
-            return;
-        }
-        QLSound::PlaySoundEffect(SFX_INTRO_PRESS);
-        lLogFmt("HELP\n");
+        break;
+    case QLIntroAction::Help:
         HelpSignal();
+        break;
+    case QLIntroAction::None:
+        break;
     }
 }
 
