@@ -254,17 +254,10 @@ void QLSudokuWidget::TickIntro() {
         m_bDebounce = false;
     }
 
-    switch (QLIntroPanelTick(m_introContinueButtonSprite, m_introHelpButtonSprite, m_introContinueButtonHot,
-                             m_introHelpButtonHot, x, y, click)) {
-    case QLIntroAction::Continue:
-        m_bShowIntro = false;
-        break;
-    case QLIntroAction::Help:
-        HelpSignal();
-        break;
-    case QLIntroAction::None:
-        break;
-    }
+    const QLIntroAction action = QLIntroPanelTick(m_introContinueButtonSprite, m_introHelpButtonSprite,
+                                                  m_introContinueButtonHot, m_introHelpButtonHot, x, y, click);
+    if (action == QLIntroAction::Continue) m_bShowIntro = false;
+    if (action == QLIntroAction::Help) HelpSignal();
 }
 
 // ---- Play --------------------------------------------------------------------------------------

@@ -300,17 +300,10 @@ void QLWordsearchWidget::TickIntro(float) {
         if (m_bDebounce && !click) m_bDebounce = false;
     }
 
-    switch (QLIntroPanelTick(m_introContinueButtonSprite, m_introHelpButtonSprite, m_introContinueButtonHot,
-                             m_introHelpButtonHot, PointerPixelX(), PointerPixelY(), click)) {
-    case QLIntroAction::Continue:
-        m_bShowIntro = false;
-        break;
-    case QLIntroAction::Help:
-        HelpSignal();
-        break;
-    case QLIntroAction::None:
-        break;
-    }
+    const QLIntroAction action = QLIntroPanelTick(m_introContinueButtonSprite, m_introHelpButtonSprite,
+                                                  m_introContinueButtonHot, m_introHelpButtonHot, PointerPixelX(), PointerPixelY(), click);
+    if (action == QLIntroAction::Continue) m_bShowIntro = false;
+    if (action == QLIntroAction::Help) HelpSignal();
 }
 
 } // namespace Tarko_lib
