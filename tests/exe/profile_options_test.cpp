@@ -5,15 +5,18 @@
 // with the volumes set. The frames stay in <build>/profile_options_frames for a person to look at.
 #include <gtest/gtest.h>
 
-#include <string.h>
+#include <stdio.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "backdrop_fixture.h"
 #include "fixture_disc.h"
+#include "qllanguage.h"
 #include "qlsavedata.h"
 #include "run_quorlin.h"
+#include "savedata_fixtures.h"
 #include "temp_nand.h"
 #include "ui_fixture.h"
 
@@ -58,13 +61,27 @@ TEST(ProfileOptions, ANewProfileKeepsTheVolumesSetOnTheOptionsPage) {
     ASSERT_GE(save.size(), (size_t)QL_SAVE_SIZE);
     QLSaveData block{};
     QLSaveDataFromImage(save.data(), block);
-    EXPECT_EQ(0, QLSaveDataSanitise(block)) << "the stored block is whole";
     const QLSaveProfileData& anna = block.profile[0];
     EXPECT_TRUE(anna.bUsed);
     EXPECT_STREQ("ANNA", anna.name);
     EXPECT_EQ(kSoundVolume, anna.soundVolume);
     EXPECT_EQ(kMusicVolume, anna.musicVolume);
-    for (int slot = 1; slot < QL_NUM_PROFILES; ++slot) EXPECT_FALSE(block.profile[slot].bUsed) << slot;
+
+    // Nothing else moved: the first boot's block (made before the texts were loaded), in the
+    // region's English, with the profile made (a fresh record, its Quick Blast name the text
+    // table's default, text 430) and chosen.
+    QLSaveData expected = savefixtures::defaultBlock("SCRIPT NOT LOADED");
+    expected.global.language = Tarko_lib::QL_LANGUAGE_US_ENGLISH;
+    expected.global.lastPlayerProfile = 0;
+    QLSaveProfileData& made = expected.profile[0];
+    QLSaveProfileDefaults(made, FixtureDisc::text(430).c_str());
+    made.bUsed = true;
+    snprintf(made.name, sizeof made.name, "ANNA");
+    made.soundVolume = kSoundVolume;
+    made.musicVolume = kMusicVolume;
+    const std::vector<u8> want = savefixtures::image(expected), got(save.begin(), save.begin() + QL_SAVE_SIZE);
+    const auto differ = std::mismatch(want.begin(), want.end(), got.begin());
+    EXPECT_TRUE(differ.first == want.end()) << "first difference at byte " << differ.first - want.begin();
 
     EXPECT_EQ(560u, framesIn(frames).size());
 }
