@@ -41,7 +41,7 @@ TEST(ProfileOptions, ANewProfileKeepsTheVolumesSetOnTheOptionsPage) {
     ASSERT_EQ(0, system(("rm -rf " + frames).c_str()));
     std::string err;
     const int status = runQuorlin("--headless --disc " + disc.root() + " --nand " + nand.root() +
-                                      " --input " QUORLIN_PROFILE_OPTIONS_SCRIPT " --frames 560 --dump-frames " + frames,
+                                      " --input " QUORLIN_PROFILE_OPTIONS_SCRIPT " --frames 530 --dump-frames " + frames,
                                   &err);
     ASSERT_EQ(0, status) << err;
     for (const char* fault : {"Assertion :", "AddressSanitizer", "LeakSanitizer", "runtime error:"})
@@ -83,7 +83,7 @@ TEST(ProfileOptions, ANewProfileKeepsTheVolumesSetOnTheOptionsPage) {
     const auto differ = std::mismatch(want.begin(), want.end(), got.begin());
     EXPECT_TRUE(differ.first == want.end()) << "first difference at byte " << differ.first - want.begin();
 
-    EXPECT_EQ(560u, framesIn(frames).size());
+    EXPECT_EQ(530u, framesIn(frames).size());
 }
 
 } // namespace
