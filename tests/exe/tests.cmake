@@ -40,3 +40,13 @@ target_link_libraries(quorlin_bench PRIVATE quorlin_main benchmark::benchmark qu
 target_compile_definitions(quorlin_bench PRIVATE QUORLIN_SAMPLE_DISC="${PROJECT_BINARY_DIR}/disc"
   QUORLIN_BOOT_SCRIPT="${PROJECT_SOURCE_DIR}/tests/scripts/boot.txt")
 add_dependencies(quorlin_bench disc)
+# A new profile and the options page's volumes, end to end on a fixture disc, played by
+# tests/scripts/profile_options.txt; its frames stay in <build>/profile_options_frames.
+quorlin_test(exe_profile_options_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/profile_options_test.cpp
+  LIBS quorlin_game quorlin_tools)
+target_include_directories(exe_profile_options_test PRIVATE ${PROJECT_SOURCE_DIR}/tests/game)
+target_compile_definitions(exe_profile_options_test PRIVATE QUORLIN_EXE="$<TARGET_FILE:quorlin>"
+  QUORLIN_DISC_SOURCES="${PROJECT_SOURCE_DIR}/disc"
+  QUORLIN_PROFILE_OPTIONS_SCRIPT="${PROJECT_SOURCE_DIR}/tests/scripts/profile_options.txt"
+  QUORLIN_PROFILE_OPTIONS_FRAMES="${PROJECT_BINARY_DIR}/profile_options_frames")
+add_dependencies(exe_profile_options_test quorlin)
