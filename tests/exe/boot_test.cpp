@@ -6,6 +6,7 @@
 // <build>/boot_frames for a person to look at.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,59 @@ TEST(Boot, FromPowerOnToAPuzzleOnTheSampleDisc) {
         EXPECT_FALSE(shown.rgba == black.rgba) << s.what << " is not black";
         EXPECT_FALSE(shown.rgba == previous.rgba) << s.what << " is not the screen before";
         previous = shown;
+    }
+}
+
+// Plays on from the boot through the shared screens and both puzzles (tests/scripts/play.txt
+// after boot.txt): each step must show in the log in its turn, and the run end well.
+TEST(Boot, ThenPausesGetsHelpAndAHintOpensHomeGivesUpAndSavesAWordsearch) {
+    TempNand nand;
+    const std::string script = nand.root() + "/boot_and_play.txt";
+    {
+        std::ofstream out(script);
+        for (const char* part : {QUORLIN_BOOT_SCRIPT, QUORLIN_PLAY_SCRIPT}) {
+            std::ifstream in(part);
+            ASSERT_TRUE(in.good()) << part;
+            out << in.rdbuf();
+        }
+    }
+    std::string err;
+    const int status = runQuorlin(std::string("--headless --disc " QUORLIN_SAMPLE_DISC " --nand ") + nand.root() +
+                                      " --input " + script + " --frames 2000",
+                                  &err);
+    ASSERT_EQ(0, status) << err;
+    for (const char* fault : {"Assertion :", "AddressSanitizer", "LeakSanitizer", "runtime error:", "ThreadSanitizer"})
+        EXPECT_EQ(std::string::npos, err.find(fault)) << fault << "\n" << err;
+
+    const char* steps[] = {
+        "CONTINUE\n",                         // the boot's Sudoku grid
+        "PushUI: Activating pause_menu\n",    // Menu
+        "PushUI: Activating help_menu\n",     // the pause menu's help
+        "PopUI: Activating pause_menu\n",     // back from help
+        "QLSimplyPuzzle::ResumePuzzle",       // Resume
+        "PushUI: Activating hint_main\n",     // Hint
+        "Hint chosen: 0\n",                   // the small hint
+        "PopUI: Activating game\n",           // the hint screen gone
+        "HBMInit\n",                          // HOME
+        "PushUI: Activating pause_menu\n",    // Menu again
+        "QLSimplyPuzzle::AbandonPuzzle",      // give up, yes
+        "Activating sub game 0\n",            // the front end
+        "PushUI: Activating main_menu\n",     //
+        "BACKGROUND MODE 4\n",                // Simply Puzzle's Wordsearch
+        "CONTINUE\n",                         // its intro panel
+        "PushUI: Activating pause_menu\n",    // Menu
+        "SaveData: Saving\n",                 // save and quit saves first
+        "QLSimplyPuzzle::QuitPuzzle",         //
+        "PushUI: Activating main_menu\n",     // back in the front end
+        "PushUI: Activating profile_menu\n",  // the main menu's back
+        "QLGame  : Game play ended\n",
+    };
+    size_t at = err.find("Game play started");
+    ASSERT_NE(std::string::npos, at);
+    for (const char* step : steps) {
+        const size_t next = err.find(step, at);
+        ASSERT_NE(std::string::npos, next) << step << " in its turn";
+        at = next + 1;
     }
 }
 

@@ -31,6 +31,7 @@ target_include_directories(exe_strap_test PRIVATE ${PROJECT_SOURCE_DIR}/sdk/host
 quorlin_test(exe_boot_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/boot_test.cpp LIBS sdk PNG::PNG)
 target_compile_definitions(exe_boot_test PRIVATE QUORLIN_EXE="$<TARGET_FILE:quorlin>"
   QUORLIN_SAMPLE_DISC="${PROJECT_BINARY_DIR}/disc" QUORLIN_BOOT_SCRIPT="${PROJECT_SOURCE_DIR}/tests/scripts/boot.txt"
+  QUORLIN_PLAY_SCRIPT="${PROJECT_SOURCE_DIR}/tests/scripts/play.txt"
   QUORLIN_BOOT_FRAMES="${PROJECT_BINARY_DIR}/boot_frames" QUORLIN_GOLDEN_DIR="${PROJECT_SOURCE_DIR}/tests/golden")
 add_dependencies(exe_boot_test quorlin disc)
 # The game's cost on the sample disc: start to title, frames on the boot's last screen, the
