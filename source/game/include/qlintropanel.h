@@ -1,7 +1,7 @@
 // The intro panel both puzzle widgets show before play: a CONTINUE button at y 250 and a HELP
 // button at y 400, centred, both "wii_fe_button_256" of the bank "fe". The pointer lights the
-// button it is strictly inside (a sound when one lights up); a click (A let go) on the lit
-// button presses it, on an unlit one only lights it.
+// button it is strictly inside (a sound when one lights up); a click (A let go) on a button
+// presses it.
 #pragma once
 #include "framework/lsprite.h"
 #include "tarko/containers/lsharedptr.h"

@@ -15,6 +15,7 @@
 #include "qllanguage.h"
 #include "qlresourcemanager.h"
 #include "qlsound.h"
+#include "qlspritehelp.h"
 #include "sdk/dvd.h"
 #include "sdk/gx.h"
 #include "sdk/hbm.h"
@@ -32,7 +33,6 @@
 #include "tarko/render/lrender.h"
 #include "tarko/render/lrvertexdesc.h"
 #include "tui.h"
-#include "ui/luimouse.h"
 
 // The program's built-in data (tools/builtin): sprite banks compiled in.
 extern const unsigned char font14b[];
@@ -174,8 +174,8 @@ void DrawPointer() {
 }
 
 void ReadPointer() {
-    s_pointerX = (int)(lUIMouse::GetX() * (float)lSpriteManager::GetDisplayWidth());
-    s_pointerY = (int)(lUIMouse::GetY() * (float)lSpriteManager::GetDisplayHeight());
+    s_pointerX = qlsprite::PointerPixelX();
+    s_pointerY = qlsprite::PointerPixelY();
 }
 
 // ---- The event handler ------------------------------------------------------------------------

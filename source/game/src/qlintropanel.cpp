@@ -34,14 +34,8 @@ QLIntroAction QLIntroPanelTick(const lSharedPtr<lSprite>& continueButton, const 
     } else {
         continueHot = helpHot = false;
     }
+    // The button under the pointer has just been lit, so a click on it always presses it.
     if (!click || (!onContinue && !onHelp)) return QLIntroAction::None;
-
-    bool& hot = onContinue ? continueHot : helpHot;
-    if (!hot) {
-        hot = true;
-        QLSound::PlaySoundEffect(QL_SFX_FE_CHANGE_SELECTION);
-        return QLIntroAction::None;
-    }
     QLSound::PlaySoundEffect(QL_SFX_FE_CONFIRM_SELECTION);
     lLogFmt(onContinue ? "CONTINUE\n" : "HELP\n");
     return onContinue ? QLIntroAction::Continue : QLIntroAction::Help;

@@ -11,9 +11,9 @@
 #include "qlresourcemanager.h"
 #include "qlsavedata.h"
 #include "qlsound.h"
+#include "qlspritehelp.h"
 #include "tarko/input/linput.h"
 #include "tarko/platform/llog.h"
-#include "ui/luimouse.h"
 
 namespace Tarko_lib {
 
@@ -396,8 +396,8 @@ void QLProfileMenu::Tick(float delta) {
         }
     }
 
-    const int x = (int)(lUIMouse::GetX() * (float)lSpriteManager::GetDisplayWidth());
-    const int y = (int)(lUIMouse::GetY() * (float)lSpriteManager::GetDisplayHeight());
+    const int x = qlsprite::PointerPixelX();
+    const int y = qlsprite::PointerPixelY();
     m_keyboard->MouseHit((float)x, (float)y, false, phase);
     m_keyboard->Tick(delta);
 

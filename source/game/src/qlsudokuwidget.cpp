@@ -102,7 +102,6 @@ void PlaySound(int id) { QLSound::PlaySoundEffect(id); }
 float ButtonA() { return lInput ? lInput->GetInputState(LI_WII_PAD1_BUTTON_A, 0) : 0.0f; }
 
 int DisplayWidth() { return lSpriteManager::GetDisplayWidth(); }
-int DisplayHeight() { return lSpriteManager::GetDisplayHeight(); }
 
 } // namespace
 
@@ -241,8 +240,8 @@ void QLSudokuWidget::InitIntro() {
 }
 
 void QLSudokuWidget::TickIntro() {
-    const int x = (int)(lUIMouse::GetX() * (float)DisplayWidth());
-    const int y = (int)(lUIMouse::GetY() * (float)DisplayHeight());
+    const int x = PointerPixelX();
+    const int y = PointerPixelY();
 
     bool click = false;
     if (ButtonA() != 0.0f) {
