@@ -53,3 +53,4 @@ quorlin_test(game_dialog_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/dialog_test.cpp 
 target_include_directories(game_dialog_test PRIVATE ${PROJECT_SOURCE_DIR}/sdk/host ${PROJECT_SOURCE_DIR}/tests/engine/render)
 quorlin_screen_test(game_anagram_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/anagram_test.cpp)
 quorlin_screen_test(game_mode_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/mode_test.cpp)
+quorlin_screen_test(game_simplypuzzle_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/simplypuzzle_test.cpp)
