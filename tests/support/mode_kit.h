@@ -80,16 +80,17 @@ public:
     std::function<void()> onTick;
 };
 
-class FakeScreenUI : public lUI {
+// A screen that shows one widget it does not own (a bonus widget such as the anagram).
+class WidgetScreen : public StandInScreen {
 public:
-    void Init() override {}
-    void Deinit() override {}
-    void Activate(lUILayer*) override {}
-    void Deactivate(lUILayer*) override {}
-    lUIWidget* GetScreen() override { return &widget; }
-    void Tick(float) override {}
+    lUIWidget* GetScreen() override { return widget; }
+    lUIWidget* widget = nullptr;
+};
 
-    FakePuzzleWidget widget;
+class FakeScreenUI : public WidgetScreen {
+public:
+    FakeScreenUI() { WidgetScreen::widget = &puzzleWidget; }
+    FakePuzzleWidget puzzleWidget;
 };
 
 class FakePuzzleScreen : public QLPuzzleScreen {
@@ -148,7 +149,7 @@ public:
     void FireHelp() { m_help(); }
     // The puzzle is solved (state 4) and says so, inside its widget's next tick.
     void SolveInNextTick() {
-        ui.widget.onTick = [this] {
+        ui.puzzleWidget.onTick = [this] {
             state = 4;
             FireGameOver();
         };
@@ -179,19 +180,6 @@ private:
     std::vector<std::string>* m_calls;
     FakePuzzleScreen** m_last;
     lSignal0<> m_gameOver, m_validEntry, m_invalidEntry, m_pause, m_help;
-};
-
-// A screen that shows one widget it does not own (a bonus widget such as the anagram).
-class WidgetScreen : public lUI {
-public:
-    void Init() override {}
-    void Deinit() override {}
-    void Activate(lUILayer*) override {}
-    void Deactivate(lUILayer*) override {}
-    lUIWidget* GetScreen() override { return widget; }
-    void Tick(float) override {}
-
-    lUIWidget* widget = nullptr;
 };
 
 // ---- The fake bank and the screens ---------------------------------------------------------

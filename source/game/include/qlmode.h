@@ -151,7 +151,9 @@ protected:
     // pause and the help connections); with `anagram` a spell-out word is prepared as the
     // anagram; the backdrop takes the kind's look. A missing record, a record of another kind or
     // a kind without a screen starts nothing (logged): the layers stay as they were. Answers
-    // whether the puzzle started.
+    // whether the puzzle started. The old screen is deleted here: never call this from inside
+    // that screen's own signals (a mode that follows one puzzle with the next starts it from
+    // its next Tick).
     bool StartPuzzle(Puzzle* puzzle, int typeFlag, bool anagram, u8* state = nullptr);
     // The head of DoGameOver for a puzzle screen: the result from its state (4: 0; else the
     // one passed), its time, the game-over slot disconnected, and the menu layer back on top in

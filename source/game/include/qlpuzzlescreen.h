@@ -47,8 +47,9 @@ inline const QLPuzzleKind* QLPuzzleKindOfBankType(int bankType) {
     return nullptr;
 }
 
-// A puzzle screen as the modes drive it, whatever its kind. Deleting it de-initialises and
-// deletes the screen; the mode takes it off its layers and out of the registry first.
+// A puzzle screen as the modes drive it, whatever its kind. Deleting it deletes the screen (every
+// puzzle screen de-initialises itself as it goes); the mode takes it off its layers and out of
+// the registry first.
 class QLPuzzleScreen {
 public:
     virtual ~QLPuzzleScreen() {}
@@ -91,8 +92,6 @@ inline CrosswordData* QLPuzzleData(CrosswordPuzzle* p) { return p->m_crossword; 
 template <class Screen, class Record, int flag>
 class QLPuzzleScreenOf final : public QLPuzzleScreen {
 public:
-    ~QLPuzzleScreenOf() override { m_screen.Deinit(); }
-
     lUI* GetUI() override { return &m_screen; }
     int GetTypeFlag() const override { return flag; }
     Screen& GetScreen() { return m_screen; }
