@@ -99,7 +99,7 @@ public:
     lUIWidget* GetScreen() override { return nullptr; }
     // The background screen's tick (the world ticks only the top layer's screen).
     void Tick(float dt) override;
-    // Mode-specific: the menu's Rebuild and Open come after ActivateLayers.
+    // Pops the mode's two layers. (Activate is each mode's own: ActivateLayers, then its menu.)
     void Deactivate() override;
     // The backdrop back to the running puzzle's look (the menus' while the anagram runs).
     void ResumePuzzle() override;
@@ -155,8 +155,8 @@ protected:
     // that screen's own signals (a mode that follows one puzzle with the next starts it from
     // its next Tick).
     bool StartPuzzle(Puzzle* puzzle, int typeFlag, bool anagram, u8* state = nullptr);
-    // The head of DoGameOver for a puzzle screen: the result from its state (4: 0; else the
-    // one passed), its time, the game-over slot disconnected, and the menu layer back on top in
+    // The head of DoGameOver for a puzzle screen: the result from its state (4 gives 0, 3 gives
+    // 2, 2 gives 1; else the one passed stays), its time, the game-over slot disconnected, and the menu layer back on top in
     // place of the game layer.
     void GameOverHead(int& result, float& time);
     // Stores the running puzzle in the record: active only when the screen wrote its state.
