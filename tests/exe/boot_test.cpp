@@ -1,6 +1,6 @@
 // The whole boot on the sample disc, as a player goes: quorlin plays tests/scripts/boot.txt
 // headless from power-on through the strap screen, the splash sequence (its movies skipped),
-// the title and a new profile to the main menu and Simply Puzzle's Sudoku. It must end well, with no
+// the title and a new profile to the main menu, Simply Puzzle's menu and its Sudoku. It must end well, with no
 // fatal assertion and no sanitizer report, reach the screens in their order, and show each of
 // them: a frame of each screen is neither black nor the screen before. The frames are kept in
 // <build>/boot_frames for a person to look at.
@@ -30,7 +30,8 @@ const Screen kScreens[] = {
     {"profile screen", "PushUI: Activating profile_menu\n", 470},
     {"keyboard", "SaveData: Saving\n", 530},
     {"main menu", "PushUI: Activating main_menu\n", 660},
-    {"Sudoku intro", "PushUI: Activating game\n", 720},
+    {"Simply Puzzle's menu", "PushUI: Activating simply_puzzle_menu\n", 700},
+    {"Sudoku intro", "PushUI: Activating game\n", 740},
     {"Sudoku grid", "CONTINUE\n", 850},
 };
 
@@ -93,20 +94,20 @@ TEST(Boot, ThenPausesGetsHelpAndAHintOpensHomeGivesUpAndSavesAWordsearch) {
         "PushUI: Activating pause_menu\n",    // Menu
         "PushUI: Activating help_menu\n",     // the pause menu's help
         "PopUI: Activating pause_menu\n",     // back from help
-        "QLSimplyPuzzle::ResumePuzzle",       // Resume
+        "BACKGROUND MODE 1\n",                // Resume: the Sudoku's backdrop again
         "PushUI: Activating hint_main\n",     // Hint
         "Hint chosen: 0\n",                   // the small hint
         "PopUI: Activating game\n",           // the hint screen gone
         "HBMInit\n",                          // HOME
         "PushUI: Activating pause_menu\n",    // Menu again
-        "QLSimplyPuzzle::AbandonPuzzle",      // give up, yes
-        "Activating sub game 0\n",            // the front end
-        "PushUI: Activating main_menu\n",     //
-        "BACKGROUND MODE 4\n",                // Simply Puzzle's Wordsearch
+        "Abandoning puzzle\n",                // give up, yes
+        "PushUI: Activating simply_puzzle_menu\n",  // Simply Puzzle's menu
+        "BACKGROUND MODE 4\n",                // its Wordsearch
         "CONTINUE\n",                         // its intro panel
         "PushUI: Activating pause_menu\n",    // Menu
         "SaveData: Saving\n",                 // save and quit saves first
         "QLSimplyPuzzle::QuitPuzzle",         //
+        "Stop & save wordsearch\n",           // kept in the profile
         "PushUI: Activating main_menu\n",     // back in the front end
         "PushUI: Activating profile_menu\n",  // the main menu's back
         "QLGame  : Game play ended\n",

@@ -245,7 +245,7 @@ TEST_F(WorldTest, AStandInModeGoesBackToTheFrontEndFromItsNextTick) {
     Add(new QLStandInSubGame("QLFrontEnd", false));  // the front end's switch, without its screens
     Add(new QLTournament);
     Add(new QLQuickBlast);
-    Add(new QLSimplyPuzzle);
+    Add(new QLStandInSubGame("QLSimplyPuzzle", true));  // the real mode stays on its menu
     Add(new QLFastAndFun);
     Add(new QLHeadToHead);
     const char* names[] = {"QLTournament", "QLQuickBlast", "QLSimplyPuzzle", "QLFastAndFun", "QLHeadToHead"};

@@ -40,8 +40,11 @@ lUI* s_pauseMenu = nullptr;
 template <class Mode>
 class Recording : public Mode {
 public:
-    // Stays the current sub-game (a stand-in mode would go back to sub-game 0).
+    // Stays the current sub-game (a stand-in mode would go back to sub-game 0) and leaves the
+    // layers to the test (a real mode pushes and pops its own).
     void Tick(float) override {}
+    void Activate() override {}
+    void Deactivate() override {}
     void QuitPuzzle() override { Note("QuitPuzzle"); }
     void AbandonPuzzle() override { Note("AbandonPuzzle"); }
     void ResetPuzzle() override { Note("ResetPuzzle"); }

@@ -1,170 +1,304 @@
-// The Simply Puzzle stand-in plays: it deals Sudoku and Wordsearch in turn from the bank, shows
-// each as the screen "game" on its own layer, and goes back to the front end at the end.
+// Simply Puzzle on the mode kit: its menu's choices, the puzzles it starts, the puzzle stored at
+// a quit and resumed at the next entry, the anagram after a solved word puzzle with a spell-out,
+// and the debug profile's stepping through the bank.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
+#include <vector>
 
-#include "../game/puzzlebank_fixtures.h"
-#include "qlbackgroundui.h"
-#include "qlbackgroundwidget.h"
-#include "qlgametypes.h"
-#include "qlpausemenuui.h"
+#include "mode_kit.h"
+#include "qlanagram.h"
+#include "qlmodeui.h"
 #include "qlsimplypuzzle.h"
-#include "qlsudoku.h"
+#include "qlsimplypuzzlemenu.h"
 #include "qlsudokuwidget.h"
-#include "qlwordsearchui.h"
 #include "sudoku_fixture.h"
 
 using namespace Tarko_lib;
-using namespace sudokufixture;
+using modekit::ModeKit;
 
 namespace {
 
-// A screen that only stands where another is looked up by name.
-class Probe : public lUI {
-public:
-    void Init() override {}
-    void Deinit() override {}
-    void Activate(lUILayer*) override {}
-    void Deactivate(lUILayer*) override {}
-    lUIWidget* GetScreen() override { return nullptr; }
-    void Tick(float) override {}
+constexpr const char* kDebug = "ZUMBRELK";
+
+// Bank difficulty 1 holds a puzzle of each kind and a second Crossword without a spell-out;
+// difficulty 0 one Sudoku.
+std::vector<qtools::BankPuzzle> Bank() {
+    return {{1, -1, 1, puzzlefixtures::sudoku(9, {40})},
+            {2, -1, 1, puzzlefixtures::wordsearch()},
+            {3, -1, 1, puzzlefixtures::crossword(true)},
+            {4, -1, 1, puzzlefixtures::crossword(false)},
+            {5, -1, 1, puzzlefixtures::fitword(true)},
+            {6, -1, 0, puzzlefixtures::sudoku(6, {5})}};
+}
+
+struct Rig {
+    explicit Rig(const char* name = ModeKit::kPlayerName) : kit(Bank(), name, sudokufixture::sprites()) {
+        mode = kit.add<QLSimplyPuzzle>();
+        menu = mode->GetMenu();
+        kit.enter();
+    }
+    std::vector<TUIRadioButton*> radios() const {
+        return modekit::componentsOf<TUIRadioButton>(menu->m_createScreen, TUI_COMPONENT_TYPE_RADIO_BUTTON);
+    }
+    TUISpinner* spinner() const {
+        return modekit::componentsOf<TUISpinner>(menu->m_createScreen, TUI_COMPONENT_TYPE_SPINNER)[0];
+    }
+    // Presses the radio button of the kind (Crossword, Fitword, Sudoku, Wordsearch in that order)
+    // and Play.
+    void play(int radio) {
+        kit.play(modekit::press(*menu, radios()[(size_t)radio]) + modekit::press(*menu, menu->m_createPlayButton));
+    }
+    // The debug profile's list begins with "MINI": its second entry is the beginner's.
+    void beginner() {
+        spinner()->m_index = 1;
+        menu->SpinnerPressed(menu->m_createScreen, spinner());
+    }
+    modekit::FakePuzzleScreen* screen() const { return kit.services.screen(); }
+    // The puzzle on screen ends with its state (4 solved) through its game-over signal.
+    void end(int state) {
+        screen()->state = state;
+        screen()->FireGameOver();
+    }
+    int saves() const { return countOf(kit.log.text(), "Saving data\n"); }
+    SaveGameActivePuzzle& stored() const { return kit.record().simplypuzzleActivePuzzle; }
+
+    ModeKit kit;
+    QLSimplyPuzzle* mode = nullptr;
+    QLSimplyPuzzleMenu* menu = nullptr;
 };
 
-// The world with a front end (sub-game 0) and the stand-in (sub-game 1), over a bank holding
-// one Sudoku (one cell to fill) and one Wordsearch of difficulty 1.
-class Mode {
-public:
-    Mode() {
-        driver.disc.addTexts();
-        driver.disc.addEffects();
-        driver.disc.addPuzzleBanks({{1, -1, 1, puzzlefixtures::sudoku(9, {40})}, {2, -1, 1, puzzlefixtures::wordsearch()},
-                                    {3, -1, 2, puzzlefixtures::sudoku(9, {1, 2})}});
-        std::vector<std::string> names = sprites();
-        for (const char* ws : {"ws_cell", "ws_cap_start", "ws_cap_middle", "ws_cap_end", "WS_BG_Grid_BG", "WS_BG_Clue_BG"})
-            names.push_back(ws);
-        uifixture::addUi(driver.disc, names);
-        driver.start();
-        QLProfileManager::SetLanguage(QL_LANGUAGE_UK_ENGLISH, false, true);
-        QLProfileManager::SetActiveProfile(0);
-        driver.addSubGame(new QLStandInSubGame("QLFrontEnd", false), true);
-        mode = new QLSimplyPuzzle;
-        driver.addSubGame(mode);
-    }
-    ~Mode() { driver.world()->SetCurrentSubGame(-1); }
-    void enter() {
-        driver.world()->SetCurrentSubGame(1);
-        driver.run(1);
-    }
-    lUI* top() {
-        lUIManager* ui = driver.ui();
-        return ui->GetNumLayers() ? ui->GetLayer(ui->GetNumLayers() - 1)->GetTopUI() : nullptr;
-    }
-    int current() const { return driver.world()->GetCurrentSubGameIndex(); }
-    bool play(const std::string& script) { return driver.play("wait 1\n" + script); }
-
-    Probe pause, help;  // outlive the driver
-    ScreenDriver driver;
-    QLSimplyPuzzle* mode = nullptr;  // the world's
-};
+enum { kCrossword = 0, kFitword = 1, kSudoku = 2, kWordsearch = 3 };
 
 } // namespace
 
-TEST(SimplyPuzzleStandIn, DealsSudokuAndWordsearchInTurnOnTheLayerGame) {
-    Mode m;
-    for (int round = 0; round < 3; ++round) {
-        m.enter();
-        const bool sudoku = round % 2 == 0;
-        ASSERT_EQ(sudoku, m.mode->GetSudokuScreen() != nullptr) << round;
-        ASSERT_EQ(!sudoku, m.mode->GetWordsearchScreen() != nullptr) << round;
-        lUI* screen = sudoku ? (lUI*)m.mode->GetSudokuScreen() : (lUI*)m.mode->GetWordsearchScreen();
-        EXPECT_EQ(screen, m.driver.ui()->FindUI("game"));
-        EXPECT_STREQ("game", m.driver.ui()->GetLayer(m.driver.ui()->GetNumLayers() - 1)->GetId());
-        EXPECT_EQ(screen, m.top());
-        if (sudoku) {
-            EXPECT_EQ(1, m.mode->GetSudokuScreen()->GetState());
-            EXPECT_EQ(1, m.mode->GetSudokuScreen()->GetWidget()->m_difficulty) << "bank difficulty 1";
-        } else {
-            EXPECT_EQ(1, m.mode->GetWordsearchScreen()->GetState());
+TEST(SimplyPuzzle, EntryOffersBeginnerAndCrosswordAndPlayStartsOne) {
+    Rig r;
+    EXPECT_EQ("bg[simply_puzzle_bg] menu[simply_puzzle_menu]", r.kit.layers());
+    EXPECT_TRUE(r.menu->IsOpen());
+    EXPECT_EQ(r.menu->m_createScreen, r.menu->GetActiveScreen());
+    EXPECT_STREQ("T38", r.menu->m_difficultyString);
+    EXPECT_STREQ("T53", r.menu->m_puzzleString);
+    EXPECT_TRUE(r.radios()[0]->m_bOn);
+    r.play(kCrossword);
+    EXPECT_EQ(std::vector<std::string>{"random type 1 difficulty 1 language 0"}, r.kit.services.takeCalls());
+    EXPECT_EQ("bg[simply_puzzle_bg] game[game]", r.kit.layers());
+    EXPECT_TRUE(r.menu->IsGame());
+    EXPECT_EQ(QL_PUZZLE_CROSSWORD, r.mode->GetCurrentPuzzleType());
+    EXPECT_EQ((std::vector<std::string>{"SetPuzzle 3 mode 2", "SetSpellout ACT", "Play"}), r.kit.services.takeScreenCalls());
+    EXPECT_EQ(3, r.kit.backdrop(r.mode)->GetMode());
+}
+
+TEST(SimplyPuzzle, ARadioButtonSwitchesTheOthersOffAndChoosesTheType) {
+    Rig r;
+    const int types[] = {QL_PUZZLE_CROSSWORD, QL_PUZZLE_FITWORD, QL_PUZZLE_SUDOKU, QL_PUZZLE_WORDSEARCH};
+    const int bankTypes[] = {1, 3, 4, 2};
+    for (int pick : {kSudoku, kFitword, kWordsearch, kCrossword}) {
+        r.kit.log.clear();
+        r.kit.play(modekit::press(*r.menu, r.radios()[(size_t)pick]));
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(i == pick, r.radios()[(size_t)i]->m_bOn) << pick << " " << i;
+        EXPECT_EQ(types[pick], r.menu->m_game);
+        EXPECT_EQ(std::string(r.radios()[(size_t)pick]->m_text.CStr()), r.menu->m_puzzleString);
+        EXPECT_EQ(10, r.kit.log.ids().back());
+    }
+    r.play(kSudoku);
+    EXPECT_EQ(std::vector<std::string>{"random type " + std::to_string(bankTypes[kSudoku]) + " difficulty 1 language 0"},
+              r.kit.services.takeCalls());
+}
+
+TEST(SimplyPuzzle, TheSpinnerChoosesTheBankDifficultyAndTheDebugProfileHasMini) {
+    struct {
+        const char* name;
+        std::vector<int> emitted;  // by spinner index
+        const char* first;
+    } const cases[] = {{kDebug, {0, 1, 2, 3}, "MINI"}, {"ANNA", {1, 2, 3}, "T38"}};
+    for (const auto& c : cases) {
+        Rig r(c.name);
+        TUISpinner* spinner = r.spinner();
+        ASSERT_EQ((int)c.emitted.size(), spinner->m_textList.Size()) << c.name;
+        EXPECT_STREQ(c.first, r.menu->m_difficultyString);
+        EXPECT_EQ(c.emitted[0], r.menu->m_difficulty) << c.name;
+        for (int i = 0; i < spinner->m_textList.Size(); ++i) {
+            spinner->m_index = i;
+            r.menu->SpinnerPressed(r.menu->m_createScreen, spinner);
+            EXPECT_EQ(c.emitted[(size_t)i], r.menu->m_difficulty) << c.name << " " << i;
+            EXPECT_EQ(std::string(spinner->m_textList(i).CStr()), r.menu->m_difficultyString);
         }
-        m.driver.world()->SetCurrentSubGame(0);
-        EXPECT_EQ(nullptr, m.driver.ui()->FindUI("game"));
-        EXPECT_EQ(0, m.driver.ui()->GetNumLayers());
+        // Through the toolkit: back to the first entry, one step right, Play.
+        spinner->m_index = 0;
+        r.menu->SpinnerPressed(r.menu->m_createScreen, spinner);
+        r.kit.play(modekit::press(*r.menu, spinner, 1));
+        EXPECT_EQ(1, spinner->m_index);
+        r.play(kCrossword);
+        EXPECT_EQ(std::vector<std::string>{"random type 1 difficulty " + std::to_string(c.emitted[1]) + " language 0"},
+                  r.kit.services.takeCalls())
+            << c.name;
     }
 }
 
-TEST(SimplyPuzzleStandIn, PlaysASudokuToTheEndAndReturnsToTheFrontEnd) {
-    Mode m;
-    m.enter();
-    QLSudokuUI* screen = m.mode->GetSudokuScreen();
-    ASSERT_NE(nullptr, screen);
-    m.play("click 320 267\nwait 1\n" + clickCell(9, 40) + clickKey(screen->GetWidget(), solution(9, 40)));
-    m.driver.run(200);
-    EXPECT_EQ(0, m.current());
-    EXPECT_EQ(nullptr, m.mode->GetSudokuScreen());
-    EXPECT_EQ(nullptr, m.driver.ui()->FindUI("game"));
+TEST(SimplyPuzzle, AQuitPuzzleIsStoredAndResumedAtTheNextEntryOnce) {
+    Rig r;
+    r.play(kWordsearch);
+    const int savesBefore = r.saves();
+    r.mode->QuitPuzzle();  // the pause menu's quit
+    EXPECT_EQ(0, r.kit.current()) << "back to the front end";
+    EXPECT_EQ(savesBefore + 1, r.saves());
+    ASSERT_TRUE(r.stored().bActive);
+    EXPECT_EQ((u32)QL_PUZZLE_WORDSEARCH, r.stored().type);
+    EXPECT_EQ(2u, r.stored().id);
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(i + 1, r.stored().data[i]);
+
+    r.kit.services.takeCalls();
+    r.kit.services.takeScreenCalls();
+    r.kit.enter();
+    EXPECT_EQ(std::vector<std::string>{"get 2 language 0"}, r.kit.services.takeCalls());
+    EXPECT_EQ((std::vector<std::string>{"SetPuzzle 2 mode 2", "Play", "LoadPuzzleState"}), r.kit.services.takeScreenCalls());
+    ASSERT_EQ(210u, r.screen()->loaded.size());
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(i + 1, r.screen()->loaded[(size_t)i]);
+    EXPECT_EQ("bg[simply_puzzle_bg] game[game]", r.kit.layers());
+    EXPECT_TRUE(r.menu->IsOpen()) << "the menu stays open under the resumed puzzle";
+    EXPECT_FALSE(r.stored().bActive);
+    EXPECT_EQ(std::vector<u8>(210, 0), std::vector<u8>(r.stored().data, r.stored().data + 210));
+
+    r.kit.driver.world()->SetCurrentSubGame(0);
+    r.kit.enter();
+    EXPECT_TRUE(r.kit.services.takeCalls().empty()) << "the second entry starts from the menu";
+    EXPECT_EQ("bg[simply_puzzle_bg] menu[simply_puzzle_menu]", r.kit.layers());
 }
 
-TEST(SimplyPuzzleStandIn, MenuPausesWhenThereIsAPauseMenuAndHelpOpensTheHelpScreen) {
-    Mode m;
-    m.enter();
-    QLSudokuUI* screen = m.mode->GetSudokuScreen();
-    ASSERT_NE(nullptr, screen);
-    m.driver.add("help_menu", &m.help);
-    m.play("click 320 417\nclick 320 417\n");  // HELP: lit, then pressed
-    EXPECT_EQ(&m.help, m.top());
-    m.driver.layer("game")->RemoveUI(&m.help);
-    m.driver.run(1);  // back on the puzzle, A at rest
+TEST(SimplyPuzzle, AStateThatDoesNotFitIsNotStoredAndAStoredPuzzleTheBankLacksIsDiscarded) {
+    Rig r;
+    r.play(kFitword);
+    r.screen()->saveSize = 0;
+    r.mode->QuitPuzzle();
+    EXPECT_FALSE(r.stored().bActive);
+    EXPECT_NE(std::string::npos, r.kit.log.text().find("does not fit the save"));
 
-    // Without a pause menu the menu button ends the puzzle; with one it pauses on the layer.
-    m.driver.add("pause_menu", &m.pause);
-    m.play("click 320 267\nwait 1\nclick " + centre(screen->GetWidget()->m_menuSprite) + "\n");
-    EXPECT_EQ(&m.pause, m.top());
-    EXPECT_EQ(1, m.current());
-    m.driver.ui()->RemoveUI("pause_menu");
-    m.driver.layer("game")->RemoveUI(&m.pause);
-    m.driver.run(1);
-    m.play("click " + centre(screen->GetWidget()->m_menuSprite) + "\n");
-    m.driver.run(1);
-    EXPECT_EQ(0, m.current());
-    EXPECT_EQ(0, m.driver.ui()->GetNumLayers());
+    r.stored().bActive = true;
+    r.stored().type = QL_PUZZLE_CROSSWORD;
+    r.stored().id = 99;
+    r.kit.enter();
+    EXPECT_NE(std::string::npos, r.kit.log.text().find("The stored crossword 99 cannot be played: discarded"));
+    EXPECT_FALSE(r.stored().bActive);
+    EXPECT_EQ("bg[simply_puzzle_bg] menu[simply_puzzle_menu]", r.kit.layers());
+
+    // A bank with nothing to give: Play starts nothing and the menu stays, open.
+    r.kit.services.exhausted = true;
+    r.play(kSudoku);
+    EXPECT_EQ("bg[simply_puzzle_bg] menu[simply_puzzle_menu]", r.kit.layers());
+    EXPECT_TRUE(r.menu->IsOpen());
+    EXPECT_NE(std::string::npos, r.kit.log.text().find("QLSimplyPuzzle: no puzzle of type 8 to start"));
 }
 
-TEST(SimplyPuzzleStandIn, ItsBackdropShowsThePuzzlesLookAndTheMenusLookWhilePaused) {
-    std::unique_ptr<QLPauseMenuUI> pauseScreen;  // outlives the driver
-    Mode m;
-    pauseScreen = std::make_unique<QLPauseMenuUI>(m.driver.world());
-    QLPauseMenuUI* pause = pauseScreen.get();
-    m.driver.add("pause_menu", pause);
-    m.enter();
-    QLSudokuUI* screen = m.mode->GetSudokuScreen();
+TEST(SimplyPuzzle, ASolvedCrosswordWithASpellOutLeadsIntoTheAnagramAndBack) {
+    Rig r(kDebug);
+    r.beginner();
+    r.play(kCrossword);
+    ASSERT_NE(nullptr, r.screen());
+    const int saves = r.saves();
+    r.end(4);
+    ASSERT_NE(nullptr, r.mode->GetAnagram());
+    EXPECT_STREQ("ACT", r.mode->GetAnagram()->m_string);
+    EXPECT_EQ(1, r.mode->GetAnagram()->m_state);
+    EXPECT_EQ(QL_PUZZLE_SPELLOUT, r.mode->GetCurrentPuzzleType());
+    EXPECT_EQ("bg[simply_puzzle_bg] menu[simply_puzzle_menu]", r.kit.layers());
+    EXPECT_EQ(saves + 1, r.saves()) << "saved before the anagram starts";
+    EXPECT_EQ(0, r.kit.backdrop(r.mode)->GetMode());
+
+    // Paused, the pause menu knows the spell-out runs.
+    r.mode->GetAnagram()->GamePauseSignal();
+    EXPECT_TRUE(r.kit.pauseMenu->m_bSpellout);
+    r.kit.driver.layer("menu")->RemoveUI(r.kit.pauseMenu.get());
+
+    // The debug key ends it inside its own tick, where the mode destroys it.
+    r.kit.play("press PLUS\nwait 2\nrelease PLUS\nwait 2\n");
+    EXPECT_EQ(nullptr, r.mode->GetAnagram());
+    EXPECT_FALSE(r.mode->IsAnagramRunning());
+    EXPECT_EQ(saves + 2, r.saves());
+    EXPECT_EQ(r.menu->m_createScreen, r.menu->GetActiveScreen());
+    EXPECT_EQ(r.mode->GetModeUI(), r.kit.top());
+}
+
+TEST(SimplyPuzzle, NoAnagramFollowsOtherPuzzlesOrOnesNotSolved) {
+    Rig r;
+    struct {
+        int radio;
+        int state;  // at the end
+        bool prepared;  // an anagram left prepared afterwards
+    } const cases[] = {
+        {kSudoku, 4, false},
+        {kWordsearch, 4, false},
+        {kFitword, 1, true},     // failed: the anagram stays prepared
+        {kCrossword, 4, false},  // the second Crossword, without a spell-out: the old one is gone
+    };
+    r.play(kCrossword);  // the first Crossword (the spell-out one), abandoned
+    r.mode->AbandonPuzzle();
+    for (const auto& c : cases) {
+        r.play(c.radio);
+        r.end(c.state);
+        EXPECT_EQ(nullptr, r.mode->GetAnagram()) << c.radio;
+        EXPECT_EQ(c.prepared, r.mode->GetPreparedAnagram() != nullptr) << c.radio;
+        EXPECT_EQ("bg[simply_puzzle_bg] menu[simply_puzzle_menu]", r.kit.layers());
+    }
+    EXPECT_EQ(4, r.screen()->puzzleId);
+}
+
+TEST(SimplyPuzzle, TheDebugPadStepsAtOnceAfterSixTenthsAndThenEveryThreeTenths) {
+    struct {
+        const char* name;
+        int frames;  // held
+        int steps;
+    } const cases[] = {{kDebug, 1, 1},  {kDebug, 30, 1}, {kDebug, 45, 2},      {kDebug, 60, 3},
+                       {kDebug, 80, 4}, {kDebug, 100, 5}, {ModeKit::kPlayerName, 100, 0}};
+    for (const auto& c : cases) {
+        Rig r(c.name);
+        if (r.spinner()->m_textList.Size() == 4) r.beginner();
+        r.play(kWordsearch);
+        ASSERT_NE(nullptr, r.screen());
+        r.kit.services.takeCalls();
+        r.kit.play("press RIGHT\nwait " + std::to_string(c.frames) + "\nrelease RIGHT\n");
+        int steps = 0;
+        for (const std::string& call : r.kit.services.takeCalls()) steps += call.rfind("next type 2", 0) == 0;
+        EXPECT_EQ(c.steps, steps) << c.name << " held " << c.frames;
+    }
+}
+
+TEST(SimplyPuzzle, SteppingPastTheEndOfTheListSounds24) {
+    Rig r(kDebug);
+    r.beginner();
+    r.play(kCrossword);  // the list of Crosswords at difficulty 1: 3, 4
+    r.kit.services.takeScreenCalls();
+    for (int i = 0; i < 2; ++i) r.mode->Cheat(false);
+    EXPECT_EQ((std::vector<std::string>{"SetPuzzle 3 mode 2", "Reset", "SetPuzzle 4 mode 2", "Reset"}),
+              r.kit.services.takeScreenCalls());
+    r.kit.log.clear();
+    r.mode->Cheat(false);
+    EXPECT_EQ(std::vector<int>{24}, r.kit.log.ids());
+    EXPECT_NE(std::string::npos, r.kit.log.text().find("END OF PUZZLES\n"));
+    EXPECT_TRUE(r.kit.services.takeScreenCalls().empty()) << "the puzzle on screen stays";
+    r.mode->Cheat(true);
+    EXPECT_EQ((std::vector<std::string>{"SetPuzzle 4 mode 2", "Reset"}), r.kit.services.takeScreenCalls());
+
+    r.mode->AbandonPuzzle();
+    r.play(kSudoku);
+    r.kit.log.clear();
+    r.mode->Cheat(false);
+    EXPECT_NE(std::string::npos, r.kit.log.text().find("No cheat mode on Sudoku\n"));
+}
+
+TEST(SimplyPuzzle, ASudokuPlaysOnItsOwnScreenToTheEndAndTheMenuComesBack) {
+    Rig r;
+    r.kit.services.realScreens = QL_PUZZLE_SUDOKU;
+    r.play(kSudoku);
+    QLSudokuUI* screen = dynamic_cast<QLSudokuUI*>(r.mode->GetPuzzleScreen()->GetUI());
     ASSERT_NE(nullptr, screen);
-    QLBackgroundUI* backdrop = m.mode->GetBackgroundUI();
-    ASSERT_NE(nullptr, backdrop);
-    ASSERT_NE(nullptr, backdrop->GetBackground());
-    EXPECT_EQ(backdrop, m.driver.ui()->FindUI("simply_puzzle_bg"));
-    ASSERT_EQ(2, m.driver.ui()->GetNumLayers());
-    EXPECT_STREQ("bg", m.driver.ui()->GetLayer(0)->GetId());
-    EXPECT_EQ(backdrop, m.driver.ui()->GetLayer(0)->GetTopUI());
-    EXPECT_EQ(1, backdrop->GetBackground()->GetMode()) << "the Sudoku look";
-
-    m.play("click 320 267\nwait 1\nclick " + centre(screen->GetWidget()->m_menuSprite) + "\n");
-    EXPECT_EQ(pause, m.top());
-    EXPECT_EQ(QL_GAMEMODE_SIMPLYPUZZLE, pause->m_gameMode);
-    EXPECT_FALSE(pause->m_bSpellout);
-    EXPECT_EQ(0, backdrop->GetBackground()->GetMode()) << "the menus' look while paused";
-    m.mode->ResumePuzzle();
-    EXPECT_EQ(1, backdrop->GetBackground()->GetMode());
-    backdrop->GetBackground()->SetMode(0);
-    m.mode->ResetPuzzle();
-    EXPECT_EQ(1, backdrop->GetBackground()->GetMode());
-
-    // The next deal, a Wordsearch, reuses the backdrop in the Wordsearch look.
-    m.driver.world()->SetCurrentSubGame(0);
-    EXPECT_EQ(0, m.driver.ui()->GetNumLayers());
-    m.enter();
-    ASSERT_NE(nullptr, m.mode->GetWordsearchScreen());
-    EXPECT_EQ(backdrop, m.mode->GetBackgroundUI());
-    EXPECT_EQ(4, backdrop->GetBackground()->GetMode());
+    EXPECT_EQ(screen, r.kit.driver.ui()->FindUI("game"));
+    EXPECT_EQ(1, screen->GetState());
+    r.kit.play("click " + sudokufixture::centre(screen->GetWidget()->m_introContinueButtonSprite) + "\nwait 1\n" +
+               sudokufixture::clickCell(9, 40) + sudokufixture::clickKey(screen->GetWidget(), sudokufixture::solution(9, 40)));
+    r.kit.driver.run(200);
+    EXPECT_EQ(4, screen->GetState());
+    EXPECT_EQ("bg[simply_puzzle_bg] menu[simply_puzzle_menu]", r.kit.layers());
+    EXPECT_EQ(r.kit.modeIndex(), r.kit.current());
+    EXPECT_EQ(r.menu->m_createScreen, r.menu->GetActiveScreen());
 }

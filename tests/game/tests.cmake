@@ -38,7 +38,6 @@ target_include_directories(game_background_test PRIVATE ${PROJECT_SOURCE_DIR}/sd
 target_compile_definitions(game_background_test PRIVATE QUORLIN_GOLDEN_DIR="${PROJECT_SOURCE_DIR}/tests/golden"
   QUORLIN_DISC_SOURCES="${PROJECT_SOURCE_DIR}/disc")
 quorlin_screen_test(game_sudokuwidget_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/sudokuwidget_test.cpp)
-quorlin_screen_test(game_simplypuzzle_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/simplypuzzle_test.cpp)
 quorlin_screen_test(game_hintui_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/hintui_test.cpp)
 quorlin_screen_test(game_sudokuui_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/sudokuui_test.cpp)
 quorlin_screen_test(game_wordsearchwidget_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/wordsearchwidget_test.cpp)
@@ -52,3 +51,6 @@ quorlin_screen_test(game_tui_draw_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/tui_dra
 # The system dialogs: drawn through the renderer, driven through the event hub and the remotes.
 quorlin_test(game_dialog_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/dialog_test.cpp LIBS quorlin_game quorlin_tools)
 target_include_directories(game_dialog_test PRIVATE ${PROJECT_SOURCE_DIR}/sdk/host ${PROJECT_SOURCE_DIR}/tests/engine/render)
+quorlin_screen_test(game_anagram_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/anagram_test.cpp)
+quorlin_screen_test(game_mode_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/mode_test.cpp)
+quorlin_screen_test(game_simplypuzzle_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/simplypuzzle_test.cpp)

@@ -78,6 +78,8 @@ inline uint32_t colourOf(const std::string& held) {
     // Panels and the corner buttons are see-through glass: the list menus print the help
     // button's label before they draw the button.
     if (has("box_2") || has("back") || has("help")) return 0xA0304868;
+    // The anagram's frame is clear inside: its result message is printed under it.
+    if (has("so_bg_letter")) return 0x30304868;
     if (has("arrow") || has("volume")) return 0xFFE8E8E8;
     if (has("button") || has("box")) return 0xFF34507A;
     uint32_t h = 2166136261u;

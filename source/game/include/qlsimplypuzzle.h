@@ -1,69 +1,57 @@
-// Stand-in for the Simply Puzzle mode, sub-game 3, until the mode lands (see
-// qlstandinsubgame.h): it plays. Each activation deals an unplayed puzzle of bank difficulty 1
-// from the current language's bank, a Sudoku, the next time a Wordsearch, and so on, and shows
-// it as the screen "game" on a layer "game" of its own. The puzzle's menu button opens
-// "pause_menu" on that layer once such a screen is registered; without one, and at the end of
-// the puzzle, the stand-in goes back to the front end (sub-game 0). The intro panel's help
-// button opens "help_menu" on the layer.
+// Simply Puzzle, sub-game 3 and game mode 2: free play of single puzzles. The player picks a
+// type and a difficulty in the menu and plays one puzzle drawn from the bank among those the
+// profile has not played; after it the menu comes back. No score and no clock of its own.
+//
+// A puzzle quit from the pause menu is stored with its whole state in the profile's
+// simply-puzzle record and resumed at the next entry into the mode (the record is inactive
+// again from then on). A solved Fitword or Crossword with a spell-out word is followed by the
+// anagram in place of the menu. With the debug profile the pad's right and left step the
+// running puzzle through the bank's list.
 #pragma once
-#include "qlstandinsubgame.h"
+#include "qlmode.h"
 
 namespace Tarko_lib {
 
-class QLBackgroundUI;
-class QLSudokuUI;
-class QLWordsearchUI;
-class lUILayer;
+class QLSimplyPuzzleMenu;
 
-class QLSimplyPuzzle : public QLStandInSubGame {
+class QLSimplyPuzzle : public QLMode {
 public:
-    static constexpr int kDifficulty = 1;
+    static constexpr float kCheatFirstRepeat = 0.6f;
+    static constexpr float kCheatRepeat = 0.3f;
 
-    QLSimplyPuzzle() : QLStandInSubGame("QLSimplyPuzzle", true) {}
+    QLSimplyPuzzle();
     ~QLSimplyPuzzle() override;
 
-    void Activate() override;
-    void Deactivate() override;
-    // Back to the front end once the puzzle has ended (never from inside the screen's own
-    // signals, which run while its widget ticks).
-    void Tick(float dt) override;
+    void Init() override;
     void Deinit() override;
-    lUIWidget* GetScreen() override;
+    // The menu rebuilt and open over the backdrop; then the stored puzzle, when there is one.
+    void Activate() override;
+    // The backdrop, then the debug stepping.
+    void Tick(float dt) override;
+    // Stores the puzzle, then ends it as quit (back to the front end).
     void QuitPuzzle() override;
-    void AbandonPuzzle() override;
-    void ResetPuzzle() override;
-    void ResumePuzzle() override;
 
-    // The kind dealt next: PUZZLE_TYPE_SUDOKU or PUZZLE_TYPE_WORDSEARCH.
-    int GetNextType() const { return m_nextType; }
-    QLSudokuUI* GetSudokuScreen() const { return m_sudoku; }
-    QLWordsearchUI* GetWordsearchScreen() const { return m_wordsearch; }
-    // The mode's backdrop ("simply_puzzle_bg", on the layer "bg" under the puzzle), made at the
-    // first deal.
-    QLBackgroundUI* GetBackgroundUI() const { return m_background; }
+    // The menu's Play: a new puzzle of the type flag at the bank difficulty.
+    void OnPlay(int puzzle, int difficulty);
+    void DoGameOver(int returnedState, float returnedTime) override;
+    // One debug step through the bank's puzzles of the running kind.
+    void Cheat(bool bPrevious);
 
-    void OnGameOver();
-    void OnPause();
-    void OnHelp();
+    QLSimplyPuzzleMenu* GetMenu() const;
+    int GetCurrentDifficulty() const { return m_currentDifficulty; }
+    int GetCheatPuzzleId() const { return m_cheatPuzzleId; }
 
 private:
-    // Pushes a screen onto the puzzle's layer, when both are there.
-    void PushOnLayer(const char* name);
-    void EndPuzzle();
-    // The look of the mode's own backdrop; the running puzzle's look is 1 for Sudoku, 4 for
-    // Wordsearch.
-    void SetBackdrop(int mode);
-    void DropBackdrop();
-    int PuzzleBackdrop() const { return m_sudoku ? 1 : m_wordsearch ? 4 : 0; }
+    // One direction of the debug stepping: a press steps at once, again after 0.6 s of holding,
+    // then every 0.3 s.
+    void TickCheat(float dt, bool held, float& repeat, bool& firstPress, bool previous);
 
-    int m_nextType = 4;  // PUZZLE_TYPE_SUDOKU first
-    QLSudokuUI* m_sudoku = nullptr;          // owned while a Sudoku plays
-    QLWordsearchUI* m_wordsearch = nullptr;  // owned while a Wordsearch plays
-    lUILayer* m_layer = nullptr;             // the layer "game" it pushed
-    lUILayer* m_bgLayer = nullptr;           // the layer "bg" under it
-    QLBackgroundUI* m_background = nullptr;  // owned; registered while it lives
-    bool m_bPlaying = false;
-    bool m_bOver = false;  // the puzzle has ended: back to the front end at the next tick
+    int m_cheatPuzzleId = -1;
+    int m_currentDifficulty = 0;
+    float m_fCheatFwdRepeat = 0.0f;
+    float m_fCheatBwdRepeat = 0.0f;
+    bool m_bCheatFwdFirstPress = true;
+    bool m_bCheatBwdFirstPress = true;
 };
 
 } // namespace Tarko_lib

@@ -1,196 +1,161 @@
 #include "qlsimplypuzzle.h"
 
-#include "qlbackgroundui.h"
-#include "qlbackgroundwidget.h"
-#include "qlgametypes.h"
-#include "qlpausemenuui.h"
+#include "qlanagram.h"
+#include "qlmodeui.h"
 #include "qlprofile.h"
-#include "qlpuzzlebank.h"
-#include "qlsudokuui.h"
-#include "qlwordsearchui.h"
+#include "qlsavedata.h"
+#include "qlsimplypuzzlemenu.h"
+#include "qlsound.h"
+#include "tarko/input/linput.h"
 #include "tarko/platform/llog.h"
-#include "ui/lui.h"
 
 namespace Tarko_lib {
 
 namespace {
 
-constexpr const char* kScreenName = "game";
-constexpr const char* kLayerName = "game";
-constexpr const char* kBackdropName = "simply_puzzle_bg";
-constexpr const char* kBackdropLayerName = "bg";
+constexpr int kSoundEndOfList = 24;
+
+SaveGameActivePuzzle& StoredPuzzle(QLGameWorld* world) { return world->GetProfile()->m_data->simplypuzzleActivePuzzle; }
+
+bool Held(lInputType input) { return lInput && lInput->GetInputState(input, 0) != 0.0f; }
 
 } // namespace
 
-QLSimplyPuzzle::~QLSimplyPuzzle() {
-    EndPuzzle();
-    DropBackdrop();
-}
+QLSimplyPuzzle::QLSimplyPuzzle()
+    : QLMode(Names{QL_GAMEMODE_SIMPLYPUZZLE, "QLSimplyPuzzle", "simply_puzzle_bg", "simply_puzzle_menu"}) {}
 
-void QLSimplyPuzzle::Activate() {
-    Log("Activate");
-    EndPuzzle();
-    m_bOver = false;
-    lUIManager* ui = GetWorld() ? GetWorld()->GetUIManager() : nullptr;
-    PuzzleBank* bank = QLProfile::GetPuzzlebank();
-    const int type = m_nextType;
-    Puzzle* puzzle = bank && ui && QLProfileManager::GetActiveProfile()
-                         ? bank->GetRandomPuzzle(type, kDifficulty, QLProfileManager::GetLanguage())
-                         : nullptr;
-    if (!puzzle) {
-        lLogFmt("QLSimplyPuzzle: no puzzle of type %d to deal - back to the front end\n", type);
-        m_bOver = true;
-        return;
-    }
-    m_nextType = type == PUZZLE_TYPE_SUDOKU ? PUZZLE_TYPE_WORDSEARCH : PUZZLE_TYPE_SUDOKU;
+QLSimplyPuzzle::~QLSimplyPuzzle() {}
 
-    lUI* screen;
-    if (type == PUZZLE_TYPE_SUDOKU) {
-        m_sudoku = new QLSudokuUI;
-        screen = m_sudoku;
-    } else {
-        m_wordsearch = new QLWordsearchUI;
-        screen = m_wordsearch;
-    }
-    if (!m_background) {
-        m_background = new QLBackgroundUI;
-        ui->AddUI(kBackdropName, m_background);
-    }
-    m_bgLayer = ui->PushLayer(kBackdropLayerName);
-    m_bgLayer->PushUI(m_background);
-    ui->AddUI(kScreenName, screen);
-    m_layer = ui->PushLayer(kLayerName);
-    m_layer->PushUI(screen);
-    if (m_sudoku) {
-        m_sudoku->SetPuzzle(static_cast<SudokuPuzzle*>(puzzle)->m_sudoku, QL_GAMEMODE_SIMPLYPUZZLE);
-        m_sudoku->Play();
-        m_sudoku->GameOverSignal.Connect(this, &QLSimplyPuzzle::OnGameOver);
-        m_sudoku->GamePauseSignal.Connect(this, &QLSimplyPuzzle::OnPause);
-        m_sudoku->HelpSignal.Connect(this, &QLSimplyPuzzle::OnHelp);
-    } else {
-        m_wordsearch->SetPuzzle(static_cast<WordsearchPuzzle*>(puzzle)->m_wordsearch, QL_GAMEMODE_SIMPLYPUZZLE);
-        m_wordsearch->Play();
-        m_wordsearch->GameOverSignal.Connect(this, &QLSimplyPuzzle::OnGameOver);
-        m_wordsearch->GamePauseSignal.Connect(this, &QLSimplyPuzzle::OnPause);
-        m_wordsearch->HelpSignal.Connect(this, &QLSimplyPuzzle::OnHelp);
-    }
-    SetBackdrop(PuzzleBackdrop());
-    m_bPlaying = true;
-}
+QLSimplyPuzzleMenu* QLSimplyPuzzle::GetMenu() const { return static_cast<QLSimplyPuzzleMenu*>(m_modeMenu); }
 
-void QLSimplyPuzzle::Deactivate() {
-    Log("Deactivate");
-    EndPuzzle();
+void QLSimplyPuzzle::Init() {
+    lLogFmt("QLSimplyPuzzle::Init\n");
+    QLSimplyPuzzleMenu* menu = new QLSimplyPuzzleMenu;
+    menu->PlaySignal.Connect(this, &QLSimplyPuzzle::OnPlay);
+    menu->SignalHelp.Connect(static_cast<QLMode*>(this), &QLMode::OnHelp);
+    InitParts(menu, new SimplyPuzzleUIWidget, new SimplyPuzzleUI);
+    m_currentPuzzleType = 0;
+    m_cheatPuzzleId = -1;
+    m_currentDifficulty = 0;
 }
 
 void QLSimplyPuzzle::Deinit() {
-    Log("Deinit");
-    EndPuzzle();
-    DropBackdrop();
+    lLogFmt("QLSimplyPuzzle::Deinit\n");
+    DeinitParts();
 }
 
-void QLSimplyPuzzle::Tick(float) {
-    if (!m_bOver) return;
-    m_bOver = false;
-    GetWorld()->SetCurrentSubGame(0);
+void QLSimplyPuzzle::Activate() {
+    lLogFmt("QLSimplyPuzzle::Activate\n");
+    m_cheatPuzzleId = -1;
+    ActivateLayers();
+    GetMenu()->Rebuild();
+    GetMenu()->Open();
+    ReloadPuzzle(StoredPuzzle(GetWorld()), true);
 }
 
-lUIWidget* QLSimplyPuzzle::GetScreen() {
-    if (m_sudoku) return m_sudoku->GetScreen();
-    if (m_wordsearch) return m_wordsearch->GetScreen();
-    return nullptr;
+void QLSimplyPuzzle::OnPlay(int puzzle, int difficulty) {
+    const int previousType = m_currentPuzzleType;
+    m_currentPuzzleType = puzzle;
+    m_currentDifficulty = difficulty;
+    QLSound::StopMusic();
+    const QLPuzzleKind* kind = QLPuzzleKindOf(puzzle);
+    if (!kind) return;
+    Puzzle* record = QLModeServices::Get().GetRandomPuzzle(kind->bankType, difficulty, QLProfileManager::GetLanguage());
+    if (StartPuzzle(record, puzzle, true)) return;
+    // Nothing to play: the menu stays, open.
+    m_currentPuzzleType = previousType;
+    GetMenu()->m_state = QLModeMenu::kOpen;
 }
 
 void QLSimplyPuzzle::QuitPuzzle() {
-    Log("QuitPuzzle");
-    m_bOver = true;
+    lLogFmt("QLSimplyPuzzle::QuitPuzzle\n");
+    StorePuzzle(StoredPuzzle(GetWorld()));
+    DoGameOver(3, 0.0f);
 }
 
-void QLSimplyPuzzle::AbandonPuzzle() {
-    Log("AbandonPuzzle");
-    m_bOver = true;
-}
+void QLSimplyPuzzle::DoGameOver(int returnedState, float) {
+    lLogFmt("OnGameOver\n");
+    int result = returnedState;
+    if (QLPuzzleKindOf(m_currentPuzzleType)) {
+        float time;
+        GameOverHead(result, time);
+    } else if (m_currentPuzzleType == QL_PUZZLE_SPELLOUT) {
+        result = 0;
+    }
 
-void QLSimplyPuzzle::ResetPuzzle() {
-    Log("ResetPuzzle");
-    if (m_sudoku) m_sudoku->Reset();
-    if (m_wordsearch) m_wordsearch->Reset();
-    SetBackdrop(PuzzleBackdrop());
-}
+    bool anagramStarted = false;
+    if (m_spellout && result == 0) {
+        if (m_currentPuzzleType == QL_PUZZLE_FITWORD || m_currentPuzzleType == QL_PUZZLE_CROSSWORD) {
+            StartAnagram();
+            anagramStarted = true;
+        }
+    } else if (result == 3) {
+        GetWorld()->SetCurrentSubGame(0);
+    }
 
-void QLSimplyPuzzle::OnGameOver() {
-    lLogFmt("QLSimplyPuzzle: puzzle over\n");
-    m_bOver = true;
-}
-
-void QLSimplyPuzzle::OnPause() {
-    lUIManager* ui = GetWorld()->GetUIManager();
-    if (!ui->FindUI("pause_menu")) {
-        lLogFmt("QLSimplyPuzzle: no pause menu - back to the front end\n");
-        m_bOver = true;
+    SetBackground(0);
+    lLogFmt("Save\n");
+    QLProfileManager::SaveData(false);
+    if (anagramStarted) {
+        m_cheatPuzzleId = -1;
         return;
     }
-    if (QLPauseMenuUI* pause = dynamic_cast<QLPauseMenuUI*>(ui->FindUI("pause_menu")))
-        pause->SetGameMode(QL_GAMEMODE_SIMPLYPUZZLE, false);
-    PushOnLayer("pause_menu");
-    SetBackdrop(0);
+    // The anagram may be ending inside its own signal: it is deleted here and its tick returns.
+    if (m_bAnagram) EndAnagram();
+    else if (m_game) {
+        delete m_game;
+        m_game = nullptr;
+    }
+    GetMenu()->PostGameMenu();
+    m_cheatPuzzleId = -1;
 }
 
-void QLSimplyPuzzle::ResumePuzzle() {
-    Log("ResumePuzzle");
-    SetBackdrop(PuzzleBackdrop());
+void QLSimplyPuzzle::Tick(float dt) {
+    QLMode::Tick(dt);
+    TickCheat(dt, m_gameUI && Held(LI_PAD1_RIGHT), m_fCheatFwdRepeat, m_bCheatFwdFirstPress, false);
+    TickCheat(dt, m_gameUI && Held(LI_PAD1_LEFT), m_fCheatBwdRepeat, m_bCheatBwdFirstPress, true);
 }
 
-void QLSimplyPuzzle::SetBackdrop(int mode) {
-    if (m_background && m_background->GetBackground()) m_background->GetBackground()->SetMode(mode);
-}
-
-void QLSimplyPuzzle::DropBackdrop() {
-    if (!m_background) return;
-    lUIManager* ui = GetWorld() ? GetWorld()->GetUIManager() : nullptr;
-    if (ui) ui->RemoveUI(kBackdropName);
-    delete m_background;
-    m_background = nullptr;
-}
-
-void QLSimplyPuzzle::OnHelp() { PushOnLayer("help_menu"); }
-
-void QLSimplyPuzzle::PushOnLayer(const char* name) {
-    lUIManager* ui = GetWorld()->GetUIManager();
-    lUI* screen = ui->FindUI(name);
-    if (!screen || !m_layer) {
-        lLogFmt("QLSimplyPuzzle: no screen %s\n", name);
+void QLSimplyPuzzle::TickCheat(float dt, bool held, float& repeat, bool& firstPress, bool previous) {
+    if (!held) {
+        repeat = 0.0f;
+        firstPress = true;
         return;
     }
-    m_layer->PushUI(screen);
+    if (!QLIsDebugProfileActive()) return;
+    if (repeat > 0.0f) repeat -= dt;
+    if (repeat > 0.0f) return;
+    repeat = firstPress ? kCheatFirstRepeat : kCheatRepeat;
+    firstPress = false;
+    Cheat(previous);
 }
 
-void QLSimplyPuzzle::EndPuzzle() {
-    if (!m_bPlaying) return;
-    m_bPlaying = false;
-    lUIManager* ui = GetWorld() ? GetWorld()->GetUIManager() : nullptr;
-    if (ui) {
-        // The puzzle's layers go with every screen on them (pause and help included).
-        lUILayer* lowest = m_bgLayer ? m_bgLayer : m_layer;
-        for (int i = ui->GetNumLayers() - 1; i >= 0; --i)
-            if (ui->GetLayer(i) == lowest) {
-                while (ui->GetNumLayers() > i) ui->PopLayer();
-                break;
-            }
-        ui->RemoveUI(kScreenName);
+void QLSimplyPuzzle::Cheat(bool bPrevious) {
+    if (m_currentPuzzleType == QL_PUZZLE_SUDOKU) {
+        lLogFmt("No cheat mode on Sudoku\n");
+        return;
     }
-    m_layer = nullptr;
-    m_bgLayer = nullptr;
-    if (m_sudoku) {
-        m_sudoku->Deinit();
-        delete m_sudoku;
-        m_sudoku = nullptr;
+    QLSound::StopMusic();
+    const QLPuzzleKind* kind = QLPuzzleKindOf(m_currentPuzzleType);
+    const int bankType = kind ? kind->bankType : 0;
+    const int language = QLProfileManager::GetLanguage();
+    lLogFmt("Cheat: CheatID: %d\n", m_cheatPuzzleId);
+    const int id = QLModeServices::Get().GetNextPrevPuzzleId(m_cheatPuzzleId, bankType, m_currentDifficulty, language,
+                                                            bPrevious);
+    lLogFmt(" returned puzzle %d - cheatid %d\n", id, m_cheatPuzzleId);
+    if (id == -2) {
+        QLSound::PlaySoundEffect(kSoundEndOfList);
+        lLogFmt("END OF PUZZLES\n");
+        return;
     }
-    if (m_wordsearch) {
-        m_wordsearch->Deinit();
-        delete m_wordsearch;
-        m_wordsearch = nullptr;
+    if (!kind || !m_gameUI || m_gameUI->GetTypeFlag() != kind->flag) return;
+    Puzzle* record = QLModeServices::Get().GetPuzzle(id, language);
+    if (!record || record->GetPuzzleType() != bankType) {
+        lLogFmt("Cheat: puzzle %d cannot be played\n", id);
+        return;
     }
+    m_gameUI->SetPuzzle(record, QL_GAMEMODE_SIMPLYPUZZLE);
+    m_gameUI->Reset();
 }
 
 } // namespace Tarko_lib

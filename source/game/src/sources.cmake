@@ -36,4 +36,8 @@ list(APPEND QUORLIN_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/qlhelpui.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qlwordsearchui.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qlwordsearchwidget.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qlanagram.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qlmode.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qlpuzzlescreen.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qlsimplypuzzlemenu.cpp
 )

@@ -1,0 +1,21 @@
+#include "qlpuzzlescreen.h"
+
+#include "qlsudokuui.h"
+#include "qlwordsearchui.h"
+#include "tarko/platform/llog.h"
+
+namespace Tarko_lib {
+
+QLPuzzleScreen* QLCreatePuzzleScreen(int typeFlag) {
+    switch (typeFlag) {
+    case QL_PUZZLE_SUDOKU:
+        return new QLPuzzleScreenOf<QLSudokuUI, SudokuPuzzle, QL_PUZZLE_SUDOKU>;
+    case QL_PUZZLE_WORDSEARCH:
+        return new QLPuzzleScreenOf<QLWordsearchUI, WordsearchPuzzle, QL_PUZZLE_WORDSEARCH>;
+    default:
+        lLogFmt("No puzzle screen for puzzle type %d\n", typeFlag);
+        return nullptr;
+    }
+}
+
+} // namespace Tarko_lib
