@@ -36,4 +36,5 @@ list(APPEND QUORLIN_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/qlhelpui.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qlwordsearchui.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qlwordsearchwidget.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qlfitword.cpp
 )
