@@ -37,4 +37,6 @@ list(APPEND QUORLIN_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/qlwordsearchui.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qlwordsearchwidget.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qlfitword.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qlfitwordwidget.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qlfitwordui.cpp
 )
