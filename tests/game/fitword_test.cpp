@@ -502,6 +502,24 @@ TEST_F(FitwordTest, ALockedLetterThatDiffersRefusesTheDrop) {
     EXPECT_EQ((Words{BAT}), usedOf(game));
 }
 
+// A locked cell keeps its letter but not the number of a word that leaves it: dropping a word
+// there later must not take that word off wherever it has gone.
+TEST_F(FitwordTest, AWordThatLeavesALockedCellTakesItsNumberWithIt) {
+    QLFitword game;
+    start(game, fourByFive(), QL_GAMEMODE_SIMPLYPUZZLE);
+    seedGameRandomDrawing({{4, BAT}, {3, 0}});  // a one-letter hint: BAT's B
+    game.Hint(0);
+    ASSERT_TRUE(game.IsCellLocked(0));
+    drop(game, BAR, 0);  // across, on BAT's slot
+    drop(game, BAR, 5);  // moved down to its own
+    EXPECT_EQ(-1, game.GetCell(0).wordIndexA);
+    EffectRecorder recorder;
+    drop(game, BAT, 1);
+    EXPECT_EQ((Effects{25, 16}), recorder.ids());
+    EXPECT_EQ("BAT##/A#.##/R..../##.##", gridOf(game));
+    EXPECT_EQ((Words{BAR, BAT}), usedOf(game));
+}
+
 // In Fast and Fun no letter counts as locked: a word dropped over a dealt word takes its place.
 TEST_F(FitwordTest, FastAndFunDropOverADealtWord) {
     seedGameRandom(7);
@@ -630,8 +648,8 @@ TEST_F(FitwordTest, StateRoundTrips) {
          "HOUSE/A#P#L/T#S#K",
          {0, 1, 2, 3},
          {1, 3}},
-        // BAR's hinted A stays locked, with BAR's number, when BAR goes across the top: BAR comes
-        // back across the top, the A without a word.
+        // BAR's hinted A stays locked when BAR goes across the top: BAR comes back across the
+        // top, the A without a word.
         {"a word moved off a hint-locked cell",
          fourByFive(),
          [](QLFitword& g) {
@@ -641,7 +659,6 @@ TEST_F(FitwordTest, StateRoundTrips) {
              ASSERT_TRUE(g.IsCellLocked(5));
              ASSERT_FALSE(g.IsWordUsed(BAR));
              drop(g, BAR, 0);
-             ASSERT_EQ(BAR, g.GetCell(5).wordIndexD);
          },
          "BAR##/A#.##/...../##.##",
          {BAR},
@@ -705,28 +722,33 @@ TEST_F(FitwordTest, HostileBlocksAreRefusedWithTheGameUnchanged) {
     }
 }
 
-// A box inside the grid that is no straight run of white cells of the word's length leaves the
-// word off; the rest of the block is taken.
+// A box inside the grid that is neither the word's own slot nor a whole run of white cells of its
+// length leaves the word off; the rest of the block is taken.
 TEST_F(FitwordTest, BoxesThatAreNoRunLeaveTheirWordOff) {
     struct Case {
         const char* name;
-        u8 box[4];  // for TOAD (4 letters)
+        std::vector<std::pair<int, std::vector<u8>>> boxes;  // word, box
         std::string grid;
     };
+    const std::string empty = "...##/.#.##/...../##.##";
     const Case cases[] = {
-        {"its own slot", {0, 2, 3, 2}, "..T##/.#O##/..A../##D##"},
-        {"a diagonal", {0, 0, 3, 3}, "...##/.#.##/...../##.##"},
-        {"too short", {0, 2, 2, 2}, "...##/.#.##/...../##.##"},
-        {"over blocks", {3, 0, 3, 3}, "...##/.#.##/...../##.##"},
-        {"backwards", {3, 2, 0, 2}, "...##/.#.##/...../##.##"},
-        {"a box with one byte of none", {0, 2, 255, 2}, "...##/.#.##/...../##.##"},
+        {"its own slot", {{TOAD, {0, 2, 3, 2}}}, "..T##/.#O##/..A../##D##"},
+        {"another whole run of its length", {{BAT, {0, 0, 2, 0}}}, "B..##/A#.##/T..../##.##"},
+        {"a diagonal", {{TOAD, {0, 0, 3, 3}}}, empty},
+        {"too short", {{TOAD, {0, 2, 2, 2}}}, empty},
+        {"over blocks", {{TOAD, {3, 0, 3, 3}}}, empty},
+        {"part of a longer run", {{TOAD, {2, 0, 2, 3}}}, empty},
+        {"backwards", {{TOAD, {3, 2, 0, 2}}}, empty},
+        {"a box with one byte of none", {{TOAD, {0, 2, 255, 2}}}, empty},
+        {"along a word read before it", {{BAT, {0, 0, 0, 2}}, {BAR, {0, 0, 0, 2}}}, "BAT##/.#.##/...../##.##"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QLFitword game;
         start(game, fourByFive(), QL_GAMEMODE_TOURNAMENT);
         Bytes block = state(game);
-        for (int k = 0; k < 4; ++k) block[(size_t)(4 * TOAD + k)] = c.box[k];
+        for (const auto& [word, box] : c.boxes)
+            for (size_t k = 0; k < 4; ++k) block[(size_t)(4 * word) + k] = box[k];
         block[16] = 3;  // errors
         ASSERT_EQ(1, game.LoadPuzzleState(block.data(), (int)block.size()));
         EXPECT_EQ(c.grid, gridOf(game));

@@ -15,8 +15,8 @@
 // it); a word completed by crossing words counts as placed (DoubleCheck).
 //
 // Cells are numbered row by row from 0; a record's startCell counts from 1. A locked cell (a hinted
-// or dealt letter) is never blanked or stripped, except in Fast and Fun, where nothing counts as
-// locked.
+// or dealt letter) is never blanked or marked as a clash, except in Fast and Fun, where nothing
+// counts as locked; a word that leaves it takes its number with it.
 //
 // State block, W words and N cells (4W + 8 + ceil(W / 8) + ceil(N / 8) bytes, big-endian):
 //   0           4 x W   per word: first row, first column, last row, last column of the run it
@@ -28,7 +28,8 @@
 // own slot when that holds it right; otherwise as not placed. A block read back is refused whole
 // (answer 0, the game unchanged) when a box, a locked word or a locked cell lies outside the
 // puzzle, the clock is not a number of seconds or more hints are left than the puzzle began with;
-// a word whose box is not a straight run of white cells of its length stays off the grid.
+// a word whose box is neither its own slot nor a whole run of white cells of its length, or lies
+// along a word read before it, stays off the grid.
 #pragma once
 #include "framework/lsigslot.h"
 #include "qlpuzzlebank.h"
@@ -107,7 +108,8 @@ public:
     // Clears the way for the pending placement and marks clashes; true when clash cells were
     // marked.
     bool CheckIntersection();
-    // Takes the word's letters off the grid (locked cells stay); true when a letter was blanked.
+    // Takes the word's letters off the grid (locked letters stay, without its number); true when a
+    // letter was blanked.
     bool RemoveWordFromGrid(int index);
     // Takes the word out of the used list.
     void RemoveUsedWord(int index);
@@ -183,8 +185,8 @@ private:
     // The box a used word is saved as, false for none.
     bool SavedBox(int index, int box[4]) const;
     bool FindIndexRun(int index, bool down, int& first) const;
-    // Whether a box read back is a straight run of white cells of the word's length; its first
-    // cell and direction.
+    // Whether a box read back is the word's own slot or a whole run of white cells of its length;
+    // its first cell and direction.
     bool BoxIsRun(int index, const u8 box[4], int& first, bool& down) const;
     void DealFastAndFun();
 

@@ -420,8 +420,9 @@ bool QLFitword::CheckIntersection() {
     // The selected word leaves where it was.
     const bool moved = RemoveWordFromGrid(selected);
 
-    // Each crossing word whose letter is overwritten loses its place; its letters that then
-    // belong to no word are clash cells.
+    // Each crossing word whose letter is overwritten loses its place (its number leaves locked
+    // cells too, as in RemoveWordFromGrid); its unlocked letters that then belong to no word are
+    // clash cells.
     bool clash = false;
     for (int k = 0; k < WordLength(selected); ++k) {
         Cell& cell = At(Step(first, down, k));
@@ -432,8 +433,9 @@ bool QLFitword::CheckIntersection() {
         m_wordsUsed.RemoveElement(crossing);
         for (int c = 0; c < NumCells(); ++c) {
             Cell& other = m_gridMap[c];
-            if (IsCellLocked(c) || IndexIn(other, !down) != crossing) continue;
+            if (IndexIn(other, !down) != crossing) continue;
             IndexIn(other, !down) = -1;
+            if (IsCellLocked(c)) continue;
             if (other.wordIndexA == -1 && other.wordIndexD == -1 && other.userLetter != ' ') {
                 other.bClash = true;
                 clash = true;
@@ -447,17 +449,19 @@ bool QLFitword::CheckIntersection() {
     return true;
 }
 
+// A locked cell keeps its letter but not the word's number: a number left behind would make the
+// word seem to hold that cell still, and a later drop there would take the word off wherever it
+// has gone since.
 bool QLFitword::RemoveWordFromGrid(int index) {
     lAssert(index >= 0 && index < GetNumWords());
     bool blanked = false;
     for (int c = 0; c < NumCells(); ++c) {
-        if (IsCellLocked(c)) continue;
         Cell& cell = m_gridMap[c];
         for (int pass = 0; pass < 2; ++pass) {
             const bool down = pass == 1;
             if (IndexIn(cell, down) != index) continue;
             IndexIn(cell, down) = -1;
-            if (IndexIn(cell, !down) == -1 && cell.userLetter != ' ') {
+            if (!IsCellLocked(c) && IndexIn(cell, !down) == -1 && cell.userLetter != ' ') {
                 cell.userLetter = ' ';
                 blanked = true;
             }
@@ -572,7 +576,13 @@ bool QLFitword::BoxIsRun(int index, const u8 box[4], int& first, bool& down) con
     first = box[0] * m_data.numCols + box[1];
     for (int k = 0; k < length; ++k)
         if (!IsWhite(Step(first, down, k))) return false;
-    return true;
+    if (first == GetWordStart(index) && down == IsWordDown(index)) return true;
+    // Elsewhere only a whole run: nothing white just before it or just after it.
+    const int lastRow = down ? box[2] : box[0], lastCol = down ? box[1] : box[3];
+    const bool whiteBefore = down ? box[0] > 0 && IsWhite(first - m_data.numCols) : box[1] > 0 && IsWhite(first - 1);
+    const bool whiteAfter = down ? lastRow + 1 < m_data.numRows && IsWhite(Step(first, true, length))
+                                 : lastCol + 1 < m_data.numCols && IsWhite(first + length);
+    return !whiteBefore && !whiteAfter;
 }
 
 int QLFitword::LoadPuzzleState(const u8* buf, int bufsize) {
@@ -619,6 +629,14 @@ int QLFitword::LoadPuzzleState(const u8* buf, int bufsize) {
         if (!BoxIsRun(i, box, first, down)) {
             lLogFmt("Load fitword state: word %d at %d,%d -> %d,%d is no run of its length; left off\n", i, box[0],
                     box[1], box[2], box[3]);
+            continue;
+        }
+        // Play never lays two words along the same cells.
+        bool taken = false;
+        for (int k = 0; k < WordLength(i); ++k) taken = taken || IndexIn(At(Step(first, down, k)), down) != -1;
+        if (taken) {
+            lLogFmt("Load fitword state: word %d at %d,%d -> %d,%d lies on another word; left off\n", i, box[0], box[1],
+                    box[2], box[3]);
             continue;
         }
         AddUsedWord(i);
