@@ -53,3 +53,5 @@ quorlin_screen_test(game_tui_draw_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/tui_dra
 quorlin_test(game_dialog_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/dialog_test.cpp LIBS quorlin_game quorlin_tools)
 target_include_directories(game_dialog_test PRIVATE ${PROJECT_SOURCE_DIR}/sdk/host ${PROJECT_SOURCE_DIR}/tests/engine/render)
 quorlin_test(game_fitword_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/fitword_test.cpp LIBS quorlin_game quorlin_tools)
+quorlin_screen_test(game_fitwordwidget_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/fitwordwidget_test.cpp)
+target_include_directories(game_fitwordwidget_test PRIVATE ${CMAKE_CURRENT_LIST_DIR})
