@@ -55,3 +55,6 @@ target_include_directories(game_dialog_test PRIVATE ${PROJECT_SOURCE_DIR}/sdk/ho
 quorlin_test(game_fitword_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/fitword_test.cpp LIBS quorlin_game quorlin_tools)
 quorlin_screen_test(game_fitwordwidget_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/fitwordwidget_test.cpp)
 target_include_directories(game_fitwordwidget_test PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+quorlin_screen_test(game_fitwordui_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/fitwordui_test.cpp)
+target_include_directories(game_fitwordui_test PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+target_compile_definitions(game_fitwordui_test PRIVATE QUORLIN_SAMPLE_DISC="${PROJECT_BINARY_DIR}/disc")
