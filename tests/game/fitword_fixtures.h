@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "puzzlerules_fixtures.h"
+#include "qlfitword.h"
 #include "qtools/puzzle_bank.h"
 
 namespace fwfixture {
@@ -66,6 +67,16 @@ inline qtools::FitwordRecord tenByTen() {
 //   T # S # K
 inline qtools::FitwordRecord house() {
     return record(3, 5, "House", {{1, false, "HOUSE"}, {1, true, "HAT"}, {3, true, "UPS"}, {5, true, "ELK"}});
+}
+
+// The player's letters row by row, rows joined by '/': '#' a block, '.' an empty white cell.
+inline std::string gridOf(const Tarko_lib::QLFitword& game) {
+    std::string s;
+    for (int c = 0; c < game.GetNumRows() * game.GetNumCols(); ++c) {
+        if (c > 0 && c % game.GetNumCols() == 0) s += '/';
+        s += game.GetLetter(c) == ' ' ? '#' : game.GetUserLetter(c) == ' ' ? '.' : game.GetUserLetter(c);
+    }
+    return s;
 }
 
 } // namespace fwfixture

@@ -26,16 +26,6 @@ using Effects = std::vector<int>;
 using Words = std::vector<int>;
 using namespace fwfixture;
 
-// The player's letters row by row, rows joined by '/': '#' a block, '.' an empty white cell.
-std::string gridOf(const QLFitword& game) {
-    std::string s;
-    for (int c = 0; c < game.GetNumRows() * game.GetNumCols(); ++c) {
-        if (c > 0 && c % game.GetNumCols() == 0) s += '/';
-        s += game.GetLetter(c) == ' ' ? '#' : game.GetUserLetter(c) == ' ' ? '.' : game.GetUserLetter(c);
-    }
-    return s;
-}
-
 Words usedOf(const QLFitword& game) {
     const lArray<int>& used = game.GetWordsUsed();
     return Words(used.Data(), used.Data() + used.Size());

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fitword_screen.h"
+#include "screen_signals.h"
 #include "qlprofile.h"
 #include "qtools/file_bytes.h"
 #include "temp_dir.h"
@@ -19,24 +20,6 @@ using namespace Tarko_lib;
 using namespace fwfixture;
 
 namespace {
-
-// The screen's signals as letters: G game over, V valid entry, I invalid entry, P pause, H help.
-class ScreenSignals : public lHasSlots<> {
-public:
-    explicit ScreenSignals(QLFitwordUI& screen) {
-        screen.GameOverSignal.Connect(this, &ScreenSignals::Over);
-        screen.ValidEntrySignal.Connect(this, &ScreenSignals::Valid);
-        screen.InvalidEntrySignal.Connect(this, &ScreenSignals::Invalid);
-        screen.GamePauseSignal.Connect(this, &ScreenSignals::Pause);
-        screen.HelpSignal.Connect(this, &ScreenSignals::Help);
-    }
-    void Over() { got += 'G'; }
-    void Valid() { got += 'V'; }
-    void Invalid() { got += 'I'; }
-    void Pause() { got += 'P'; }
-    void Help() { got += 'H'; }
-    std::string got;
-};
 
 std::vector<int> hintsLeft(const FitwordScreen& fw) {
     const int* h = fw.game()->GetHintsLeft();

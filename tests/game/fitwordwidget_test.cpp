@@ -12,6 +12,7 @@
 
 #include "effect_recorder.h"
 #include "fitword_screen.h"
+#include "screen_signals.h"
 #include "game_random.h"
 #include "qlprofile.h"
 #include "tarko/math/lmrand.h"
@@ -23,37 +24,10 @@ using W = QLFitwordWidget;
 
 namespace {
 
-// The screen's signals as letters: G game over, V valid entry, I invalid entry, P pause, H help.
-class ScreenSignals : public lHasSlots<> {
-public:
-    explicit ScreenSignals(QLFitwordUI& screen) {
-        screen.GameOverSignal.Connect(this, &ScreenSignals::Over);
-        screen.ValidEntrySignal.Connect(this, &ScreenSignals::Valid);
-        screen.InvalidEntrySignal.Connect(this, &ScreenSignals::Invalid);
-        screen.GamePauseSignal.Connect(this, &ScreenSignals::Pause);
-        screen.HelpSignal.Connect(this, &ScreenSignals::Help);
-    }
-    void Over() { got += 'G'; }
-    void Valid() { got += 'V'; }
-    void Invalid() { got += 'I'; }
-    void Pause() { got += 'P'; }
-    void Help() { got += 'H'; }
-    std::string got;
-};
-
 int count(const Effects& ids, int id) { return (int)std::count(ids.begin(), ids.end(), id); }
 std::string at(int x, int y) { return FitwordScreen::at(x, y); }
 std::string word(const FitwordScreen& fw, int i) { return at(fw.wordX(i), fw.wordY(i)); }
 std::string cell(const FitwordScreen& fw, int c) { return at(fw.cellX(c), fw.cellY(c)); }
-
-std::string gridOf(const QLFitword& game) {
-    std::string s;
-    for (int c = 0; c < game.GetNumRows() * game.GetNumCols(); ++c) {
-        if (c > 0 && c % game.GetNumCols() == 0) s += '/';
-        s += game.GetLetter(c) == ' ' ? '#' : game.GetUserLetter(c) == ' ' ? '.' : game.GetUserLetter(c);
-    }
-    return s;
-}
 
 // A state block of the 3x3 square: its three across words on the rows given (255 for none),
 // nothing else.

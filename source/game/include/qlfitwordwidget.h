@@ -119,6 +119,8 @@ public:
     lSignal0<> HelpSignal;  // the intro's HELP button was pressed
 
 private:
+    // The scan's values as a new puzzle has them, and no removal armed.
+    void ResetScan();
     void TickChoosing(int x, int y, bool press);
     void TickCarrying(int x, int y, bool press);
     // The rules of a press on word i of the list; sel: the word selected before.

@@ -76,13 +76,7 @@ lSharedPtr<lSprite> PuzzleSprite(const char* name) { return PixelSprite("puzzles
 QLFitwordWidget::QLFitwordWidget() {
     QLSound::ForceRandomMusicChange();
     m_state = STATE_READY;
-    m_fScanTime = 0.0f;
-    m_fScanLength = 1.0f;
-    m_fPostScanTime = 0.0f;
-    m_fPostScanLength = 2.0f;
-    m_scanCurrentCol = 0;
-    m_scanGrid.Empty(0);
-    m_wiiRemoveWord = -1;
+    ResetScan();
     InitIntro();
 
     m_gridFont = GridFont();
@@ -129,6 +123,10 @@ void QLFitwordWidget::ResetButtonTracker() { mouseState = -1; }
 void QLFitwordWidget::Reset() {
     lLogFmt("RRRREEEEESSSSEEEEEETTTT\n");
     if (m_state != STATE_INTRO) m_state = STATE_READY;
+    ResetScan();
+}
+
+void QLFitwordWidget::ResetScan() {
     m_fScanTime = 0.0f;
     m_fScanLength = 1.0f;
     m_fPostScanTime = 0.0f;
