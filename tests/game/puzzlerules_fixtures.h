@@ -92,6 +92,13 @@ public:
         Tarko_lib::Puzzle* p = load(record, difficulty);
         return *static_cast<Tarko_lib::WordsearchPuzzle*>(p)->m_wordsearch;
     }
+    // The record; its spell-out, when it has one, into spellout (the shelf always reads it).
+    Tarko_lib::FitwordData fitword(const qtools::FitwordRecord& record, int difficulty = 0,
+                                   Tarko_lib::SpelloutData* spellout = nullptr) {
+        Tarko_lib::FitwordPuzzle* p = static_cast<Tarko_lib::FitwordPuzzle*>(load(record, difficulty));
+        if (spellout && p->m_spellout) *spellout = *p->m_spellout;
+        return *p->m_fitword;
+    }
 
 private:
     class NoDraws : public Tarko_lib::PuzzleRandom {

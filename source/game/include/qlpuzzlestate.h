@@ -1,10 +1,11 @@
 // What the puzzles' rules objects share: the byte order of their saved state blocks, the tail of
-// those blocks that each of them writes alike (errors, clock, hints left), and the Tournament's
-// target-time countdown.
+// those blocks that each of them writes alike (errors, clock, hints left), the bit fields of the
+// word puzzles' blocks, the word puzzles' direction, and the Tournament's target-time countdown.
 //
 // A state block is written in the console's big-endian order through a memory stream over the
 // caller's buffer, and is outside input when it is read back: the save block keeps it.
 #pragma once
+#include "tarko/containers/larray.h"
 #include "tarko/io/lmemoryiostream.h"
 #include "tarko/platform/ltypes.h"
 
@@ -37,6 +38,18 @@ public:
 private:
     lMemoryIOStream m_stream;
 };
+
+// A set of count flags (words, cells) stored as a bit field of QLBitFieldSize(count) bytes: flag i
+// is bit (i mod 8) of byte (i div 8), least significant bit first; the bits past the last flag are
+// 0.
+inline int QLBitFieldSize(int count) { return (count + 7) / 8; }
+void QLWriteBitField(QLStateWriter& out, const lArray<bool>& flags);
+// Reads a field of count flags into flags (resized to count). False when a bit past the last flag
+// is set: such a field names a word or a cell the puzzle does not have.
+bool QLReadBitField(QLStateReader& in, int count, lArray<bool>& flags);
+
+// The direction argument of the word puzzles' placement and selection.
+enum eDirection { DIR_NONE = 0, DIR_HORIZONTAL = 1, DIR_VERTICAL = 2 };
 
 // Hint allowances come in two tables of four rows (the bank's difficulties) by hint kind.
 constexpr int QL_NUM_HINT_ROWS = 4;

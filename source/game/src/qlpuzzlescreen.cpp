@@ -1,5 +1,6 @@
 #include "qlpuzzlescreen.h"
 
+#include "qlfitwordui.h"
 #include "qlsudokuui.h"
 #include "qlwordsearchui.h"
 #include "tarko/platform/llog.h"
@@ -10,6 +11,8 @@ QLPuzzleScreen* QLCreatePuzzleScreen(int typeFlag) {
     switch (typeFlag) {
     case QL_PUZZLE_SUDOKU:
         return new QLPuzzleScreenOf<QLSudokuUI, SudokuPuzzle, QL_PUZZLE_SUDOKU>;
+    case QL_PUZZLE_FITWORD:
+        return new QLPuzzleScreenOf<QLFitwordUI, FitwordPuzzle, QL_PUZZLE_FITWORD>;
     case QL_PUZZLE_WORDSEARCH:
         return new QLPuzzleScreenOf<QLWordsearchUI, WordsearchPuzzle, QL_PUZZLE_WORDSEARCH>;
     default:

@@ -49,6 +49,30 @@ float QLStateReader::F32() {
     return value;
 }
 
+void QLWriteBitField(QLStateWriter& out, const lArray<bool>& flags) {
+    for (int byte = 0; byte < QLBitFieldSize(flags.Size()); ++byte) {
+        u8 bits = 0;
+        for (int bit = 0; bit < 8 && byte * 8 + bit < flags.Size(); ++bit)
+            if (flags(byte * 8 + bit)) bits |= (u8)(1u << bit);
+        out.U8(bits);
+    }
+}
+
+bool QLReadBitField(QLStateReader& in, int count, lArray<bool>& flags) {
+    flags.SetSize(count);
+    bool sound = true;
+    for (int byte = 0; byte < QLBitFieldSize(count); ++byte) {
+        const u8 bits = in.U8();
+        for (int bit = 0; bit < 8; ++bit) {
+            const int i = byte * 8 + bit;
+            const bool set = (bits >> bit & 1) != 0;
+            if (i < count) flags(i) = set;
+            else if (set) sound = false;
+        }
+    }
+    return sound;
+}
+
 int QLHintAllowance(const QLHintTables& tables, int gameMode, int row, int kind) {
     lAssert(row >= 0 && row < QL_NUM_HINT_ROWS && kind >= 0 && kind < QL_NUM_HINT_KINDS);
     if (gameMode == QL_GAMEMODE_TOURNAMENT) return tables[0][row][kind];

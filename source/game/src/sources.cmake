@@ -40,4 +40,7 @@ list(APPEND QUORLIN_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/qlmode.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qlpuzzlescreen.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qlsimplypuzzlemenu.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qlfitword.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qlfitwordwidget.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qlfitwordui.cpp
 )
