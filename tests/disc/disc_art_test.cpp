@@ -39,7 +39,7 @@ const char* const kTables[] = {"uk_english", "french", "italian", "german", "spa
 
 // Sprites the word puzzles and the modes' screens will ask for; their banks are not on the disc
 // yet, so the labels that must fit them are not measured.
-const std::set<std::string> kLaterSprites = {"cw_back_box", "cw_confirm_box", "cw_resolve_button", "Generic_BG_Button_96"};
+const std::set<std::string> kLaterSprites = {"Generic_BG_Button_96"};
 
 std::string readSource(const std::string& path) {
     std::ifstream in(kSources + "/" + path, std::ios::binary);
@@ -182,7 +182,10 @@ TEST(DiscText, EveryLabelFitsItsButtonAndEveryWrappedTextItsLines) {
             lSharedPtr<lSpriteBank> bank = loadBank(s.bank);
             const lSpriteBankSprite* sprite = bank->FindSprite(s.heldName().c_str());
             ASSERT_NE(sprite, nullptr) << s.heldName();
-            widths[s.name] = (int)sprite->width;
+            // The catalogue names the boxes the game asks for with a trailing blank without it.
+            std::string name = s.name;
+            while (!name.empty() && name.back() == ' ') name.pop_back();
+            widths[name] = (int)sprite->width;
         }
     }
     auto width = [](lFont& font, const std::string& text) {

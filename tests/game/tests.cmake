@@ -52,3 +52,5 @@ quorlin_screen_test(game_tui_draw_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/tui_dra
 # The system dialogs: drawn through the renderer, driven through the event hub and the remotes.
 quorlin_test(game_dialog_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/dialog_test.cpp LIBS quorlin_game quorlin_tools)
 target_include_directories(game_dialog_test PRIVATE ${PROJECT_SOURCE_DIR}/sdk/host ${PROJECT_SOURCE_DIR}/tests/engine/render)
+# The Crossword: its rules, and its widget and screen driven through the screen driver.
+quorlin_test(game_crossword_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/crossword_test.cpp LIBS quorlin_game quorlin_tools)

@@ -37,3 +37,8 @@ list(APPEND QUORLIN_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/qlwordsearchui.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qlwordsearchwidget.cpp
 )
+list(APPEND QUORLIN_GAME_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/qlcrossword.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qlcrosswordwidget.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qlcrosswordui.cpp
+)
