@@ -494,7 +494,7 @@ TEST_F(CrosswordTest, SizesShortBuffersAndCountsModulo256) {
         game.Hint();
     }
     EXPECT_EQ(260, game.GetHintsUsed());
-    for (int i = 0; i < 300; ++i) place(game, 0, "XXX");
+    for (int i = 0; i < 300; ++i) place(game, 0, "BXX");  // B is hinted, so locked
     EXPECT_EQ(300, game.GetNumErrors());
     const Bytes b = state(game);
     QLCrossword loaded;
@@ -538,6 +538,7 @@ TEST_F(CrosswordTest, BadBlocksAreRefusedWholeAndTheGameStaysAsItWas) {
         {"the backspace key", [](Bytes& b) { b[1] = 26; }},
         {"a letter on a block", [](Bytes& b) { b[3] = 10; }},
         {"a locked letter on a block", [](Bytes& b) { b[19] = 0x80 | 10; }},
+        {"a locked wrong letter", [](Bytes& b) { b[2] = 0x80 | 20; }},
         {"all zeros", [](Bytes& b) { std::fill(b.begin(), b.end(), 0); }},
         {"a clock that is no number", [](Bytes& b) { b[25] = 0x7F, b[26] = 0xC0; }},
         {"a clock below zero", [](Bytes& b) { b[25] = 0xC1; }},

@@ -54,3 +54,7 @@ quorlin_test(game_dialog_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/dialog_test.cpp 
 target_include_directories(game_dialog_test PRIVATE ${PROJECT_SOURCE_DIR}/sdk/host ${PROJECT_SOURCE_DIR}/tests/engine/render)
 # The Crossword: its rules, and its widget and screen driven through the screen driver.
 quorlin_test(game_crossword_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/crossword_test.cpp LIBS quorlin_game quorlin_tools)
+quorlin_screen_test(game_crosswordwidget_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/crosswordwidget_test.cpp)
+target_include_directories(game_crosswordwidget_test PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+quorlin_screen_test(game_crosswordui_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/crosswordui_test.cpp)
+target_include_directories(game_crosswordui_test PRIVATE ${CMAKE_CURRENT_LIST_DIR})

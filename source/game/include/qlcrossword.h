@@ -22,8 +22,8 @@
 //   C + W + 1  4 bytes  the clock, seconds (IEEE single precision)
 //   C + W + 5  1 byte   hints taken (low 8 bits)
 // A block read back is checked whole first and refused (answer 0, the game unchanged, a log line)
-// when a cell byte other than 0xFF names no key of the keyboard, names the backspace key, or puts
-// a letter on a block, or when the clock is not a number of seconds.
+// when a cell byte other than 0xFF names no key of the keyboard, names the backspace key, puts a
+// letter on a block or locks a wrong letter, or when the clock is not a number of seconds.
 #pragma once
 #include "framework/lsigslot.h"
 #include "qlgametypes.h"

@@ -473,6 +473,11 @@ int QLCrossword::LoadPuzzleState(const void* buf, int bufsize) {
             lLogFmt("Load crossword state refused: a letter on block cell %d\n", i);
             return 0;
         }
+        // Only a right letter is ever locked: a locked wrong one could never be put right.
+        if ((cells(i) & kLockedBit) && m_keyboard->GetLetter(key) != m_data.cellsDone(i)) {
+            lLogFmt("Load crossword state refused: a locked wrong letter in cell %d\n", i);
+            return 0;
+        }
     }
     if (!isfinite(timer) || timer < 0.0f) {
         lLogFmt("Load crossword state refused: a clock of %f seconds\n", (double)timer);

@@ -11,3 +11,7 @@ target_include_directories(puzzlestate_fuzz_seeds1 PRIVATE ${PROJECT_SOURCE_DIR}
 quorlin_fuzz(tuistring_fuzz SOURCES tuistring_fuzz.cpp LIBS quorlin_game quorlin_tools SEEDS tuistring_seeds
   ARGS -max_len=4096)
 target_include_directories(tuistring_fuzz PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+quorlin_fuzz(crosswordstate_fuzz SOURCES crosswordstate_fuzz.cpp LIBS quorlin_game quorlin_tools
+  SEEDS crosswordstate_seeds.cpp SEED_LIBS quorlin_game ARGS -max_len=256)
+target_include_directories(crosswordstate_fuzz PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+target_include_directories(crosswordstate_fuzz_seeds1 PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
