@@ -8,29 +8,12 @@
 
 #include "crossword_screen.h"
 #include "qtools/file_bytes.h"
+#include "screen_signals.h"
 #include "temp_dir.h"
 
 using namespace Tarko_lib;
 
 namespace {
-
-// The screen's signals as letters: G game over, V valid entry, I invalid entry, P pause, H help.
-class ScreenSignals : public lHasSlots<> {
-public:
-    explicit ScreenSignals(QLCrosswordUI& screen) {
-        screen.GameOverSignal.Connect(this, &ScreenSignals::Over);
-        screen.ValidEntrySignal.Connect(this, &ScreenSignals::Valid);
-        screen.InvalidEntrySignal.Connect(this, &ScreenSignals::Invalid);
-        screen.GamePauseSignal.Connect(this, &ScreenSignals::Pause);
-        screen.HelpSignal.Connect(this, &ScreenSignals::Help);
-    }
-    void Over() { got += 'G'; }
-    void Valid() { got += 'V'; }
-    void Invalid() { got += 'I'; }
-    void Pause() { got += 'P'; }
-    void Help() { got += 'H'; }
-    std::string got;
-};
 
 // Solves the Crossword of that id (-1: the first) for German in a bank file by an input script
 // derived from the record alone (clue lines and keys from the keyboard's layout), from the intro

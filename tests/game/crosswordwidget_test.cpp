@@ -11,28 +11,11 @@
 #include "crossword_screen.h"
 #include "effect_recorder.h"
 #include "qlprofile.h"
+#include "screen_signals.h"
 
 using namespace Tarko_lib;
 
 namespace {
-
-// The screen's signals as letters: G game over, V valid entry, I invalid entry, P pause, H help.
-class ScreenSignals : public lHasSlots<> {
-public:
-    explicit ScreenSignals(QLCrosswordUI& screen) {
-        screen.GameOverSignal.Connect(this, &ScreenSignals::Over);
-        screen.ValidEntrySignal.Connect(this, &ScreenSignals::Valid);
-        screen.InvalidEntrySignal.Connect(this, &ScreenSignals::Invalid);
-        screen.GamePauseSignal.Connect(this, &ScreenSignals::Pause);
-        screen.HelpSignal.Connect(this, &ScreenSignals::Help);
-    }
-    void Over() { got += 'G'; }
-    void Valid() { got += 'V'; }
-    void Invalid() { got += 'I'; }
-    void Pause() { got += 'P'; }
-    void Help() { got += 'H'; }
-    std::string got;
-};
 
 int count(const std::vector<int>& ids, int id) { return (int)std::count(ids.begin(), ids.end(), id); }
 int count(const std::string& text, const std::string& part) {
