@@ -39,7 +39,7 @@ const char* const kTables[] = {"uk_english", "french", "italian", "german", "spa
 
 // Sprites the word puzzles and the modes' screens will ask for; their banks are not on the disc
 // yet, so the labels that must fit them are not measured.
-const std::set<std::string> kLaterSprites = {"cw_back_box", "cw_confirm_box", "cw_resolve_button", "Generic_BG_Button_96"};
+const std::set<std::string> kLaterSprites = {"Generic_BG_Button_96"};
 
 std::string readSource(const std::string& path) {
     std::ifstream in(kSources + "/" + path, std::ios::binary);
@@ -182,7 +182,10 @@ TEST(DiscText, EveryLabelFitsItsButtonAndEveryWrappedTextItsLines) {
             lSharedPtr<lSpriteBank> bank = loadBank(s.bank);
             const lSpriteBankSprite* sprite = bank->FindSprite(s.heldName().c_str());
             ASSERT_NE(sprite, nullptr) << s.heldName();
-            widths[s.name] = (int)sprite->width;
+            // The catalogue names the boxes the game asks for with a trailing blank without it.
+            std::string name = s.name;
+            while (!name.empty() && name.back() == ' ') name.pop_back();
+            widths[name] = (int)sprite->width;
         }
     }
     auto width = [](lFont& font, const std::string& text) {
@@ -321,6 +324,58 @@ TEST(DiscPuzzles, EveryWordsearchFitsThePanelsOfItsScreen) {
         }
     }
     EXPECT_GE(checked, 8 * (3 * 20 + 10));
+}
+
+// The Crossword screen's panels (their sizes from the list) and fonts: the grid, a cell a sprite
+// of 19 pixels, centred on its paper below the clue count; every answer's row of cells from x 377
+// on the screen; every clue, wrapped at 0.4 of the display as the answer panel prints it, between
+// the panel's caption band and its boxes at y 255; the state block within a stored puzzle's 210
+// bytes.
+TEST(DiscPuzzles, EveryCrosswordFitsThePanelsOfItsScreen) {
+    std::map<std::string, qtools::ListedSprite> sprites;
+    for (const qtools::ListedSprite& s : spriteList()) sprites[s.name] = s;
+    const qtools::ListedSprite &gridBG = sprites.at("CW_BG_Grid_BG"), &answerBG = sprites.at("CW_BG_Clue_BG"),
+                               &cell = sprites.at("cw_grid_white_cell");
+    ASSERT_EQ(19u, cell.width) << "the grid's scale";
+    lFont font(loadBank("wii_grid_font"), "wii_grid_font");
+    lFont clueFont(loadBank("wii_grid_font"), "wii_grid_font");
+    clueFont.SetPixelSpacingReduction(1, 3);
+    auto bound = [](const lFont& f, const std::string& s, int& w, int& h) { f.GetStringBound(w, h, s.c_str()); };
+    int countW = 0, countH = 0;
+    bound(font, "Definiciones: 99/99", countW, countH);
+    const int answerMiddle = 43 + (int)answerBG.height / 2, bandBottom = 43 + 36, boxesTop = 255;
+
+    NoSpellout random;
+    for (int language = 0; language < 8; ++language) {
+        PuzzleBank bank(random);
+        char file[64];
+        PuzzleBank::GetFileName(language, file, sizeof file);
+        bank.Load(file);
+        ASSERT_TRUE(bank.IsFileOpen()) << file;
+        for (int i = 0; i < bank.m_pairs.Size(); ++i) {
+            const Pair pair = bank.m_pairs(i);
+            if (pair.type != PUZZLE_TYPE_CROSSWORD) continue;
+            Puzzle* puzzle = bank.GetPuzzle((int)pair.puzzleId, language);
+            ASSERT_NE(puzzle, nullptr);
+            const CrosswordData& cw = *static_cast<CrosswordPuzzle*>(puzzle)->m_crossword;
+            SCOPED_TRACE(std::string(file) + ": puzzle " + std::to_string(pair.puzzleId));
+            EXPECT_LE(cw.numCols * (int)cell.width, (int)gridBG.width - 8) << "the grid on its paper";
+            EXPECT_GE(((int)gridBG.height - cw.numRows * (int)cell.width) / 2, 5 + countH) << "the grid below the clue count";
+            EXPECT_LE(cw.numRows * cw.numCols + cw.words.Size() + 6, 210) << "the state block";
+            for (int k = 0; k < cw.words.Size(); ++k) {
+                EXPECT_LE(377 + (int)strlen(cw.words(k).word) * (int)cell.width, 640) << cw.words(k).word << "'s cells";
+                int w = 0, h = 0;
+                const std::string clue = qtools::wrapText(cw.words(k).clue, 256, [&](const std::string& s) {
+                    int sw = 0, sh = 0;
+                    bound(clueFont, s, sw, sh);
+                    return sw;
+                });
+                bound(clueFont, clue, w, h);
+                EXPECT_GE(answerMiddle - h / 2, bandBottom) << cw.words(k).clue;
+                EXPECT_LE(answerMiddle - h / 2 + h, boxesTop) << cw.words(k).clue;
+            }
+        }
+    }
 }
 
 } // namespace

@@ -6,8 +6,10 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "effect_recorder.h"
 #include "framework/ldialog.h"
 #include "framework/lsigslot.h"
 #include "puzzlebank_fixtures.h"
@@ -65,6 +67,20 @@ std::vector<u8> savedState(Game& game) {
     return bytes;
 }
 
+// The sounds a puzzle's Tick plays over `ticks` ticks of 1/60 s, each with the tick (from 1) it
+// came in: the Tournament countdown's beats and its end, which every puzzle runs alike.
+template <class Game>
+std::vector<std::pair<int, int>> soundsWhileTicking(Game& game, int ticks) {
+    EffectRecorder recorder;
+    std::vector<std::pair<int, int>> heard;
+    for (int t = 1; t <= ticks; ++t) {
+        recorder.clear();
+        game.Tick(1.0f / 60.0f);
+        for (int id : recorder.ids()) heard.push_back({id, t});
+    }
+    return heard;
+}
+
 // What a puzzle signals, as letters: V a valid entry, I an invalid one, G the game over.
 class EntrySignals : public Tarko_lib::lHasSlots<> {
 public:
@@ -99,6 +115,11 @@ public:
         if (spellout && p->m_spellout) *spellout = *p->m_spellout;
         return *p->m_fitword;
     }
+    // language: the pair's, a game language or -1 for any.
+    Tarko_lib::CrosswordData crossword(const qtools::CrosswordRecord& record, int difficulty = 0, int language = -1) {
+        Tarko_lib::Puzzle* p = load(record, difficulty, language);
+        return *static_cast<Tarko_lib::CrosswordPuzzle*>(p)->m_crossword;
+    }
 
 private:
     class NoDraws : public Tarko_lib::PuzzleRandom {
@@ -107,12 +128,12 @@ private:
         float RandFloat() override { return 0.0f; }
     };
 
-    Tarko_lib::Puzzle* load(const qtools::PuzzleRecord& record, int difficulty) {
+    Tarko_lib::Puzzle* load(const qtools::PuzzleRecord& record, int difficulty, int language = -1) {
         const std::string name = "wii/rules" + std::to_string(m_count++) + ".lql";
-        if (!m_disc.write(name, qtools::writePuzzleBank({{1, -1, (std::uint8_t)difficulty, record}})))
+        if (!m_disc.write(name, qtools::writePuzzleBank({{1, (std::int8_t)language, (std::uint8_t)difficulty, record}})))
             throw std::runtime_error("cannot write " + name);
         m_bank.Load(name.c_str());
-        Tarko_lib::Puzzle* p = m_bank.GetPuzzle(1, 0);
+        Tarko_lib::Puzzle* p = m_bank.GetPuzzle(1, language < 0 ? 0 : language);
         if (!p) throw std::runtime_error("the bank refused " + name);
         return p;
     }

@@ -8,6 +8,7 @@
 
 #include <cctype>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -37,10 +38,11 @@ public:
     // The text of an id in every language's table.
     static std::string text(int id) { return "T" + std::to_string(id); }
 
-    // "wii/<file>" for each of the eight languages, compressed, its header naming the language.
-    void addTexts(int count = kTextCount) const {
+    // "wii/<file>" for each of the eight languages, compressed, its header naming the language;
+    // the ids of `own` hold the text given there instead.
+    void addTexts(int count = kTextCount, const std::map<int, std::string>& own = {}) const {
         std::vector<qtools::TextEntry> entries;
-        for (int id = 0; id < count; ++id) entries.push_back({std::to_string(id), text(id), 0});
+        for (int id = 0; id < count; ++id) entries.push_back({std::to_string(id), own.count(id) ? own.at(id) : text(id), 0});
         for (int language = 0; language < 8; ++language) {
             const int textLanguage = qtools::kGameLanguages[language].textLanguageId;
             write(std::string("wii/") + kTextFiles[language],

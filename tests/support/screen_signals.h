@@ -1,5 +1,6 @@
-// The five signals of a puzzle screen (QLSudokuUI, QLWordsearchUI, QLFitwordUI, ...) as letters,
-// in the order they came: G game over, V valid entry, I invalid entry, P pause, H help.
+// The five signals of a puzzle screen (QLSudokuUI, QLWordsearchUI, QLFitwordUI, QLCrosswordUI), heard
+// as letters in the order they came: G game over, V valid entry, I invalid entry, P pause (the menu
+// button), H help.
 #pragma once
 #include <string>
 

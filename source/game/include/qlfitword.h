@@ -32,6 +32,7 @@
 // along a word read before it, stays off the grid.
 #pragma once
 #include "framework/lsigslot.h"
+#include "qlgametypes.h"
 #include "qlpuzzlebank.h"
 #include "qlpuzzlestate.h"
 #include "tarko/containers/larray.h"

@@ -22,4 +22,7 @@ enum QLPuzzleTypeFlag {
     QL_PUZZLE_SPELLOUT = 16,
 };
 
+// The direction argument of the word puzzles' placement and selection.
+enum eDirection { DIR_NONE = 0, DIR_HORIZONTAL = 1, DIR_VERTICAL = 2 };
+
 } // namespace Tarko_lib

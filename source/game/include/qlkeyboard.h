@@ -75,7 +75,8 @@ public:
 
     // The first key whose letter is c, or -1.
     int GetKeyIndex(char c) const;
-    char GetLetter(int i) const { return m_keys(i).letter; }
+    // The letter of key i; 0 for an index that names no key.
+    char GetLetter(int i) const { return i >= 0 && i < m_keys.Size() ? m_keys(i).letter : '\0'; }
     int GetNumKeys() const { return m_keys.Size(); }
     const QLKey& GetKey(int i) const { return m_keys(i); }
 

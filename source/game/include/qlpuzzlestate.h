@@ -48,9 +48,6 @@ void QLWriteBitField(QLStateWriter& out, const lArray<bool>& flags);
 // is set: such a field names a word or a cell the puzzle does not have.
 bool QLReadBitField(QLStateReader& in, int count, lArray<bool>& flags);
 
-// The direction argument of the word puzzles' placement and selection.
-enum eDirection { DIR_NONE = 0, DIR_HORIZONTAL = 1, DIR_VERTICAL = 2 };
-
 // Hint allowances come in two tables of four rows (the bank's difficulties) by hint kind.
 constexpr int QL_NUM_HINT_ROWS = 4;
 typedef s32 QLHintTables[2][QL_NUM_HINT_ROWS][QL_NUM_HINT_KINDS];

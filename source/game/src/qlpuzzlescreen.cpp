@@ -1,5 +1,6 @@
 #include "qlpuzzlescreen.h"
 
+#include "qlcrosswordui.h"
 #include "qlfitwordui.h"
 #include "qlsudokuui.h"
 #include "qlwordsearchui.h"
@@ -11,6 +12,8 @@ QLPuzzleScreen* QLCreatePuzzleScreen(int typeFlag) {
     switch (typeFlag) {
     case QL_PUZZLE_SUDOKU:
         return new QLPuzzleScreenOf<QLSudokuUI, SudokuPuzzle, QL_PUZZLE_SUDOKU>;
+    case QL_PUZZLE_CROSSWORD:
+        return new QLPuzzleScreenOf<QLCrosswordUI, CrosswordPuzzle, QL_PUZZLE_CROSSWORD>;
     case QL_PUZZLE_FITWORD:
         return new QLPuzzleScreenOf<QLFitwordUI, FitwordPuzzle, QL_PUZZLE_FITWORD>;
     case QL_PUZZLE_WORDSEARCH:

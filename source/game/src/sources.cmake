@@ -44,3 +44,8 @@ list(APPEND QUORLIN_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/qlfitwordwidget.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qlfitwordui.cpp
 )
+list(APPEND QUORLIN_GAME_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/qlcrossword.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qlcrosswordwidget.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qlcrosswordui.cpp
+)

@@ -15,3 +15,7 @@ quorlin_fuzz(fitwordstate_fuzz SOURCES fitwordstate_fuzz.cpp LIBS quorlin_game q
   SEED_LIBS quorlin_game ARGS -max_len=256)
 target_include_directories(fitwordstate_fuzz PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
 target_include_directories(fitwordstate_fuzz_seeds1 PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+quorlin_fuzz(crosswordstate_fuzz SOURCES crosswordstate_fuzz.cpp LIBS quorlin_game quorlin_tools
+  SEEDS crosswordstate_seeds.cpp SEED_LIBS quorlin_game ARGS -max_len=256)
+target_include_directories(crosswordstate_fuzz PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+target_include_directories(crosswordstate_fuzz_seeds1 PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
