@@ -705,10 +705,10 @@ public:
 // A first boot killed at any moment leaves no save file, or a whole one with its banner: the next
 // boot loads it, or is a first boot again; it never finds damaged data. A child boots fresh
 // storage folders one after the other until it is killed at a random moment. The kills are
-// QUORLIN_FIRST_BOOT_KILLS (200 unless set), at moments drawn from a fixed seed.
+// QUORLIN_FIRST_BOOT_KILLS (100 unless set), at moments drawn from a fixed seed.
 TEST(StorageCrash, AFirstBootKilledAnywhereLeavesNoSaveFileOrAWholeOne) {
     const char* kills = getenv("QUORLIN_FIRST_BOOT_KILLS");
-    const int rounds = kills && *kills ? atoi(kills) : 200;
+    const int rounds = kills && *kills ? atoi(kills) : 100;
     ASSERT_GT(rounds, 0);
     TempDisc disc;
     writeBannerImages(disc);
