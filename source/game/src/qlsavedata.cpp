@@ -253,9 +253,9 @@ void Sanitiser::Tournament(QLTournamentData& t, int profile) {
         return;
     }
     // Fields read as counts, scores and times: each put right on its own.
-    const s8 granted = kGrantedPasses[t.m_currentDifficulty];
-    Check(t.m_numPasses, t.m_numPasses == 7 || t.m_numPasses == 5 || t.m_numPasses == 3, granted, profile,
-          "tournament passes");
+    bool granted = false;
+    for (s8 passes : kGrantedPasses) granted |= t.m_numPasses == passes;
+    Check(t.m_numPasses, granted, kGrantedPasses[t.m_currentDifficulty], profile, "tournament passes");
     // An abandon takes a pass even when none is left, so the passes used may exceed those granted;
     // they are the passed slots.
     int passed = 0;
