@@ -28,6 +28,9 @@ constexpr int MAX_FILE_SIZE = lStorageManager::MAX_FILE_SIZE;
 constexpr u32 kCopyBufSize = 16384;
 const char* const kSaveFile = "save.dat";
 const char* const kBannerFile = "banner.bin";
+// The storage's work folder, where a file is made whole before it is moved into the home
+// directory.
+const char* const kWorkFolder = "/tmp";
 const char* const kBannerImage = "save/save_banner.tpl.bin";
 const char* const kIconImage = "save/save_icon_0%d.tpl.bin";
 constexpr u8 kSavePermissions = NAND_PERM_OWNER_READ | NAND_PERM_OWNER_WRITE;
@@ -130,6 +133,8 @@ bool s_bContinueWithoutSaving = false;
 bool s_bConfirmSystemMenuWarning = false;
 lDialog* s_storageDialog = nullptr;
 StorageEventHandler* s_eventHandler = nullptr;
+// The folder the save and the banner live in: the home directory once it is the current one.
+char s_homeDir[NAND_MAX_PATH] = "/";
 
 alignas(32) u8 s_wiiRWBuf[MAX_FILE_SIZE];
 alignas(32) u8 s_wiiCopyBuf[kCopyBufSize];
@@ -204,9 +209,6 @@ bool Outcome(const char* tag, bool ok) {
     return ok;
 }
 
-// The file's length: the block rounded up to a multiple of 32 bytes.
-u32 RoundedLength() { return ((u32)s_dataSize + 31u) & ~31u; }
-
 bool NandFindFile() {
     s32 result = NANDOpen(kSaveFile, &s_fileInfo, NAND_ACCESS_READ);
     s_lastError = result;
@@ -228,9 +230,62 @@ bool NandSpace() {
     return ok;
 }
 
+// Writes a file of the home directory whole: it is made and written in the work folder and
+// moved into place in one step, so that a program stopped at any moment leaves the file as it
+// was (or no file) or the new one, never a part of it. Whatever is left in the work folder on a
+// failure goes. A failure's result is left in s_lastError.
+bool NandWriteWhole(const char* name, u8 permissions, const void* data, u32 length) {
+    char path[NAND_MAX_PATH];
+    lPlatform_snprintf(path, sizeof path, "%s/%s", kWorkFolder, name);
+    s32 result = NANDCreate(path, permissions, 0);
+    if (result == NAND_RESULT_EXISTS) {
+        // Left by an earlier attempt of this run.
+        NANDDelete(path);
+        result = NANDCreate(path, permissions, 0);
+    }
+    if (result != NAND_RESULT_OK) {
+        s_lastError = result;
+        return false;
+    }
+    result = WaitAsync([path](NANDCallback cb, NANDCommandBlock* block) {
+        return NANDOpenAsync(path, &s_fileInfo, NAND_ACCESS_WRITE, cb, block);
+    });
+    bool ok = false;
+    if (result == NAND_RESULT_OK) {
+        result = WaitAsync([data, length](NANDCallback cb, NANDCommandBlock* block) {
+            return NANDWriteAsync(&s_fileInfo, data, length, cb, block);
+        });
+        const bool written = result == (s32)length;
+        if (!written) lLogFmt("WriteData: Couldn't wrote %d bytes (managed %d)\n", (int)length, (int)result);
+        s32 closed = WaitAsync([](NANDCallback cb, NANDCommandBlock* block) { return NANDCloseAsync(&s_fileInfo, cb, block); });
+        if (written) {
+            result = closed == NAND_RESULT_OK ? NANDMove(path, s_homeDir) : closed;
+            ok = result == NAND_RESULT_OK;
+        }
+    }
+    s_lastError = result;
+    if (!ok) {
+        WiiPrintErrMsg(result);
+        NANDDelete(path);
+    }
+    return ok;
+}
+
+// The file's length: the block rounded up to a multiple of 32 bytes.
+u32 RoundedLength() { return ((u32)s_dataSize + 31u) & ~31u; }
+
+// The block being saved, padded with zero bytes to its rounded length, in s_wiiRWBuf.
+void FillWriteBuffer() {
+    memset(s_wiiRWBuf, 0, RoundedLength());
+    memcpy(s_wiiRWBuf, s_dataPtr, (size_t)s_dataSize);
+}
+
+// The save file is made with the block being saved in it, never empty: a file that is there is
+// always a whole block.
 bool NandCreate() {
-    s_lastError = NANDCreate(kSaveFile, kSavePermissions, 0);
-    return Outcome("NANDCREATE", s_lastError == NAND_RESULT_OK);
+    FillWriteBuffer();
+    bool ok = NandWriteWhole(kSaveFile, kSavePermissions, s_wiiRWBuf, RoundedLength());
+    return Outcome("NANDCREATE", ok);
 }
 
 bool NandLoad() {
@@ -289,44 +344,38 @@ bool NandSave() {
             return NANDSimpleSafeCancelAsync(&s_fileInfo, cb, block);
         });
         WiiPrintErrMsg(error);
-    } else {
-        u32 length = RoundedLength();
-        memset(s_wiiRWBuf, 0, length);
-        memcpy(s_wiiRWBuf, s_dataPtr, (size_t)s_dataSize);
-        lLogFmt("WriteData: attempting to write %d bytes (%d rounded to 32b)\n", (int)length, s_dataSize);
-        s_lastError = WaitAsync([length](NANDCallback cb, NANDCommandBlock* block) {
-            return NANDWriteAsync(&s_fileInfo, s_wiiRWBuf, length, cb, block);
-        });
-        bool written = s_lastError == (s32)length;
-        if (!written) {
-            lLogFmt("WriteData: Couldn't wrote %d bytes (managed %d)\n", (int)length, s_lastError);
-            WiiPrintErrMsg(s_lastError);
-        }
-        ok = NandEndSafeWrite(written);
+        return Outcome("NANDSAVE", false);
     }
-    return Outcome("NANDSAVE", ok);
-}
-
-bool NandSaveBanner() {
-    s_lastError = NANDCreate(kBannerFile, kBannerPermissions, 0);
-    if (s_lastError != NAND_RESULT_OK && s_lastError != NAND_RESULT_EXISTS) return Outcome("NANDSAVEBANNER", false);
-    s_lastError = WaitAsync([](NANDCallback cb, NANDCommandBlock* block) {
-        return NANDSimpleSafeOpenAsync(kBannerFile, &s_fileInfo, NAND_ACCESS_WRITE, s_wiiCopyBuf, kCopyBufSize, cb,
-                                       block);
-    });
-    bool ok = false;
-    if (s_lastError != NAND_RESULT_OK) {
-        int error = s_lastError;
+    u32 length = RoundedLength();
+    FillWriteBuffer();
+    u32 fileLength = 0;
+    if (NANDGetLength(&s_fileInfo, &fileLength) == NAND_RESULT_OK && fileLength > length) {
+        // A longer file (not one of ours) would keep its tail under the block: it is written
+        // anew, whole, at the block's length.
+        lLogFmt("WriteData: save.dat holds %d bytes - written anew\n", (int)fileLength);
         WaitAsync([](NANDCallback cb, NANDCommandBlock* block) {
             return NANDSimpleSafeCancelAsync(&s_fileInfo, cb, block);
         });
-        s_lastError = error;
-    } else {
-        lLogFmt("Writing nand banner %d\n", (int)sizeof s_banner);
-        s_lastError = NANDWrite(&s_fileInfo, &s_banner, sizeof s_banner);
-        ok = NandEndSafeWrite(s_lastError == (s32)sizeof s_banner);
+        return Outcome("NANDSAVE", NandWriteWhole(kSaveFile, kSavePermissions, s_wiiRWBuf, length));
     }
-    return Outcome("NANDSAVEBANNER", ok);
+    lLogFmt("WriteData: attempting to write %d bytes (%d rounded to 32b)\n", (int)length, s_dataSize);
+    s_lastError = WaitAsync([length](NANDCallback cb, NANDCommandBlock* block) {
+        return NANDWriteAsync(&s_fileInfo, s_wiiRWBuf, length, cb, block);
+    });
+    bool written = s_lastError == (s32)length;
+    if (!written) {
+        lLogFmt("WriteData: Couldn't wrote %d bytes (managed %d)\n", (int)length, s_lastError);
+        WiiPrintErrMsg(s_lastError);
+    }
+    ok = NandEndSafeWrite(written);
+    return Outcome("NANDSAVE", ok);
+}
+
+// The banner is written whole each time, as the save is: a stopped program never leaves a part
+// of it for the console's data management screen.
+bool NandSaveBanner() {
+    lLogFmt("Writing nand banner %d\n", (int)sizeof s_banner);
+    return Outcome("NANDSAVEBANNER", NandWriteWhole(kBannerFile, kBannerPermissions, &s_banner, sizeof s_banner));
 }
 
 bool NandDeleteSave() {
@@ -381,6 +430,8 @@ void EnterHomeAndBuildBanner() {
         lLogFmt("ERROR: GetHomeDir failed! err: %d\n", (int)result);
     } else if ((result = NANDChangeDir(home)) != NAND_RESULT_OK) {
         lLogFmt("ERROR: ChangeDir failed! err: %d\n", (int)result);
+    } else {
+        lPlatform_snprintf(s_homeDir, sizeof s_homeDir, "%s", home);
     }
 
     u16 title[NAND_BANNER_COMMENT_LENGTH + 1] = {};
@@ -491,11 +542,13 @@ int Classify(bool noBlocksPossible, bool tooManyFilesPossible) {
 // The dialog for a failed space check.
 int NoSpaceState() { return (s_lastError & NAND_CHECK_SYS_NOSPACE) ? kNoSpaceSystem : kNoSpaceOther; }
 
-// Creates the save file and writes the banner; on failure answers the problem dialog of the
-// automatic flow, else kIdle.
-int AutoCreate() {
-    if (!NandCreate()) return Classify(false, true);
+// Writes the banner and, for a save, the save file with the block in it; on failure answers
+// the problem dialog of the automatic flow, else kIdle. The banner comes first, so that a save
+// file is never there without it; a load makes no save file (it has no block to put in it: the
+// first save makes the file whole), so that an empty file is never left behind.
+int AutoCreate(bool withSave) {
     if (!NandSaveBanner()) return Classify(true, true);
+    if (withSave && !NandCreate()) return Classify(true, true);
     return kIdle;
 }
 
@@ -510,7 +563,8 @@ void NextState() {
     case kLoadNoSpace:
     case kLoadCreateFailed: GiveUpLoad(); break;
     case kLoadCreating:
-        if (!NandCreate() || !NandSaveBanner()) GoTo(kLoadCreateFailed);
+        // A load has no block to put in the file: the first save makes it, whole.
+        if (!NandSaveBanner()) GoTo(kLoadCreateFailed);
         else LoadEnds(true, false, false);
         break;
     case kLoading:
@@ -541,7 +595,7 @@ void NextState() {
         break;
     case kSaveCreating:
         if (!NandSpace()) GoTo(kSaveNoSpace);
-        else if (!NandCreate() || !NandSaveBanner()) GoTo(kSaveCreateFailed);
+        else if (!NandSaveBanner() || !NandCreate()) GoTo(kSaveCreateFailed);
         else GoTo(kSave);
         break;
     case kSaveCreateFailed:
@@ -565,7 +619,9 @@ void NextState() {
         break;
     case kDataCorrupted:
         if (option != 0) {
-            // A save stays a save: the new file gets the block that was being saved.
+            // A save stays a save: the new file gets the block that was being saved. Starting
+            // the load again instead would leave the save unfinished (still saving, no end told)
+            // and have the game write its defaults' header over the profiles it holds.
             NandDeleteSave();
             GoTo(s_saving ? kAutoSave : kAutoLoad);
         } else {
@@ -573,7 +629,7 @@ void NextState() {
         }
         break;
     case kAutoCreate: {
-        int problem = AutoCreate();
+        int problem = AutoCreate(false);
         if (problem != kIdle) GoTo(problem);
         else LoadEnds(false, false, true);
         break;
@@ -591,7 +647,7 @@ void NextState() {
             GoTo(NoSpaceState());
             break;
         }
-        int problem = AutoCreate();
+        int problem = AutoCreate(true);
         GoTo(problem != kIdle ? problem : kAutoSave);
         break;
     }
@@ -701,6 +757,7 @@ void lStorageManager::Deinit() {
     s_dataPtr = nullptr;
     s_bLastBufWritten = s_saving = s_bAutoSave = false;
     s_bContinueWithoutSaving = s_bConfirmSystemMenuWarning = false;
+    lPlatform_snprintf(s_homeDir, sizeof s_homeDir, "%s", "/");
     s_bInit = false;
 }
 

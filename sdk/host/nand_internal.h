@@ -40,7 +40,22 @@ s32 copyFile(const char* from, const char* to, void* buf, u32 length);
 
 // ---- The error script -------------------------------------------------------------------------
 
-enum class Op { Open, Read, Write, Close, Create, Delete, Check, SafeOpen, SafeClose, SafeCancel, HomeDir, ChangeDir };
+enum class Op {
+    Open,
+    Read,
+    Write,
+    Close,
+    Create,
+    Delete,
+    Check,
+    SafeOpen,
+    SafeClose,
+    SafeCancel,
+    HomeDir,
+    ChangeDir,
+    Move,
+    Length
+};
 
 struct Injection {
     enum Kind { None, NotStarted, Result, Count } kind = None;

@@ -1,6 +1,7 @@
 // The quorlin program's settings: a value the program does not take stops it before it starts,
 // with a message naming the setting, whether it came from the command line or the environment.
 #include <gtest/gtest.h>
+#include <stdio.h>
 
 #include <string>
 
@@ -33,6 +34,33 @@ TEST(QuorlinSettings, ABadSettingStopsTheProgramBeforeItStarts) {
         int status = runQuorlin("--headless --frames 5 --dump-frames " + frames + " " + c.args, &err, c.env);
         EXPECT_EQ(status, 2) << c.message << "\n" << err;
         EXPECT_NE(err.find("quorlin: " + c.message + "\n"), std::string::npos) << err;
+        EXPECT_TRUE(framesIn(frames).empty()) << "frames were shown";
+    }
+}
+
+// A storage folder that is not one, or cannot be made, stops the program before it starts, with
+// the folder named, whether it came from the command line or the environment.
+TEST(QuorlinSettings, AStorageFolderThatCannotBeUsedStopsTheProgramBeforeItStarts) {
+    TempDir dir;
+    const std::string file = dir / "file";
+    FILE* f = fopen(file.c_str(), "w");
+    ASSERT_NE(nullptr, f);
+    fclose(f);
+    const struct {
+        std::string args, env, folder;
+    } cases[] = {
+        {"--nand " + file, "", file},
+        {"", "QUORLIN_NAND=" + file, file},
+        {"--nand " + file + "/nand", "", file + "/nand"},
+    };
+    for (const auto& c : cases) {
+        std::string frames = dir / "frames";
+        std::string err;
+        int status = runQuorlin("--headless --frames 5 --dump-frames " + frames + " " + c.args, &err, c.env);
+        EXPECT_EQ(status, 2) << c.folder << "\n" << err;
+        EXPECT_NE(err.find("quorlin: cannot use " + c.folder + " as the storage folder: Not a directory\n"),
+                  std::string::npos)
+            << err;
         EXPECT_TRUE(framesIn(frames).empty()) << "frames were shown";
     }
 }

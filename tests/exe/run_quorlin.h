@@ -1,8 +1,13 @@
 // Runs the quorlin program (QUORLIN_EXE) for the program tests, and reads what it wrote.
 #pragma once
 #include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -44,3 +49,88 @@ inline std::vector<std::string> framesIn(const std::string& dir) {
     std::sort(names.begin(), names.end());
     return names;
 }
+
+// quorlin running in the background, for tests that act on it while it runs (signals): its
+// arguments, each a word, and the environment settings it gets on top of the test's own. The
+// saves go to a storage folder of its own unless the settings name one.
+class QuorlinProcess {
+public:
+    QuorlinProcess(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
+        m_errFile = m_dir / "stderr";
+        std::vector<std::string> settings = {"QUORLIN_NAND=" + m_dir / "nand"};
+        settings.insert(settings.end(), env.begin(), env.end());
+        m_pid = fork();
+        if (m_pid != 0) return;
+        for (const std::string& s : settings) putenv(strdup(s.c_str()));
+        int err = open(m_errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int none = open("/dev/null", O_RDWR);
+        dup2(none, 0);
+        dup2(none, 1);
+        dup2(err, 2);
+        std::vector<char*> argv = {const_cast<char*>(QUORLIN_EXE)};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(QUORLIN_EXE, argv.data());
+        _exit(127);
+    }
+    ~QuorlinProcess() {
+        if (m_pid > 0 && m_status == kRunning) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    QuorlinProcess(const QuorlinProcess&) = delete;
+    QuorlinProcess& operator=(const QuorlinProcess&) = delete;
+
+    bool started() const { return m_pid > 0; }
+    void signal(int sig) const { kill(m_pid, sig); }
+    // Waits until what it wrote to stderr holds text count times (or it ended, or seconds
+    // passed); answers whether it does.
+    bool waitForText(const std::string& text, int count = 1, double seconds = 60) {
+        for (double waited = 0; waited < seconds; waited += 0.005) {
+            if (occurrences(err(), text) >= count) return true;
+            if (m_status != kRunning || ended()) return occurrences(err(), text) >= count;
+            pause(0.005);
+        }
+        return false;
+    }
+    // Waits for the end (killing it after seconds); answers its exit status, -1 when it did not
+    // exit by itself.
+    int wait(double seconds = 60) {
+        for (double waited = 0; m_status == kRunning && waited < seconds; waited += 0.005) {
+            if (!ended()) pause(0.005);
+        }
+        if (m_status == kRunning) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+            m_status = -1;
+        }
+        return m_status;
+    }
+    std::string err() const { return readFile(m_errFile); }
+    const TempDir& dir() const { return m_dir; }
+
+    static int occurrences(const std::string& text, const std::string& what) {
+        int n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+        return n;
+    }
+
+private:
+    static constexpr int kRunning = -2;
+    static void pause(double seconds) {
+        timespec t = {0, (long)(seconds * 1e9)};
+        nanosleep(&t, nullptr);
+    }
+    bool ended() {
+        int status = 0;
+        if (waitpid(m_pid, &status, WNOHANG) != m_pid) return false;
+        m_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return true;
+    }
+
+    TempDir m_dir;
+    std::string m_errFile;
+    pid_t m_pid = -1;
+    int m_status = kRunning;
+};

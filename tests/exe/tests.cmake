@@ -51,3 +51,9 @@ target_compile_definitions(exe_profile_options_test PRIVATE QUORLIN_EXE="$<TARGE
   QUORLIN_PROFILE_OPTIONS_SCRIPT="${PROJECT_SOURCE_DIR}/tests/scripts/profile_options.txt"
   QUORLIN_PROFILE_OPTIONS_FRAMES="${PROJECT_BINARY_DIR}/profile_options_frames")
 add_dependencies(exe_profile_options_test quorlin)
+# Every way out of the program on the sample disc, each ending in order (and so, in a sanitizer
+# build, without a leak report).
+quorlin_test(quorlin_exit_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/quorlin_exit_test.cpp LIBS sdk)
+target_compile_definitions(quorlin_exit_test PRIVATE QUORLIN_EXE="$<TARGET_FILE:quorlin>"
+  QUORLIN_SAMPLE_DISC="${PROJECT_BINARY_DIR}/disc")
+add_dependencies(quorlin_exit_test quorlin disc)

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <functional>
 #include <random>
 #include <string>
@@ -71,6 +72,25 @@ qtools::Image picture(unsigned w, unsigned h, unsigned char shade) {
     return image;
 }
 
+// The banner's pictures on a disc: the banner and the icon frames 1 to icons.
+void writeBannerImages(const TempDisc& disc, int icons = 8) {
+    ASSERT_TRUE(disc.write("save/save_banner.tpl.bin", qtools::writeSaveBanner(picture(192, 64, 10))));
+    for (int n = 1; n <= icons; ++n) {
+        ASSERT_TRUE(disc.write("save/save_icon_0" + std::to_string(n) + ".tpl.bin",
+                               qtools::writeSaveIcon(picture(48, 48, (unsigned char)(20 * n)))));
+    }
+}
+
+// The entries of a host folder (0 when there is none).
+int entriesIn(const std::string& folder) {
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return 0;
+    int n = 0;
+    while (struct dirent* e = readdir(dir)) n += e->d_name[0] != '.';
+    closedir(dir);
+    return n;
+}
+
 // The storage as the game uses it: its dialogs opened with the dialog manager, its completions
 // written down (with whether continue-without-saving was set when they came) and handed to a
 // hook, as the game's own slots would act on them.
@@ -93,14 +113,7 @@ protected:
         lStorageManager::Init(size, "Quorlin", "Quorlin");
         lStorageManager::SetAutoSave(autoSave);
     }
-    // The banner's pictures on the disc: the banner and the icon frames 1 to icons.
-    void writeImages(int icons = 8) {
-        ASSERT_TRUE(disc.write("save/save_banner.tpl.bin", qtools::writeSaveBanner(picture(192, 64, 10))));
-        for (int n = 1; n <= icons; ++n) {
-            ASSERT_TRUE(disc.write("save/save_icon_0" + std::to_string(n) + ".tpl.bin",
-                                   qtools::writeSaveIcon(picture(48, 48, (unsigned char)(20 * n)))));
-        }
-    }
+    void writeImages(int icons = 8) { writeBannerImages(disc, icons); }
     void writeSave(const Bytes& bytes) { ASSERT_TRUE(TempNand::write(nand.home("save.dat"), bytes)); }
     Bytes saveFile() const { return TempNand::read(nand.home("save.dat")); }
 
@@ -176,12 +189,12 @@ TEST_F(StorageTest, AShortFileFailsToLoadAndIsNeverWrittenOverUnasked) {
     EXPECT_EQ(shortFile, saveFile());
     EXPECT_FALSE(lDialogManager::IsOpen());
 
-    // Delete file: a new, empty file, told as a new save.
+    // Delete file: no file, told as a new save (the next save makes the file, whole).
     lStorageManager::LoadData(buffer.data());
     EXPECT_EQ("dialog -1/85/86,87", take());
     answer(1);
     EXPECT_EQ("load 0 0 1 cws", take());
-    EXPECT_EQ(Bytes(), saveFile());
+    EXPECT_FALSE(TempNand::exists(nand.home("save.dat")));
 }
 
 TEST_F(StorageTest, TheBannerFileHoldsTheRecordByteForByte) {
@@ -209,7 +222,7 @@ TEST_F(StorageTest, TheBannerFileHoldsTheRecordByteForByte) {
 
     // An existing banner file is written over.
     ASSERT_TRUE(TempNand::write(nand.home("banner.bin"), Bytes(10, 1)));
-    ASSERT_EQ(NAND_RESULT_OK, NANDDelete(NAND_HOME_DIR "/save.dat"));
+    ASSERT_FALSE(TempNand::exists(nand.home("save.dat"))) << "a load makes no save file";
     lStorageManager::LoadData(buffer.data());
     ASSERT_EQ("load 0 0 1", take());
     EXPECT_EQ(expected, TempNand::read(nand.home("banner.bin")));
@@ -323,7 +336,7 @@ const DialogCase kDialogCases[] = {
     {"22 on create", true, false, false, "create corrupt", 0, "dialog -1/88/-"},
     {"23 busy", true, true, false, "open ok\nopen busy", 0, "dialog -1/91/-"},
     {"23 not started", true, true, true, "safe-open not-started", 0, "dialog -1/91/-, save 0"},
-    {"23 out of memory", true, false, true, "safe-open ok\nsafe-open alloc-failed", 0, "dialog -1/91/-, save 0"},
+    {"23 out of memory", true, false, true, "safe-open alloc-failed", 0, "dialog -1/91/-, save 0"},
     // Manual flow.
     {"2 no space", false, false, false, "check 4", 0, "dialog 59/60/48"},
     {"3 creating", false, false, false, "", 0, "dialog 69/70/-"},
@@ -357,13 +370,7 @@ TEST_F(StorageTest, EveryStorageDialogIsReachedByAnInjectedError) {
         if (c.existing && std::string(c.what).find("then") == std::string::npos) {
             EXPECT_EQ(old, TempNand::read(fresh.home("save.dat"))) << c.what << ": the file is as it was";
         }
-        EXPECT_EQ(0, [&] {
-            DIR* dir = opendir((fresh.root() + "/tmp").c_str());
-            int n = 0;
-            while (struct dirent* e = readdir(dir)) n += e->d_name[0] != '.';
-            closedir(dir);
-            return n;
-        }()) << c.what << ": no working copy left";
+        EXPECT_EQ(0, entriesIn(fresh.root() + "/tmp")) << c.what << ": no working copy left";
         lStorageManager::Deinit();
         lDialogManager::Deinit();
         lDialogManager::Init(nullptr, nullptr, nullptr);
@@ -435,7 +442,7 @@ TEST_F(StorageTest, ASaveStartedInTheLoadSlotThatStopsAtADialogGoesOnWhenAnswere
     lStorageManager::LoadData(data.data());
     EXPECT_EQ("load 0 0 1, dialog -1/85/86,87", take());
     EXPECT_TRUE(lStorageManager::IsSaving());
-    EXPECT_EQ(Bytes(), saveFile()) << "created, nothing written";
+    EXPECT_FALSE(TempNand::exists(nand.home("save.dat"))) << "a first save that failed leaves no file";
 
     // Delete file: the save makes a new file and writes the block; no load is told again.
     onLoad = nullptr;
@@ -443,6 +450,59 @@ TEST_F(StorageTest, ASaveStartedInTheLoadSlotThatStopsAtADialogGoesOnWhenAnswere
     EXPECT_EQ("save 1", take());
     EXPECT_FALSE(lStorageManager::IsSaving());
     EXPECT_EQ(stored(defaults), saveFile());
+}
+
+// The first save is made whole in the work folder and moved into place: whichever step of it
+// fails, there is no save file afterwards (the next boot is a first boot again), never an empty
+// or a partly written one, and the work folder is empty. The banner is written before it.
+TEST_F(StorageTest, AFirstSaveThatFailsAtAnyStepLeavesNoFile) {
+    const struct {
+        const char* step;
+        const char* errors;  // the save file's step: the banner's comes first, and a look for the file before both
+    } cases[] = {
+        {"create", "create ok\ncreate max-files"}, {"open", "open ok 2\nopen access"},
+        {"write", "write ok\nwrite 100"},          {"no room to write", "write ok\nwrite max-blocks"},
+        {"close", "close ok\nclose corrupt"},      {"move", "move ok\nmove access"},
+    };
+    for (const auto& c : cases) {
+        TempNand fresh;
+        init();
+        ASSERT_TRUE(sdkhost::setNandErrors(c.errors)) << c.step;
+        Bytes data = block(6);
+        lStorageManager::SaveData(data.data());
+        EXPECT_EQ(0u, take().find("dialog ")) << c.step << ": a storage dialog";
+        EXPECT_FALSE(TempNand::exists(fresh.home("save.dat"))) << c.step;
+        EXPECT_EQ(61600u, TempNand::read(fresh.home("banner.bin")).size()) << c.step;
+        EXPECT_EQ(0, entriesIn(fresh.root() + "/tmp")) << c.step;
+        lStorageManager::Deinit();
+        lDialogManager::Deinit();
+        lDialogManager::Init(nullptr, nullptr, nullptr);
+    }
+}
+
+// A save file longer than the block (not one this game wrote) loads, the block being its start,
+// and is left as it is; the next save writes it anew at the block's length.
+TEST_F(StorageTest, ASaveFileLongerThanTheBlockIsWrittenAnewAtItsLength) {
+    init();
+    Bytes old = stored(block(1));
+    Bytes file = old;
+    file.insert(file.end(), 1000, 0x77);
+    writeSave(file);
+    Bytes loaded(kBlockSize);
+    lStorageManager::LoadData(loaded.data());
+    EXPECT_EQ("load 1 0 0", take());
+    EXPECT_EQ(block(1), loaded);
+    EXPECT_EQ(file, saveFile()) << "a load writes nothing";
+
+    Bytes data = block(2);
+    lStorageManager::SaveData(data.data());
+    EXPECT_EQ("save 1", take());
+    EXPECT_EQ(stored(data), saveFile());
+    EXPECT_EQ(0, entriesIn(nand.root() + "/tmp"));
+    data[5] ^= 1;
+    lStorageManager::SaveData(data.data());
+    EXPECT_EQ("save 1", take());
+    EXPECT_EQ(stored(data), saveFile());
 }
 
 TEST_F(StorageTest, AFailedSaveIsWrittenWhenAskedAgainWithTheSameBytes) {
@@ -615,12 +675,113 @@ TEST(StorageCrash, AProgramKilledWhileSavingLeavesTheOldOrTheNewBlock) {
     }
     snprintf(sdkhost::config().storageDir, sizeof sdkhost::config().storageDir, "%s", nand.root().c_str());
     ASSERT_EQ(NAND_RESULT_OK, NANDGetHomeDir(home));
-    DIR* dir = opendir(nand.host("/tmp").c_str());
-    ASSERT_NE(nullptr, dir);
-    int left = 0;
-    while (struct dirent* e = readdir(dir)) left += e->d_name[0] != '.';
-    closedir(dir);
-    EXPECT_EQ(0, left);
+    EXPECT_TRUE(TempNand::exists(nand.host("/tmp")));
+    EXPECT_EQ(0, entriesIn(nand.host("/tmp")));
+}
+
+// The game's first boot as the storage sees it: a load that finds no file, and the game's save of
+// its defaults from the load's slot.
+class FirstBoot : public lHasSlots<> {
+public:
+    explicit FirstBoot(const Bytes& defaults) : m_defaults(defaults), m_data(defaults.size()) {}
+    void OnLoad(bool success, bool, bool newSave) {
+        m_loads += std::string(success ? "1" : "0") + (newSave ? "1" : "0") + " ";
+        if (success || !newSave) return;
+        m_data = m_defaults;
+        lStorageManager::SaveData(m_data.data());
+    }
+    void Boot(const std::string& storage) {
+        snprintf(sdkhost::config().storageDir, sizeof sdkhost::config().storageDir, "%s", storage.c_str());
+        lStorageManager::Init(kBlockSize, "", "");
+        lStorageManager::SetAutoSave(true);
+        lStorageManager::LoadData(m_data.data());
+        lStorageManager::Deinit();
+    }
+
+    Bytes m_defaults, m_data;
+    std::string m_loads;
+};
+
+// A first boot killed at any moment leaves no save file, or a whole one with its banner: the next
+// boot loads it, or is a first boot again; it never finds damaged data. A child boots fresh
+// storage folders one after the other until it is killed at a random moment. The kills are
+// QUORLIN_FIRST_BOOT_KILLS (100 unless set), at moments drawn from a fixed seed.
+TEST(StorageCrash, AFirstBootKilledAnywhereLeavesNoSaveFileOrAWholeOne) {
+    const char* kills = getenv("QUORLIN_FIRST_BOOT_KILLS");
+    const int rounds = kills && *kills ? atoi(kills) : 100;
+    ASSERT_GT(rounds, 0);
+    TempDisc disc;
+    writeBannerImages(disc);
+    TempDir base("quorlin-boots");
+    ASSERT_TRUE(base.ok());
+    char previous[sizeof sdkhost::config().storageDir];
+    snprintf(previous, sizeof previous, "%s", sdkhost::config().storageDir);
+    lDialogManager::Init(nullptr, nullptr, nullptr);
+    FirstBoot game(block(77));
+    lStorageManager::LoadCompleteSignal.Connect(&game, &FirstBoot::OnLoad);
+
+    // What a first boot leaves when nothing stops it, and how long one takes here: the kills
+    // land within the first three boots of the child.
+    const auto start = std::chrono::steady_clock::now();
+    game.Boot(base / "whole");
+    const long bootMicros = (long)std::chrono::duration_cast<std::chrono::microseconds>(
+                                std::chrono::steady_clock::now() - start).count();
+    const Bytes banner = TempNand::read(base / "whole" NAND_HOME_DIR "/banner.bin");
+    ASSERT_EQ(61600u, banner.size());
+    ASSERT_EQ(stored(game.m_defaults), TempNand::read(base / "whole" NAND_HOME_DIR "/save.dat"));
+
+    std::mt19937 random(31337);
+    int unfinished = 0, whole = 0;
+    for (int round = 0; round < rounds; ++round) {
+        const std::string folder = base / std::to_string(round);
+        ASSERT_EQ(0, mkdir(folder.c_str(), 0755));
+        pid_t child = fork();
+        ASSERT_NE(-1, child);
+        if (child == 0) {
+            sdkhost::setReportSink([](const char*) {});
+            for (int boot = 0; boot < 10000; ++boot) game.Boot(folder + "/" + std::to_string(boot));
+            _exit(0);
+        }
+        usleep(std::uniform_int_distribution<unsigned>(0, (unsigned)(3 * bootMicros + 500))(random));
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(child, waitpid(child, &status, 0));
+
+        // Every boot the child began: the last one is the one the kill stopped.
+        const int boots = entriesIn(folder);
+        for (int boot = 0; boot < boots; ++boot) {
+            const std::string home = folder + "/" + std::to_string(boot) + NAND_HOME_DIR;
+            const bool saved = TempNand::exists(home + "/save.dat");
+            SCOPED_TRACE("round " + std::to_string(round) + ", boot " + std::to_string(boot));
+            if (saved) {
+                ASSERT_EQ(stored(game.m_defaults), TempNand::read(home + "/save.dat"));
+            }
+            if (saved || TempNand::exists(home + "/banner.bin")) {
+                ASSERT_EQ(banner, TempNand::read(home + "/banner.bin"));
+            }
+            if (boot < boots - 1) {
+                ASSERT_TRUE(saved) << "a boot that ran to its end";
+            }
+            (saved ? whole : unfinished)++;
+        }
+        // The next boot of the storage the kill stopped in: what is there loads.
+        if (boots > 0) {
+            const std::string last = folder + "/" + std::to_string(boots - 1);
+            const bool saved = TempNand::exists(last + NAND_HOME_DIR "/save.dat");
+            game.m_loads.clear();
+            game.Boot(last);
+            EXPECT_EQ(saved ? "10 " : "01 ", game.m_loads) << "round " << round;
+            EXPECT_EQ(stored(game.m_defaults), TempNand::read(last + NAND_HOME_DIR "/save.dat"));
+            EXPECT_EQ(0, entriesIn(last + "/tmp")) << "round " << round;
+        }
+        TempDir::removeAll(folder);
+    }
+    // Kills landed in the middle of boots, and boots ran to their end.
+    EXPECT_GT(unfinished, 0);
+    EXPECT_GT(whole, 0);
+    lStorageManager::LoadCompleteSignal.Disconnect(&game, &FirstBoot::OnLoad);
+    lDialogManager::Deinit();
+    snprintf(sdkhost::config().storageDir, sizeof sdkhost::config().storageDir, "%s", previous);
 }
 
 } // namespace

@@ -200,6 +200,25 @@ TEST_F(DialogTest, TheDiscCheckAppliesAStatusAfterFiveChecks) {
     EXPECT_EQ(nullptr, QLDialog::GetDiscCheckDialog());
 }
 
+// After a disc error that recovered (the frame's event check sees the drive ready), the check
+// starts from ready again: a later read that is only slow shows no dialog.
+TEST_F(DialogTest, AfterADiscErrorRecoversASlowReadShowsNoDialog) {
+    ASSERT_TRUE(sdkhost::setDiscFaults("no-disc 1000\n"));
+    for (int check = 0; check < 5; ++check) DoCheck(true);
+    ASSERT_NE(nullptr, QLDialog::GetDiscCheckDialog());
+    ASSERT_TRUE(sdkhost::setDiscFaults(nullptr));
+    lEvent::Check();
+    EXPECT_EQ(DVD_STATE_END, QLDialog::GetAppliedDriveStatus());
+    EXPECT_EQ(nullptr, QLDialog::GetDiscCheckDialog());
+
+    ASSERT_TRUE(sdkhost::setDiscFaults("busy 1000\n"));
+    for (int check = 1; check <= 6; ++check) {
+        DoCheck(false);
+        EXPECT_EQ(nullptr, QLDialog::GetDiscCheckDialog()) << "check " << check;
+    }
+    EXPECT_EQ(DVD_STATE_BUSY, QLDialog::GetAppliedDriveStatus());
+}
+
 // A disc error that lasts takes one dialog for it, not one a check: the allocator's count of
 // live blocks stays flat.
 TEST_F(DialogTest, ALongDiscErrorLeavesTheLiveBlockCountFlat) {

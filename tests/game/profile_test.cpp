@@ -184,15 +184,20 @@ TEST_F(ProfileTest, AFailedLoadAfterAGoodOneKeepsTheProfilesAndRewritesOnlyTheHe
 
 // ---- Saves and the profiles --------------------------------------------------------------------
 
-TEST_F(ProfileTest, SavesAfterTheChoiceToGoOnWithoutSavingOnlyWhenForced) {
-    continueWithoutSaving(nand);
+// After the player chose to go on without saving over a save that could not be read, no save
+// writes over it, not even the pause menu's forced one.
+TEST_F(ProfileTest, AfterTheChoiceToGoOnWithoutSavingNotEvenAForcedSaveWrites) {
+    storeSave(savefixtures::image(savefixtures::playedBlock()));
+    ASSERT_TRUE(sdkhost::setNandErrors("read 100 2"));
+    QLProfileManager::Init();
+    answer(0);
+    ASSERT_TRUE(lStorageManager::IsContinueWithoutSaving());
     const Bytes kept = saveFile();
     snprintf(QLProfileManager::GetProfile(0)->GetName(), QL_NAME_SIZE, "ANNA");
     EXPECT_FALSE(QLProfileManager::SaveData(false));
+    EXPECT_FALSE(QLProfileManager::SaveData(true));
     EXPECT_EQ(kept, saveFile());
-    EXPECT_TRUE(QLProfileManager::SaveData(true));
-    EXPECT_EQ(stored(savefixtures::image(currentBlock())), saveFile());
-    EXPECT_STREQ("ANNA", QLProfileManager::GetProfile(0)->GetName());
+    EXPECT_STREQ("ANNA", QLProfileManager::GetProfile(0)->GetName()) << "the game goes on with it";
 }
 
 TEST_F(ProfileTest, TheActiveProfileIsWrittenIntoTheBlock) {

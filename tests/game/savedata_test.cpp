@@ -249,6 +249,37 @@ TEST(SaveData, AHostileBlockIsPutRightFieldByField) {
         {"puzzle mask 16", [r](Bytes& i) { i[r + 1040] = 16; }, [p2](QLSaveData& b) { p2(b).quickblastData.m_puzzles = 15; }},
         {"stat offset -1", [r](Bytes& i) { putBe32(i, r + 1048, 0xFFFFFFFFu); },
          [p2](QLSaveData& b) { p2(b).quickblastData.m_statOffset = 0; }},
+        {"stat offset near the largest int", [r](Bytes& i) { putBe32(i, r + 1048, 0x7FFFFFF0u); },
+         [p2](QLSaveData& b) { p2(b).quickblastData.m_statOffset = 0; }},
+        {"version 113", [](Bytes& i) { i[0] = 113; }, [](QLSaveData&) {}},
+        {"tournament unlocked levels 150", [r](Bytes& i) { i[r + 273] = 150; }, [](QLSaveData&) {}},
+        {"tournament passes 9", [r](Bytes& i) { i[r + 286] = 9; },
+         [p2](QLSaveData& b) { p2(b).tournamentData.m_numPasses = 3; }},  // the pro grant
+        {"tournament passes used -1", [r](Bytes& i) { i[r + 287] = 0xFF; },
+         [p2](QLSaveData& b) { p2(b).tournamentData.m_numPassesUsed = 3; }},  // slots 3, 9 and 15 passed
+        {"tournament target score -5", [r](Bytes& i) { putBe32(i, r + 288, 0xFFFFFFFBu); },
+         [p2](QLSaveData& b) { p2(b).tournamentData.m_targetScore = 700; }},
+        {"slot score 1001", [r](Bytes& i) { putBe32(i, r + 296 + 24 * 4 + 12, 1001); },
+         [p2](QLSaveData& b) { p2(b).tournamentData.m_puzzleDataList[4].m_score = 0; }},
+        {"slot target time not a number", [r, nan](Bytes& i) { putBe32(i, r + 296 + 24 * 5 + 16, bits(nan)); },
+         [p2](QLSaveData& b) { p2(b).tournamentData.m_puzzleDataList[5].m_fTargetTime = 0.0f; }},
+        {"slot target time 2701 s", [r](Bytes& i) { putBe32(i, r + 296 + 24 * 5 + 16, bits(2701.0f)); },
+         [p2](QLSaveData& b) { p2(b).tournamentData.m_puzzleDataList[5].m_fTargetTime = 0.0f; }},
+        {"slot time taken infinite", [r](Bytes& i) { putBe32(i, r + 296 + 24 * 6 + 20, bits(INFINITY)); },
+         [p2](QLSaveData& b) { p2(b).tournamentData.m_puzzleDataList[6].m_fCompleteTime = 0.0f; }},
+        {"slot time taken -1 s", [r](Bytes& i) { putBe32(i, r + 296 + 20, bits(-1.0f)); },
+         [p2](QLSaveData& b) { p2(b).tournamentData.m_puzzleDataList[0].m_fCompleteTime = 0.0f; }},
+        {"Quick Blast score -3", [r](Bytes& i) { putBe32(i, r + 1044, 0xFFFFFFFDu); },
+         [p2](QLSaveData& b) { p2(b).quickblastData.m_currentScore = 0; }},
+        {"Quick Blast history with a hole", [r](Bytes& i) { putBe32(i, r + 1052 + 4 * 3, 0xFFFFFFFFu); },
+         [p2](QLSaveData& b) {
+             for (int k = 3; k < 7; ++k) p2(b).quickblastData.m_statList[k].m_score = -1;
+         }},
+        {"Quick Blast history entry -7", [r](Bytes& i) { putBe32(i, r + 1052 + 4 * 20, 0xFFFFFFF9u); }, [](QLSaveData&) {}},
+        {"Fast and Fun puzzle -2", [r](Bytes& i) { putBe32(i, r + 1476, 0xFFFFFFFEu); },
+         [p2](QLSaveData& b) { p2(b).fastandfunData.m_currentPuzzle = 0; }},
+        {"Fast and Fun pro record -1", [r](Bytes& i) { putBe32(i, r + 1488, 0xFFFFFFFFu); },
+         [p2](QLSaveData& b) { p2(b).fastandfunData.m_mostProPuzzlesComplete = 0; }},
     };
     const QLSaveData played = savefixtures::playedBlock();
     for (const Hostile& c : cases) {
@@ -279,10 +310,75 @@ TEST(SaveData, AHostileBlockIsPutRightFieldByField) {
     edges.profile[0].tournamentData.m_currentPuzzle = 19;
     edges.profile[1].tournamentActivePuzzle.bActive = false;
     edges.profile[1].tournamentActivePuzzle.type = 99;  // not in progress: not looked at
+    edges.profile[0].tournamentData.m_numPassesUsed = 20;  // abandons take passes beyond the grant
+    edges.profile[0].tournamentData.m_targetScore = 20000;
+    edges.profile[0].tournamentData.m_puzzleDataList[1].m_score = -250;
+    edges.profile[0].tournamentData.m_puzzleDataList[1].m_fTargetTime = 2700.0f;
+    edges.profile[0].tournamentData.m_puzzleDataList[1].m_fCompleteTime = 359999.0f;
+    for (QLQuickBlastStat& stat : edges.profile[1].quickblastData.m_statList) stat.m_score = 0;
+    edges.profile[1].fastandfunData.m_currentPuzzle = -1;
     QLSaveData loaded;
     QLSaveDataFromImage(savefixtures::image(edges).data(), loaded);
     EXPECT_EQ(0, QLSaveDataSanitise(loaded));
     EXPECT_TRUE(sameBlock(edges, loaded));
+}
+
+// What the checks hold a block to, by checks of their own: every field a mode reads within what
+// the mode can use.
+void ExpectUsable(const QLSaveData& b) {
+    EXPECT_EQ(QL_SAVE_VERSION, b.version);
+    for (const QLSaveProfileData& p : b.profile) {
+        EXPECT_EQ(0, p.tournamentUnlockedLevels);
+        const QLTournamentData& t = p.tournamentData;
+        EXPECT_TRUE(t.m_numPasses == 3 || t.m_numPasses == 5 || t.m_numPasses == 7);
+        EXPECT_TRUE(t.m_numPassesUsed >= 0 && t.m_numPassesUsed <= 20);
+        EXPECT_TRUE(t.m_targetScore >= 0 && t.m_targetScore <= 20000);
+        for (const QLTournamentPuzzleData& slot : t.m_puzzleDataList) {
+            EXPECT_LE(slot.m_score, 1000);
+            EXPECT_TRUE(slot.m_fTargetTime >= 0.0f && slot.m_fTargetTime <= 2700.0f);
+            EXPECT_TRUE(slot.m_fCompleteTime >= 0.0f && slot.m_fCompleteTime <= 359999.0f);
+        }
+        const QLQuickBlastData& q = p.quickblastData;
+        EXPECT_GE(q.m_currentScore, 0);
+        EXPECT_GE(q.m_statOffset, 0);
+        bool ended = false;
+        for (const QLQuickBlastStat& stat : q.m_statList) {
+            if (ended) {
+                EXPECT_EQ(-1, stat.m_score) << "a score after the history's end";
+            }
+            ended |= stat.m_score < 0;
+        }
+        const QLFastAndFunData& f = p.fastandfunData;
+        EXPECT_GE(f.m_currentPuzzle, -1);
+        EXPECT_TRUE(f.m_mostBeginnerPuzzlesComplete >= 0 && f.m_mostIntermediatePuzzlesComplete >= 0 &&
+                    f.m_mostProPuzzlesComplete >= 0);
+    }
+}
+
+// Blocks of random bytes, and the played block with random bytes thrown at it: once checked, a
+// block is usable, and stored and loaded again it passes the checks unchanged.
+TEST(SaveData, ARandomBlockLoadedAndSavedPassesTheChecksUnchangedWhenLoadedAgain) {
+    std::mt19937 random(4711);
+    const Bytes played = savefixtures::image(savefixtures::playedBlock());
+    for (int round = 0; round < 400; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        Bytes image(QL_SAVE_SIZE);
+        if (round % 2 == 0) {
+            for (u8& byte : image) byte = (u8)random();
+        } else {
+            image = played;
+            for (int hit = 0; hit < 8; ++hit) image[random() % QL_SAVE_SIZE] = (u8)random();
+        }
+        image[0] = (u8)(QL_SAVE_VERSION + random() % 254);  // a block the game takes as its own
+        QLSaveData loaded;
+        QLSaveDataFromImage(image.data(), loaded);
+        QLSaveDataSanitise(loaded);
+        ExpectUsable(loaded);
+        QLSaveData again;
+        QLSaveDataFromImage(savefixtures::image(loaded).data(), again);
+        EXPECT_EQ(0, QLSaveDataSanitise(again));
+        EXPECT_TRUE(sameBlock(loaded, again));
+    }
 }
 
 } // namespace

@@ -238,6 +238,46 @@ TEST_F(NandTest, SafeFilesReplaceTheFileWholeOnCloseAndNotAtAllOnCancel) {
     EXPECT_EQ(NAND_RESULT_INVALID, NANDSimpleSafeOpen("/save.dat", &f, NAND_ACCESS_RW, nullptr, 0));
 }
 
+// A file made in the work folder is moved into another folder whole, in place of a file of its
+// name there; the length of an open file is its own (a safe file's: its copy's).
+TEST_F(NandTest, AMovedFileReplacesTheOneOfItsNameWhole) {
+    Bytes old = pattern(5000, 4), made = pattern(300, 5);
+    makeFile("/title/quorlin/data/save.dat", old);
+    makeFile("/tmp/save.dat", made);
+    NANDFileInfo f;
+    u32 length = 0;
+    ASSERT_EQ(NAND_RESULT_OK, NANDOpen("/tmp/save.dat", &f, NAND_ACCESS_READ));
+    EXPECT_EQ(NAND_RESULT_OK, NANDGetLength(&f, &length));
+    EXPECT_EQ(300u, length);
+    EXPECT_EQ(NAND_RESULT_OPENFD, NANDMove("/tmp/save.dat", kHome)) << "an open file stays";
+    ASSERT_EQ(NAND_RESULT_OK, NANDClose(&f));
+    EXPECT_EQ(NAND_RESULT_INVALID, NANDGetLength(&f, &length)) << "a closed record";
+
+    ASSERT_EQ(NAND_RESULT_OK, NANDMove("/tmp/save.dat", kHome));
+    EXPECT_EQ(made, TempNand::read(nand.home("save.dat")));
+    EXPECT_EQ(0, entries(nand.host("/tmp")));
+    EXPECT_EQ(NAND_RESULT_NOEXISTS, NANDMove("/tmp/save.dat", kHome));
+    EXPECT_EQ(NAND_RESULT_INVALID, NANDMove(kHome, "/tmp")) << "folders stay where they are";
+    makeFile("/tmp/x", made);
+    EXPECT_EQ(NAND_RESULT_NOEXISTS, NANDMove("/tmp/x", "/none"));
+    EXPECT_EQ(NAND_RESULT_INVALID, NANDMove("/tmp/x", "/tmp/x")) << "into a file";
+
+    ASSERT_EQ(NAND_RESULT_OK, NANDSimpleSafeOpen("/title/quorlin/data/save.dat", &f, NAND_ACCESS_RW, work, sizeof work));
+    ASSERT_EQ(1000, NANDWrite(&f, pattern(1000, 6).data(), 1000));
+    EXPECT_EQ(NAND_RESULT_OK, NANDGetLength(&f, &length));
+    EXPECT_EQ(1000u, length);
+    ASSERT_EQ(NAND_RESULT_OK, NANDSimpleSafeCancel(&f));
+
+    // A move the error script fails leaves both folders as they were.
+    ASSERT_TRUE(sdkhost::setNandErrors("move access\nlength corrupt"));
+    EXPECT_EQ(NAND_RESULT_ACCESS, NANDMove("/tmp/x", kHome));
+    EXPECT_TRUE(TempNand::exists(nand.host("/tmp/x")));
+    EXPECT_EQ(made, TempNand::read(nand.home("save.dat")));
+    ASSERT_EQ(NAND_RESULT_OK, NANDOpen("/tmp/x", &f, NAND_ACCESS_READ));
+    EXPECT_EQ(NAND_RESULT_CORRUPT, NANDGetLength(&f, &length));
+    EXPECT_EQ(NAND_RESULT_OK, NANDClose(&f));
+}
+
 TEST_F(NandTest, TheCheckAndEveryWriteKeepWithinTheQuota) {
     u32 answer = 99;
     ASSERT_EQ(NAND_RESULT_OK, NANDCheck(5, 2, &answer));

@@ -62,8 +62,18 @@ int runProbe(const std::vector<std::string>& args, const std::string& variable, 
 const std::vector<std::string> kArguments = {"--disc", "my disc", "", "--frames=3"};
 const char* kPrinted = "5 [--disc] [my disc] [] [--frames=3]";
 
-// Both end with status 0 after the host has shut down in order: the input recording is
-// completed with its closing line.
+std::string g_recording;
+
+// The program's leave handler: it runs first, while the host is still up (the recording not yet
+// completed), and once.
+void onLeave() {
+    const bool open = readFile(g_recording).find("# The session ended") == std::string::npos;
+    fprintf(stderr, "released%s\n", open ? " before the host shut down" : "");
+    OSReturnToMenu();  // a way out taken from the handler does not run it again
+}
+
+// Both end with status 0 after the program's leave handler ran and the host has shut down in
+// order: the input recording is completed with its closing line.
 TEST(OSLeaveDeathTest, MenuAndShutdownEndInOrderWithStatusZero) {
     struct Case {
         const char* name;
@@ -80,9 +90,11 @@ TEST(OSLeaveDeathTest, MenuAndShutdownEndInOrderWithStatusZero) {
                          recording.c_str());
                 char error[256];
                 if (!sdkhost::startInput(error, sizeof error)) _exit(3);
+                g_recording = recording;
+                sdkhost::setLeaveHandler(onLeave);
                 c.leave();
             },
-            ::testing::ExitedWithCode(0), "")
+            ::testing::ExitedWithCode(0), "^released before the host shut down\n$")
             << c.name;
         EXPECT_NE(readFile(recording).find("# The session ended after 0 frames shown"), std::string::npos)
             << c.name << ":\n"
@@ -90,16 +102,17 @@ TEST(OSLeaveDeathTest, MenuAndShutdownEndInOrderWithStatusZero) {
     }
 }
 
+// The program's leave handler runs before it is run again.
 TEST(OSRestart, RunsTheProgramAgainWithTheSameArguments) {
     std::string output;
     EXPECT_EQ(0, runProbe(kArguments, "PROBE_MODE=exec", &output));
-    EXPECT_EQ(output, std::string("run ") + kPrinted + "\nrun " + kPrinted + "\n");
+    EXPECT_EQ(output, std::string("run ") + kPrinted + "\nleave\nrun " + kPrinted + "\n");
 }
 
 TEST(OSRestart, AHandlerGetsTheArgumentsAndTheCodeInsteadOfARun) {
     std::string output;
     EXPECT_EQ(0, runProbe(kArguments, "PROBE_MODE=handler", &output));
-    EXPECT_EQ(output, std::string("run ") + kPrinted + "\nhandler code 7 " + kPrinted + "\n");
+    EXPECT_EQ(output, std::string("run ") + kPrinted + "\nleave\nhandler code 7 " + kPrinted + "\n");
 }
 
 TEST(OSRestart, HandlersReplaceOneAnother) {

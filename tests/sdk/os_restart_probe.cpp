@@ -1,6 +1,7 @@
 // A program for os_leave_test: prints its arguments, then restarts itself through OSRestart,
 // either for real (PROBE_MODE=exec; the second run, which finds PROBE_AGAIN set, ends) or
-// with a restart handler that prints what it was given (PROBE_MODE=handler).
+// with a restart handler that prints what it was given (PROBE_MODE=handler). The first run's
+// leave handler prints "leave".
 #include <stdio.h>
 #include <stdlib.h>
 
@@ -21,11 +22,17 @@ void onRestart(int argc, char** argv, u32 resetCode) {
     if (argv[argc] != nullptr) printf("argv not terminated\n");
 }
 
+void onLeave() {
+    printf("leave\n");
+    fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     printArguments("run", argc, argv);
     fflush(stdout);
+    if (!getenv("PROBE_AGAIN")) sdkhost::setLeaveHandler(onLeave);
     const char* mode = getenv("PROBE_MODE");
     if (mode && mode[0] == 'h') {
         sdkhost::setRestartHandler(onRestart);

@@ -18,7 +18,7 @@ public:
         if (mkdtemp(buf.data())) m_path = buf.data();
     }
     ~TempDir() {
-        if (!m_path.empty()) nftw(m_path.c_str(), &TempDir::removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+        if (!m_path.empty()) removeAll(m_path);
     }
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
@@ -27,6 +27,8 @@ public:
     const std::string& path() const { return m_path; }
     // A path inside the folder.
     std::string operator/(const std::string& name) const { return m_path + "/" + name; }
+    // Removes a folder with all it holds.
+    static void removeAll(const std::string& path) { nftw(path.c_str(), &TempDir::removeEntry, 16, FTW_DEPTH | FTW_PHYS); }
 
 private:
     static int removeEntry(const char* path, const struct stat*, int, struct FTW*) {

@@ -29,8 +29,11 @@ SysFileHandle* handleOf(void* handle, const char* operation) {
 }
 
 // Waits for the whole-file read, telling the callback on every pass whether the drive is in
-// an error state. A drive error holds the load until the drive recovers.
-void waitForRead(SysFileHandle* h) {
+// an error state. A drive error holds the load until the drive recovers. Every pass also lets
+// the host deliver its requests, as a frame does: POWER and RESET reach the game, whose callback
+// leaves from there; when the host asks the program to end (a closed window with no power
+// handling, the frame budget spent) the read is given up. Answers whether the read completed.
+bool waitForRead(SysFileHandle* h) {
     for (;;) {
         s32 status = DVDGetCommandBlockStatus(&h->hFile.cb);
         bool error = false;
@@ -41,7 +44,11 @@ void waitForRead(SysFileHandle* h) {
         case DVD_STATE_WRONG_DISK: lLogFmt("Wrong disk\n"); error = true; break;
         default: break;
         }
-        if (status == DVD_STATE_END) return;
+        if (status == DVD_STATE_END) return true;
+        if (!lPlatform_Process()) {
+            DVDCancel(&h->hFile.cb);
+            return false;
+        }
         if (s_callback) s_callback(error);
         OSYieldThread();
     }
@@ -93,7 +100,10 @@ void* lPlatform_FileOpen(const char* path, L_IO_ACCESS access, L_IO_OPEN openMod
     // The command block's own state: asking the drive would be a poll, which the host counts
     // against its fault script and which can complete the read before the wait sees it.
     lLogFmt("Reading %d - status %d\n", (int)readLength, (int)h->hFile.cb.state);
-    waitForRead(h);
+    if (!waitForRead(h)) {
+        lLogFmt("lPlatform_FileOpen: %s not read - the program is ending\n", path);
+        return abandonOpen(h);
+    }
     if (h->hFile.cb.transferredSize != readLength) {
         // The host disc ends a read it cannot do short rather than report a fatal drive: the
         // open fails, and the caller goes on as for a missing file.

@@ -2,8 +2,9 @@
 // the console's internal storage, with the banner file "banner.bin" that the console's data
 // management screen shows.
 //
-// The game hands over a buffer and its size. LoadData reads the file into the buffer, creating
-// the file (and the banner) when there is none; SaveData writes the buffer when its bytes differ
+// The game hands over a buffer and its size. LoadData reads the file into the buffer (writing
+// the banner when there is no file); SaveData writes the buffer, making the file when there is
+// none, when its bytes differ
 // from those of the last save that was written. Every problem the storage reports leads to one
 // of a fixed set of dialogs, with texts from the system messages, raised through
 // DisplayDialogSignal for the game to open with lDialogManager; the player's answer (the dialog's
@@ -12,9 +13,15 @@
 // stopped at a dialog; its end is told by LoadCompleteSignal or SaveCompleteSignal. Storage
 // operations wait on the main thread, keeping the input system and lEvent::Check running.
 //
-// Automatic flow (SetAutoSave(true), the game's): a load creates a missing file and reports
-// (false, false, true); a save creates a missing file first. The manual flow shows progress
-// dialogs that go on when the game's dialog renderer raises DialogOnScreenSignal for them.
+// Automatic flow (SetAutoSave(true), the game's): a load that finds no file writes the banner
+// and reports (false, false, true); a save that finds none makes it. The manual flow shows
+// progress dialogs that go on when the game's dialog renderer raises DialogOnScreenSignal for
+// them.
+//
+// Every file is written whole: a new one (the banner, a first save, a save over a file longer
+// than the block) is made in the storage's work folder and moved into place, a save over the
+// file works on a safe copy. A program stopped at any moment so leaves no save file or a whole
+// one, never an empty or a partly written file.
 #pragma once
 #include "framework/ldialog.h"
 #include "framework/lsigslot.h"
@@ -55,8 +62,9 @@ public:
     // The storage dialog to show, each time its state changes.
     static inline lSignal1<lDialog*> DisplayDialogSignal;
     // (success, corrupt, newSave): (true, false, false) the block was loaded (or, in the manual
-    // flow, the file created); (false, false, true) a new file was created; (false, false,
-    // false) nothing was loaded and the player goes on without saving.
+    // flow, there was no file and the banner was written); (false, false, true) there was no file
+    // and the banner was written: the next save makes the file; (false, false, false) nothing was
+    // loaded and the player goes on without saving.
     static inline lSignal3<bool, bool, bool> LoadCompleteSignal;
     // True when the block was written.
     static inline lSignal1<bool> SaveCompleteSignal;

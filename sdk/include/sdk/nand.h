@@ -25,6 +25,11 @@
 // new one, whole. NANDSimpleSafeCancel throws the copy away. A file opened safely is closed only
 // by those two calls.
 //
+// Moving. NANDMove puts a file into another folder under its own name in one step, replacing a
+// file of that name there; the file is written to the disk (fsync) first. A file made and
+// written in "/tmp" and then moved so appears in its folder whole or not at all. "/tmp" is the
+// work folder: what a stopped program left there is removed at the next first call.
+//
 // Space. The storage has NAND_BLOCK_SIZE blocks and one inode per file or folder. Without a
 // quota its room is the host disk's; with one (sdkhost::setNandQuota, or a "quota" line of the
 // error script) it holds at most that many blocks and inodes, working copies included: a write
@@ -36,7 +41,8 @@
 //     <operation> <outcome> [count]    count: the calls the step lasts (default 1, at least 1)
 //     quota <blocks> <inodes>          the storage's capacity (as sdkhost::setNandQuota)
 // operation: open, read, write, close, create, delete, check, safe-open, safe-close,
-// safe-cancel, home-dir, change-dir (a synchronous call and its asynchronous form share one).
+// safe-cancel, home-dir, change-dir, move, length (a synchronous call and its asynchronous form
+// share one).
 // Each call of an operation takes the first step of that operation with calls left; with none
 // left it works normally. outcome:
 //     ok                the call works normally
@@ -136,6 +142,10 @@ s32 NANDOpenAsync(const char* path, NANDFileInfo* info, u8 accType, NANDCallback
 s32 NANDCloseAsync(NANDFileInfo* info, NANDCallback cb, NANDCommandBlock* block);
 s32 NANDReadAsync(NANDFileInfo* info, void* buf, u32 length, NANDCallback cb, NANDCommandBlock* block);
 s32 NANDWriteAsync(NANDFileInfo* info, const void* buf, u32 length, NANDCallback cb, NANDCommandBlock* block);
+// The length in bytes of an open file (of the working copy, for a file opened safely).
+s32 NANDGetLength(NANDFileInfo* info, u32* length);
+// Moves the file path into the folder destDir (see Moving above).
+s32 NANDMove(const char* path, const char* destDir);
 
 // Safe files (see above). buf and length are the work buffer for the copy (not null, at least
 // one byte).
@@ -194,6 +204,10 @@ bool setNandErrors(const char* text);
 void setNandQuota(long blocks, long inodes);
 // The host folder the storage lives in ("" when there is none: no $HOME and nothing configured).
 const char* nandRoot();
+// Makes the storage folder ready for use now (the folder, the home directory and the work
+// folder). Answers false, with a message naming the folder and what is wrong in error, when it
+// cannot be used: there is none, it is not a folder, or it cannot be made or written.
+bool checkNandRoot(char* error, size_t errorSize);
 
 } // namespace sdkhost
 #endif

@@ -146,8 +146,9 @@ typedef void (*OSPowerCallback)(void);
 OSResetCallback OSSetResetCallback(OSResetCallback callback);
 OSPowerCallback OSSetPowerCallback(OSPowerCallback callback);
 
-// Leaving the game. Each ends the program in order: the window, the sound card, the audio
-// dump and the input recording are closed and completed first.
+// Leaving the game. Each ends the program in order: the program's leave handler runs (see
+// sdkhost::setLeaveHandler), then the window, the sound card, the audio dump and the input
+// recording are closed and completed.
 // For the console's menu: on the host the program ends with status 0.
 [[noreturn]] void OSReturnToMenu(void);
 // Switches the console off: on the host the program ends with status 0.
@@ -175,6 +176,13 @@ namespace sdkhost {
 // the handler it replaces.
 typedef void (*RestartHandler)(int argc, char** argv, u32 resetCode);
 RestartHandler setRestartHandler(RestartHandler handler);
+
+// The program's own release of what it took (its objects, the decoders the libraries hold for
+// it), run once by OSReturnToMenu, OSShutdownSystem and OSRestart before the host is shut down,
+// so that every way out ends as the program's own exit does. It is taken off before it runs.
+// Null removes it. Answers the handler it replaces.
+typedef void (*LeaveHandler)(void);
+LeaveHandler setLeaveHandler(LeaveHandler handler);
 
 } // namespace sdkhost
 

@@ -345,6 +345,45 @@ s32 doDelete(const char* path) {
     return syncFolderOf(host);
 }
 
+s32 doGetLength(NANDFileInfo* info, u32* length) {
+    Slot* s = slotOf(info);
+    if (!s || !length) return NAND_RESULT_INVALID;
+    struct stat st;
+    if (fstat(s->fd, &st) != 0) return resultOf(errno);
+    if (st.st_size > (off_t)UINT32_MAX) return NAND_RESULT_INVALID;
+    *length = (u32)st.st_size;
+    return NAND_RESULT_OK;
+}
+
+// The file goes whole to the disk before the rename puts it in its new folder, and both folders
+// are synced after, so that the move is the one step that changes what the new folder holds.
+s32 doMove(const char* path, const char* destDir) {
+    char from[kHostPathMax], fromNand[NAND_MAX_PATH], folder[kHostPathMax];
+    s32 r = resolve(path, fromNand, from);
+    if (r != NAND_RESULT_OK) return r;
+    if ((r = resolve(destDir, nullptr, folder)) != NAND_RESULT_OK) return r;
+    struct stat st;
+    if (lstat(from, &st) != 0) return resultOf(errno);
+    if (!S_ISREG(st.st_mode)) return NAND_RESULT_INVALID;
+    if (stat(folder, &st) != 0) return resultOf(errno);
+    if (!S_ISDIR(st.st_mode)) return NAND_RESULT_INVALID;
+    char to[kHostPathMax];
+    const char* name = strrchr(fromNand, '/') + 1;
+    if (snprintf(to, sizeof to, "%s/%s", folder, name) >= (int)sizeof to) return NAND_RESULT_INVALID;
+    for (Slot& s : s_slots) {
+        if (s.used && !strcmp(s.hostPath, from)) return NAND_RESULT_OPENFD;
+    }
+    int fd = open(from, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return resultOf(errno);
+    r = syncFile(fd);
+    close(fd);
+    if (r != NAND_RESULT_OK) return r;
+    if (rename(from, to) != 0) return resultOf(errno);
+    r = syncFolderOf(to);
+    if (r == NAND_RESULT_OK) r = syncFolderOf(from);
+    return r;
+}
+
 s32 doChangeDir(const char* path) {
     char host[kHostPathMax];
     char nandPath[NAND_MAX_PATH];
@@ -469,6 +508,14 @@ s32 NANDWriteAsync(NANDFileInfo* info, const void* buf, u32 length, NANDCallback
     return runAsync(Op::Write, cb, block, [&](const Injection& in) { return doWrite(info, buf, length, in); });
 }
 
+s32 NANDGetLength(NANDFileInfo* info, u32* length) {
+    return runSync(Op::Length, [&](const Injection&) { return doGetLength(info, length); });
+}
+
+s32 NANDMove(const char* path, const char* destDir) {
+    return runSync(Op::Move, [&](const Injection&) { return doMove(path, destDir); });
+}
+
 s32 NANDSimpleSafeOpen(const char* path, NANDFileInfo* info, u8 accType, void* buf, u32 length) {
     return runSync(Op::SafeOpen, [&](const Injection&) { return doSafeOpen(path, info, accType, buf, length); });
 }
@@ -532,6 +579,26 @@ const char* nandRoot() {
     static char root[kHostPathMax];
     if (!wantedRoot(root, sizeof root)) root[0] = '\0';
     return root;
+}
+
+bool checkNandRoot(char* error, size_t errorSize) {
+    char root[kHostPathMax];
+    if (!wantedRoot(root, sizeof root)) {
+        snprintf(error, errorSize, "no storage folder: give one with --nand (neither XDG_DATA_HOME nor HOME is set)");
+        return false;
+    }
+    errno = 0;
+    if (ensureRoot() != NAND_RESULT_OK) {
+        snprintf(error, errorSize, "cannot use %s as the storage folder: %s", root,
+                 errno ? strerror(errno) : "its folders cannot be made");
+        return false;
+    }
+    char work[kHostPathMax];
+    if (!workFolder(root, work, sizeof work) || access(root, W_OK | X_OK) != 0 || access(work, W_OK | X_OK) != 0) {
+        snprintf(error, errorSize, "cannot use %s as the storage folder: %s", root, strerror(errno ? errno : EACCES));
+        return false;
+    }
+    return true;
 }
 
 } // namespace sdkhost

@@ -43,6 +43,7 @@ const OpName kOps[] = {
     {"check", Op::Check},         {"safe-open", Op::SafeOpen},
     {"safe-close", Op::SafeClose}, {"safe-cancel", Op::SafeCancel},
     {"home-dir", Op::HomeDir},    {"change-dir", Op::ChangeDir},
+    {"move", Op::Move},           {"length", Op::Length},
 };
 
 struct ResultName {

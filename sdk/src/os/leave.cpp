@@ -1,6 +1,6 @@
 // Leaving the program: for the console's menu, switching the console off, and restarting.
-// Each ends the host's side in order first (the window, the sound card, the audio dump and
-// the input recording are closed and completed).
+// Each lets the program release what it took, then ends the host's side in order (the window,
+// the sound card, the audio dump and the input recording are closed and completed).
 #include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
@@ -14,8 +14,18 @@
 namespace {
 
 sdkhost::RestartHandler s_restartHandler = nullptr;
+sdkhost::LeaveHandler s_leaveHandler = nullptr;
+
+// The program releases what it took; the handler goes first, so that a way out taken from
+// inside it does not run it again.
+void leaveProgram() {
+    sdkhost::LeaveHandler handler = s_leaveHandler;
+    s_leaveHandler = nullptr;
+    if (handler) handler();
+}
 
 [[noreturn]] void endInOrder(int status) {
+    leaveProgram();
     sdkhost::shutdown();
     exit(status);
 }
@@ -69,6 +79,12 @@ RestartHandler setRestartHandler(RestartHandler handler) {
     return old;
 }
 
+LeaveHandler setLeaveHandler(LeaveHandler handler) {
+    LeaveHandler old = s_leaveHandler;
+    s_leaveHandler = handler;
+    return old;
+}
+
 } // namespace sdkhost
 
 extern "C" {
@@ -79,6 +95,7 @@ void OSShutdownSystem(void) { endInOrder(0); }
 
 void OSRestart(u32 resetCode) {
     CommandLine cl = readCommandLine();
+    leaveProgram();
     sdkhost::shutdown();
     fflush(nullptr);
     if (s_restartHandler) {

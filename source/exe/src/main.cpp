@@ -9,6 +9,7 @@
 #include "options.h"
 #include "qlmain.h"
 #include "sdk/host.h"
+#include "sdk/nand.h"
 
 namespace {
 
@@ -41,6 +42,12 @@ int main(int argc, char** argv) {
     // A setting of the environment the program does not take stops it as a bad option does.
     if (const char* refused = sdkhost::configError()) {
         fprintf(stderr, "quorlin: %s\n", refused);
+        return 2;
+    }
+    // A storage folder that cannot be used would fail every save with a dialog about room.
+    char nandError[1200];
+    if (!sdkhost::checkNandRoot(nandError, sizeof nandError)) {
+        fprintf(stderr, "quorlin: %s\n", nandError);
         return 2;
     }
     const char* dumpDir = sdkhost::config().dumpFramesDir;

@@ -17,6 +17,7 @@
 #include "qltitle.h"
 #include "remotepoll.h"
 #include "sdk/kpad.h"
+#include "sdk/os.h"
 #include "sdk/vi.h"
 #include "tarko/audio/laudio.h"
 #include "tarko/input/linputwii.h"
@@ -43,6 +44,14 @@ constexpr int kTextLanguageUSEnglish = 2;
 constexpr int kNumRemotes = 4;
 
 void Step(int number, const char* what) { lLogFmt("Start-up %d: %s\n", number, what); }
+
+// The program that started up, for a way out that does not come back to the main loop (POWER,
+// the console's menu, reset): it ends in the same order as the loop's end.
+QLMainState* s_running = nullptr;
+
+void LeaveRunning() {
+    if (s_running) MainExit(*s_running);
+}
 
 void PointerCamerasOff() {
     for (s32 chan = 0; chan < kNumRemotes; ++chan) KPADDisableDPD(chan);
@@ -146,6 +155,9 @@ float CapFrameTime(float measured, bool splashFinished) {
 }
 
 void MainStartUp(QLMainState& state) {
+    s_running = &state;
+    sdkhost::setLeaveHandler(LeaveRunning);
+
     Step(1, "pointer cameras off");
     PointerCamerasOff();
 
@@ -296,18 +308,28 @@ void MainLoopPass(QLMainState& state) {
     }
 }
 
+// Also the way out from anywhere after start-up began (LeaveRunning), so each part goes only
+// when it is there.
 void MainExit(QLMainState& state) {
-    state.game->GetGameWorld()->EndPlay();
-    state.game->RemoveClient(state.client);
+    if (s_running == &state) {
+        s_running = nullptr;
+        sdkhost::setLeaveHandler(nullptr);
+    }
+    if (state.game) {
+        state.game->GetGameWorld()->EndPlay();
+        if (state.client) state.game->RemoveClient(state.client);
+    }
     delete state.client;
     state.client = nullptr;
     delete state.game;
     state.game = nullptr;
-    lInputSystemBase* input = lInput;
-    input->Deinit();
-    lInputSystemBase::Select(nullptr);
-    delete input;
+    if (lInputSystemBase* input = lInput) {
+        input->Deinit();
+        lInputSystemBase::Select(nullptr);
+        delete input;
+    }
     lRender::Deinit();
+    // The music streams hold the decoders' state, which the C library's heap keeps for them.
     QLSound::DeInit();
     lAudio::Deinit();
 }

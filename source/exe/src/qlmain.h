@@ -72,7 +72,9 @@ constexpr float kNtscPointerScale = 0.903226f;
 void MainStartUp(QLMainState& state);
 // One pass of the main loop (the caller asks lPlatform_Process first).
 void MainLoopPass(QLMainState& state);
-// The exit order, after the loop.
+// The exit order, after the loop. It is also the program's leave handler from start-up on
+// (sdkhost::setLeaveHandler), so that POWER, the console's menu and reset, which leave from
+// wherever they are chosen, release what start-up took in the same order.
 void MainExit(QLMainState& state);
 // Start-up, the loop while the platform runs, the exit; answers 0.
 int QuorlinMain();

@@ -96,8 +96,9 @@ public:
 
     // Starts a load of the block, unless the player chose to go on without saving. Answers 0.
     static int LoadData();
-    // Saves the whole block; after the player chose to go on without saving only when forced.
-    // Answers whether the save was handed to the storage.
+    // Saves the whole block. Answers whether the save was handed to the storage. Once the player
+    // chose to go on without saving nothing is saved, forced or not: the choice may have been
+    // made over a save that could not be read, which a write would destroy.
     static bool SaveData(bool bOverrideContinueWithoutSave);
     // The storage's answer to a load (see the storage's LoadCompleteSignal).
     static void OnLoadComplete(bool success, bool corrupt, bool newSave);

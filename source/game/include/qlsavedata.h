@@ -15,7 +15,8 @@
 
 #include "tarko/platform/ltypes.h"
 
-// The format version written; blocks below it are replaced by the defaults when loaded.
+// The format version written; blocks below it are replaced by the defaults when loaded, blocks
+// above it are read (and written back) as this version.
 constexpr u8 QL_SAVE_VERSION = 2;
 constexpr int QL_NUM_PROFILES = 4;
 constexpr int QL_SAVE_SIZE = 5972;
@@ -177,8 +178,12 @@ void QLSaveDataToImage(const QLSaveData& block, u8* image);
 // to the flag's default (logged); every other field is taken as stored and padding ignored.
 void QLSaveDataFromImage(const u8* image, QLSaveData& block);
 // Resets each field of a decoded block that lies outside what the game can use to its default,
-// logging each: the global bytes, volumes, handedness, Quick Blast settings, the tournament
-// record (cleared whole, keeping a valid highest difficulty, when its slot, difficulty or any
-// slot is out of range), puzzles in progress of an unknown kind or id (made inactive), and both
-// names (terminated). Answers the number of fields reset.
+// logging each: a version above QL_SAVE_VERSION (to it), the global bytes, volumes, handedness,
+// the tournament's unlocked levels, the tournament record (cleared whole, keeping a valid
+// highest difficulty, when its slot, difficulty or any slot's kind, id or status is out of range;
+// else its passes, passes used, target score and each slot's score and times one by one), puzzles
+// in progress of an unknown kind or id (made inactive), the Quick Blast settings, score, offset
+// and history (emptied from its first entry that is not a score on), the Fast and Fun counts, and
+// both names (terminated). A checked block passes the checks again unchanged, also after its
+// image is stored and read back. Answers the number of fields reset.
 int QLSaveDataSanitise(QLSaveData& block);

@@ -125,6 +125,9 @@ void BlackOut() {
 
 volatile int s_discCheckResult = 0;
 
+// The disc check, told that the drive is ready again.
+void DiscCheckRecovered();
+
 void DiscCheckDone(s32 result, DVDCommandBlock*) { s_discCheckResult = result == 1 ? 1 : 2; }
 
 // ---- Sound around a dialog ----------------------------------------------------------------------
@@ -246,6 +249,8 @@ public:
         lLogFmt("QLDialog::OnDiscOk\n");
         lSplashScreen::ResumeMovie();
         s_bShowDiscDialog = false;
+        // Seen by the disc check's own poll, ready may be a flicker the check debounces itself.
+        if (!s_bNoDiscErrorHandling) DiscCheckRecovered();
         if (lDialogManager::IsOpen(dialog)) lDialogManager::Close(dialog);
     }
 };
@@ -511,6 +516,15 @@ void ApplyStatus(s32 status) {
         delete s_discDialog;
         s_discDialog = lEvent::GetWiiDiscErrorDialog(status);
     }
+}
+
+// A read that waited out a drive error ends without a check that sees the drive ready, so the
+// check follows the drive back when the frame's event check sees it: a later read that is only
+// slow would otherwise show the error's dialog again.
+void DiscCheckRecovered() {
+    s_changeCount = 0;
+    s_pendingStatus = DVD_STATE_END;
+    if (s_appliedStatus != DVD_STATE_END) ApplyStatus(DVD_STATE_END);
 }
 
 } // namespace

@@ -160,8 +160,11 @@ int QLProfileManager::LoadData() {
     return 0;
 }
 
-bool QLProfileManager::SaveData(bool bOverrideContinueWithoutSave) {
-    if (lStorageManager::IsContinueWithoutSaving() && !bOverrideContinueWithoutSave) return false;
+// The pause menu's quit forces its save, but not past the player's choice to go on without
+// saving: that choice may have been made over a save that could not be read, and writing would
+// put the profiles made since in the place of the ones it holds.
+bool QLProfileManager::SaveData(bool /*bOverrideContinueWithoutSave*/) {
+    if (lStorageManager::IsContinueWithoutSaving()) return false;
     lLogFmt("Saving data\n");
     QLSaveDataToImage(s_saveData, s_saveImage);
     lStorageManager::SaveData(s_saveImage);

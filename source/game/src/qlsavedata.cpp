@@ -21,6 +21,23 @@ constexpr int kNumDifficulties = 3;
 constexpr int kNumSlotStatuses = 6;
 constexpr int kMaxLevel = 5;
 
+// The tournament: the passes granted by difficulty, the slot status of a passed puzzle, the
+// longest target time a draw gives, the best score of one puzzle (and so of twenty), the default
+// target score. A slot's score has no floor in the scoring (hints and errors take it below zero);
+// the one here keeps the menu's sum of twenty far from overflowing.
+constexpr s8 kGrantedPasses[kNumDifficulties] = {7, 5, 3};
+constexpr s8 kPassedStatus = 3;
+constexpr float kMaxTargetTime = 2700.0f;
+constexpr int kMaxSlotScore = 1000;
+constexpr int kMinSlotScore = -1000000;
+constexpr int kMaxTargetScore = QL_NUM_TOURNAMENT_PUZZLES * kMaxSlotScore;
+constexpr int kDefaultTargetScore = 700;
+// A time of play in seconds the menus show as minutes and seconds: 99:59:59 at most.
+constexpr float kMaxPlayTime = 359999.0f;
+// Scores, counts and offsets of the other modes: no run comes near, and the sums and the
+// numbers the menus add to them stay far from overflowing.
+constexpr int kMaxCount = 100000000;
+
 // ---- The image ---------------------------------------------------------------------------------
 
 // Both directions walk the block with one description of where each field lies, so that the
@@ -195,6 +212,7 @@ public:
     }
     void Tournament(QLTournamentData& t, int profile);
     void ActivePuzzle(SaveGameActivePuzzle& a, int profile, const char* name);
+    void QuickBlastHistory(QLQuickBlastData& q, int profile);
 
     int m_resets = 0;
 };
@@ -202,6 +220,9 @@ public:
 bool InRange(int value, int first, int last) { return value >= first && value <= last; }
 
 bool IsTypeFlag(u32 type) { return type == 1 || type == 2 || type == 4 || type == 8; }
+
+// NaN fails every comparison, so it is never within.
+bool Within(float value, float first, float last) { return value >= first && value <= last; }
 
 bool IsTimeLimit(float seconds) {
     for (int i = 1; i <= kTimeLimitSteps; ++i)
@@ -223,11 +244,46 @@ void Sanitiser::Tournament(QLTournamentData& t, int profile) {
         else if (!InRange(s.m_puzzleId, -1, QL_NUM_PUZZLE_IDS - 1)) bad = "slot puzzle id";
         else if (!InRange(s.m_puzzleStatus, 0, kNumSlotStatuses - 1)) bad = "slot status";
     }
-    if (!bad) return;
-    lLogFmt("Save data: profile %d tournament %s out of range - tournament reset\n", profile, bad);
-    const s8 highest = t.m_highestDifficultyUnlocked;
-    QLTournamentDefaults(t);
-    t.m_highestDifficultyUnlocked = highest;
+    if (bad) {
+        lLogFmt("Save data: profile %d tournament %s out of range - tournament reset\n", profile, bad);
+        const s8 highest = t.m_highestDifficultyUnlocked;
+        QLTournamentDefaults(t);
+        t.m_highestDifficultyUnlocked = highest;
+        ++m_resets;
+        return;
+    }
+    // Fields read as counts, scores and times: each put right on its own.
+    bool granted = false;
+    for (s8 passes : kGrantedPasses) granted |= t.m_numPasses == passes;
+    Check(t.m_numPasses, granted, kGrantedPasses[t.m_currentDifficulty], profile, "tournament passes");
+    // An abandon takes a pass even when none is left, so the passes used may exceed those granted;
+    // they are the passed slots.
+    int passed = 0;
+    for (const QLTournamentPuzzleData& s : t.m_puzzleDataList) passed += s.m_puzzleStatus == kPassedStatus;
+    Check(t.m_numPassesUsed, InRange(t.m_numPassesUsed, 0, QL_NUM_TOURNAMENT_PUZZLES), passed, profile,
+          "tournament passes used");
+    Check(t.m_targetScore, InRange(t.m_targetScore, 0, kMaxTargetScore), kDefaultTargetScore, profile,
+          "tournament target score");
+    for (QLTournamentPuzzleData& s : t.m_puzzleDataList) {
+        Check(s.m_score, InRange(s.m_score, kMinSlotScore, kMaxSlotScore), 0, profile, "tournament slot score");
+        Check(s.m_fTargetTime, Within(s.m_fTargetTime, 0.0f, kMaxTargetTime), 0, profile, "tournament target time");
+        Check(s.m_fCompleteTime, Within(s.m_fCompleteTime, 0.0f, kMaxPlayTime), 0, profile, "tournament time taken");
+    }
+}
+
+// The history is read as the scores up to the first empty entry: from the first entry that is
+// not a score on, every entry is empty (-1).
+void Sanitiser::QuickBlastHistory(QLQuickBlastData& q, int profile) {
+    int end = 0;
+    while (end < QL_NUM_QUICKBLAST_STATS && InRange(q.m_statList[end].m_score, 0, kMaxCount)) ++end;
+    bool cut = false;
+    for (int i = end; i < QL_NUM_QUICKBLAST_STATS; ++i) {
+        if (q.m_statList[i].m_score == -1) continue;
+        q.m_statList[i].m_score = -1;
+        cut = true;
+    }
+    if (!cut) return;
+    lLogFmt("Save data: profile %d Quick Blast history ends at entry %d - the rest emptied\n", profile, end);
     ++m_resets;
 }
 
@@ -320,6 +376,8 @@ void QLSaveDataFromImage(const u8* image, QLSaveData& block) {
 
 int QLSaveDataSanitise(QLSaveData& block) {
     Sanitiser s;
+    // A version this game does not know is read as its own, and written back as its own.
+    s.Check(block.version, block.version <= QL_SAVE_VERSION, QL_SAVE_VERSION, -1, "version");
     QLSaveGlobalData& g = block.global;
     s.Check(g.language, g.language < kNumLanguages || g.language == QL_SAVE_NONE, QL_SAVE_NONE, -1, "language");
     s.Check(g.lastPlayerProfile, g.lastPlayerProfile < QL_NUM_PROFILES || g.lastPlayerProfile == QL_SAVE_NONE,
@@ -330,17 +388,29 @@ int QLSaveDataSanitise(QLSaveData& block) {
         s.Check(p.handedness, p.handedness <= 1, 1, i, "handedness");
         s.Check(p.musicVolume, p.musicVolume <= kMaxLevel, 3, i, "music volume");
         s.Check(p.soundVolume, p.soundVolume <= kMaxLevel, 5, i, "sound volume");
+        s.Check(p.tournamentUnlockedLevels, p.tournamentUnlockedLevels == 0, 0, i, "tournament unlocked levels");
 
         QLQuickBlastData& q = p.quickblastData;
         s.Terminate(q.m_name, sizeof q.m_name, i, "Quick Blast name");
         s.Check(q.m_difficulty, InRange(q.m_difficulty, 0, kNumDifficulties - 1), 0, i, "Quick Blast difficulty");
         s.Check(q.m_fTimeLimit, IsTimeLimit(q.m_fTimeLimit), kDefaultTimeLimit, i, "Quick Blast time limit");
         s.Check(q.m_puzzles, InRange(q.m_puzzles, 1, kAllPuzzleTypes), kAllPuzzleTypes, i, "Quick Blast puzzle mask");
-        s.Check(q.m_statOffset, q.m_statOffset >= 0, 0, i, "Quick Blast stat offset");
+        s.Check(q.m_statOffset, InRange(q.m_statOffset, 0, kMaxCount), 0, i, "Quick Blast stat offset");
+        s.Check(q.m_currentScore, InRange(q.m_currentScore, 0, kMaxCount), 0, i, "Quick Blast score");
+        s.QuickBlastHistory(q, i);
 
         s.Tournament(p.tournamentData, i);
         s.ActivePuzzle(p.tournamentActivePuzzle, i, "tournament puzzle in progress");
         s.ActivePuzzle(p.simplypuzzleActivePuzzle, i, "Simply Puzzle puzzle in progress");
+
+        QLFastAndFunData& f = p.fastandfunData;
+        s.Check(f.m_currentPuzzle, InRange(f.m_currentPuzzle, -1, kMaxCount), 0, i, "Fast and Fun puzzle");
+        s.Check(f.m_mostBeginnerPuzzlesComplete, InRange(f.m_mostBeginnerPuzzlesComplete, 0, kMaxCount), 0, i,
+                "Fast and Fun beginner record");
+        s.Check(f.m_mostIntermediatePuzzlesComplete, InRange(f.m_mostIntermediatePuzzlesComplete, 0, kMaxCount), 0, i,
+                "Fast and Fun intermediate record");
+        s.Check(f.m_mostProPuzzlesComplete, InRange(f.m_mostProPuzzlesComplete, 0, kMaxCount), 0, i,
+                "Fast and Fun pro record");
     }
     return s.m_resets;
 }

@@ -3,6 +3,8 @@
 // and malformed files refused.
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <stdio.h>
 #include <string.h>
 #include <time.h>
 
@@ -18,7 +20,9 @@
 #include "sdk/thp.h"
 #include "sdk/vi.h"
 #include "tarko/audio/laudio.h"
+#include "sdk/dvd.h"
 #include "tarko/platform/lplatform.h"
+#include "tarko/platform/lwiisupport.h"
 #include "temp_disc.h"
 #include "thpplayer.h"
 
@@ -362,6 +366,32 @@ TEST_F(Player, MalformedFilesAreRefusedAndClosed) {
         THPPlayerQuit();
         m_memory = nullptr;
     }
+}
+
+// Raises SIGTERM, as the host's user would, at the twentieth pass of a waiting read.
+int g_passes = 0;
+void terminateAtTwenty(bool) {
+    if (++g_passes == 20) raise(SIGTERM);
+}
+
+// A read of the movie held by a drive error that never clears lets the host's requests through:
+// with no power handling installed, SIGTERM asks the program to end and the open gives up, the
+// file closed. (In a child: the request stays for the run.)
+TEST_F(Player, AReadHeldByADriveErrorGivesUpWhenTheProgramIsToEnd) {
+    ASSERT_TRUE(m_disc.write(kPath, testMovieFile({.frames = 4})));
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            alarm(20);  // a read that never gives up fails the test
+            ASSERT_TRUE(THPPlayerInit(1));
+            sdkhost::setDiscFaults("no-disc 1000000\n");
+            lPlatformWii_Temp_SetIOCallback(terminateAtTwenty);
+            const BOOL opened = THPPlayerOpen(kPath, 0);
+            fprintf(stderr, "%s after %d passes, file %s\n", opened ? "open" : "refused", g_passes,
+                    ActivePlayer.fileInfo.hostFd ? "open" : "closed");
+            _exit(0);
+        },
+        testing::ExitedWithCode(0), "THP: read given up - the program is ending\n(.|\n)*refused after 20 passes, file closed");
 }
 
 TEST_F(Player, StartFramesAndTracksOutsideTheMovieAreRefused) {

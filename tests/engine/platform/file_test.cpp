@@ -1,6 +1,8 @@
 // Disc files: whole-file reads with the drive's errors, then reads and seeks from memory.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <stdio.h>
 #include <string.h>
 #include <unistd.h>
 
@@ -196,6 +198,33 @@ struct StuckLoad {};
 int g_waits = 0;
 void countWaits(bool) {
     if (++g_waits > 1000) throw StuckLoad();
+}
+
+// Raises SIGTERM, as the host's user would, at the twentieth pass of a waiting load.
+int g_passes = 0;
+void terminateAtTwenty(bool) {
+    if (++g_passes == 20) raise(SIGTERM);
+}
+
+// A load held by a drive error that never clears lets the host's requests through: with no
+// power handling installed, SIGTERM asks the program to end, and the load gives up at the next
+// pass, so that the program can end in order. (In a child: the request stays for the run.)
+TEST_F(FileTest, ALoadHeldByADriveErrorGivesUpWhenTheProgramIsToEnd) {
+    ASSERT_TRUE(disc.write("wii/title.lsb", bytes(200)));
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            alarm(20);  // a load that never gives up fails the test
+            sdkhost::setDiscFaults("no-disc 1000000\n");
+            lPlatformWii_Temp_SetIOCallback(terminateAtTwenty);
+            const int allocs = memStats.numAllocs;
+            void* h = lPlatform_FileOpen("wii/title.lsb", L_IO_ACCESS_READ, L_IO_OPEN_DEFAULT);
+            fprintf(stderr, "%s after %d passes, %d blocks left\n", h ? "read" : "given up", g_passes,
+                    memStats.numAllocs - allocs);
+            _exit(0);
+        },
+        testing::ExitedWithCode(0),
+        "lPlatform_FileOpen: wii/title.lsb not read - the program is ending\ngiven up after 20 passes, 0 blocks left");
 }
 
 TEST_F(FileTest, AFileTheHostCannotReadFailsToOpenAtOnce) {

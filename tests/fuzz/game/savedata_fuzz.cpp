@@ -31,24 +31,37 @@ void checkActive(const SaveGameActivePuzzle& a) {
     if (a.bActive) expect(isTypeFlag(a.type) && a.id < 2016, "a puzzle in progress of an unknown kind or id");
 }
 
+bool within(float value, float first, float last) { return value >= first && value <= last; }
+
 void check(const QLSaveData& b) {
+    expect(b.version <= 2, "a version the game does not know");
     expect(b.global.language < 8 || b.global.language == 255, "a language out of range");
     expect(b.global.lastPlayerProfile < 4 || b.global.lastPlayerProfile == 255, "a last profile out of range");
     for (const QLSaveProfileData& p : b.profile) {
         expect(isFlag(p.bUsed) && isFlag(p.sudokuOptions.rowColHighlight), "a profile flag that is neither 0 nor 1");
         expect(terminated(p.name, sizeof p.name), "a name without end");
         expect(p.handedness <= 1 && p.musicVolume <= 5 && p.soundVolume <= 5, "a setting out of range");
+        expect(p.tournamentUnlockedLevels == 0, "tournament unlocked levels the game never writes");
 
         const QLTournamentData& t = p.tournamentData;
         expect(isFlag(t.m_bNewGame), "a tournament flag that is neither 0 nor 1");
         expect(t.m_currentPuzzle >= 0 && t.m_currentPuzzle < 20, "a tournament slot out of range");
         expect(t.m_currentDifficulty >= 0 && t.m_currentDifficulty <= 2, "a tournament difficulty out of range");
         expect(t.m_highestDifficultyUnlocked >= 0 && t.m_highestDifficultyUnlocked <= 2, "a highest difficulty out of range");
+        expect(t.m_numPasses == 3 || t.m_numPasses == 5 || t.m_numPasses == 7, "tournament passes no difficulty grants");
+        expect(t.m_numPassesUsed >= 0 && t.m_numPassesUsed <= 20, "tournament passes used out of range");
+        expect(t.m_targetScore >= 0 && t.m_targetScore <= 20000, "a tournament target score out of range");
+        long total = 0;
         for (const QLTournamentPuzzleData& s : t.m_puzzleDataList) {
             expect(s.m_puzzleType == 0 || isTypeFlag(s.m_puzzleType), "a slot of an unknown kind");
             expect(s.m_puzzleId >= -1 && s.m_puzzleId < 2016, "a slot id out of range");
             expect(s.m_puzzleStatus >= 0 && s.m_puzzleStatus <= 5, "a slot status out of range");
+            expect(s.m_score <= 1000, "a slot score above a puzzle's best");
+            expect(within(s.m_fTargetTime, 0.0f, 2700.0f), "a slot target time out of range");
+            expect(within(s.m_fCompleteTime, 0.0f, 359999.0f), "a slot time taken out of range");
+            total += s.m_score;
         }
+        expect(total >= INT32_MIN && total <= INT32_MAX, "slot scores whose sum is no int");
         checkActive(p.tournamentActivePuzzle);
         checkActive(p.simplypuzzleActivePuzzle);
 
@@ -60,7 +73,19 @@ void check(const QLSaveData& b) {
         for (int i = 1; i <= 6; ++i) limit |= q.m_fTimeLimit == 300.0f * (float)i;
         expect(limit, "a Quick Blast time limit out of range");
         expect(q.m_puzzles >= 1 && q.m_puzzles <= 15, "a Quick Blast puzzle mask out of range");
-        expect(q.m_statOffset >= 0, "a negative Quick Blast stat offset");
+        expect(q.m_statOffset >= 0 && q.m_statOffset < INT32_MAX - 50, "a Quick Blast stat offset out of range");
+        expect(q.m_currentScore >= 0, "a negative Quick Blast score");
+        bool ended = false;
+        for (const QLQuickBlastStat& stat : q.m_statList) {
+            expect(!ended || stat.m_score == -1, "a Quick Blast score after the history's end");
+            ended |= stat.m_score < 0;
+        }
+
+        const QLFastAndFunData& f = p.fastandfunData;
+        expect(f.m_currentPuzzle >= -1 && f.m_currentPuzzle < INT32_MAX - 2, "a Fast and Fun puzzle out of range");
+        expect(f.m_mostBeginnerPuzzlesComplete >= 0 && f.m_mostIntermediatePuzzlesComplete >= 0 &&
+                   f.m_mostProPuzzlesComplete >= 0,
+               "a negative Fast and Fun record");
     }
 }
 

@@ -52,7 +52,8 @@ inline u64 R32(u64 n) { return (n + 31) & ~(u64)31; }
 const char* KindName(u8 kind) { return kind == THP_VIDEO_COMP ? "video" : "audio"; }
 
 // Waits for a read of the open file, as the disc layer does for whole files: drive errors are
-// logged and reported to the disc-error callback, and waited out.
+// logged and reported to the disc-error callback, and waited out, and the host's requests are
+// delivered on every pass; when the host asks the program to end, the read is given up.
 bool DoRead(void* buffer, u32 length, u32 offset) {
     THPPlayer& p = ActivePlayer;
     if ((u64)offset + length > p.fileInfo.length) return false;
@@ -60,6 +61,11 @@ bool DoRead(void* buffer, u32 length, u32 offset) {
     for (;;) {
         s32 status = DVDGetCommandBlockStatus(&p.fileInfo.cb);
         if (status == DVD_STATE_END) return true;
+        if (!lPlatform_Process()) {
+            OSReport("THP: read given up - the program is ending\n");
+            DVDCancel(&p.fileInfo.cb);
+            return false;
+        }
         bool error = true;
         switch (status) {
         case DVD_STATE_RETRY: OSReport("Retry error\n"); break;
