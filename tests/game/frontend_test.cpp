@@ -15,6 +15,7 @@
 #include "qllanguage.h"
 #include "qlmainmenuui.h"
 #include "qlprofileui.h"
+#include "menu_screens.h"
 #include "qlprofile.h"
 #include "report_capture.h"
 #include "screen_driver.h"
@@ -211,6 +212,41 @@ TEST_F(FrontEndTest, PressesFromTheProfileScreenToAModeAndBackAgain) {
     EXPECT_EQ(5, driver.world()->GetCurrentSubGameIndex());
     EXPECT_EQ(1, modes[4]->m_activations);
     EXPECT_EQ(7, driver.ui()->m_uiList.Size());
+}
+
+// Round trips between the profile screen and the main menu go back to the screen below instead
+// of stacking new copies: the layer never holds more than the two, and starting a mode after
+// five of them pops only those two.
+TEST_F(FrontEndTest, RoundTripsToTheProfileScreenKeepTwoScreensOnTheLayer) {
+    Start();
+    QLProfileManager::GetProfile(2)->Clear();
+    QLProfileManager::GetProfile(2)->m_data->bUsed = true;
+    driver.world()->SetCurrentSubGame(0);
+    QLProfileMenu* profiles = static_cast<QLProfileUI*>(driver.ui()->FindUI("profile_menu"))->GetMenu();
+    TUIButton* slot = profiles->m_profileButton3;
+    float w = 0, h = 0;
+    lSharedPtr<lSprite> s = profiles->SetupButton(w, h, slot->m_fX, slot->m_fY, slot->m_text.CStr(), profiles->m_font, 0,
+                                                  QLProfileMenu::kSelectedWidth, 0);
+    ASSERT_NE(nullptr, s.Get());
+    const std::string at = std::to_string((int)((s->GetX() + s->GetWidth() / 2) * 640)) + " " +
+                           std::to_string((int)((s->GetY() + s->GetHeight() / 2) * 480));
+    const auto click = [](const std::string& where) { return "point " + where + "\nwait 2\nclick " + where + "\nwait 2\n"; };
+    lUILayer* main = driver.layer("main");
+    for (int trip = 0; trip < 5; ++trip) {
+        SCOPED_TRACE(trip);
+        ASSERT_TRUE(driver.play(click(at) + click(at) + "wait 2\n"));
+        ASSERT_EQ((std::vector<std::string>{"bg:menu_bg", "main:main_menu"}), Layers());
+        EXPECT_EQ(2, main->GetNumUIs());
+        ASSERT_TRUE(driver.play(click(kMenuBack) + "wait 2\n"));
+        ASSERT_EQ((std::vector<std::string>{"bg:menu_bg", "main:profile_menu"}), Layers());
+        EXPECT_EQ(1, main->GetNumUIs());
+    }
+    ASSERT_TRUE(driver.play(click(at) + click(at) + "wait 2\n"));
+    ASSERT_EQ(2, main->GetNumUIs());
+    ReportCapture log;
+    ASSERT_TRUE(driver.play(click("160 160")));  // Quick Blast's row
+    EXPECT_EQ(2, driver.world()->GetCurrentSubGameIndex());
+    EXPECT_EQ(1, countOf(log.text(), "PopUI: Deactivating profile_menu\n"));
 }
 
 // A toolkit menu that counts what its host asks of it.
