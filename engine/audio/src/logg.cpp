@@ -4,6 +4,7 @@
 #include <string.h>
 #include <vorbis/vorbisfile.h>
 
+#include "lsoundload.h"
 #include "sdk/mem.h"
 #include "tarko/platform/llog.h"
 #include "tarko/platform/lplatform.h"
@@ -18,7 +19,7 @@ constexpr int kMaxHolesInARow = 8;
 
 // The device sizes a stream's rings from its rate (two bytes a sample, one second each), so a
 // rate read from the file is held to what the mixer can play before anything is allocated.
-constexpr long kMaxRate = 192000;
+constexpr long kMaxRate = lSoundLoad::kMaxSampleRate;
 
 OggVorbis_File* decoder(void* p) { return (OggVorbis_File*)p; }
 
