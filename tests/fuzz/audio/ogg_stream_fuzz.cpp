@@ -1,6 +1,8 @@
 // The Ogg music stream over a damaged file: opening, reading to the end or round the loop, and
 // rewinding must end, and never read outside the preloaded file. The first byte sets looping
-// and the read size; the rest is the file, written to a disc folder of this run's own.
+// and the read size; the rest is the file, written to a disc folder of this run's own. Every
+// whole page's checksum is made right again first, so that a mutation reaches the decoder
+// instead of only making the framing drop the page.
 #include <stddef.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -11,6 +13,7 @@
 #include <string>
 
 #include "fuzz_support.h"
+#include "qtools/ogg_vorbis.h"
 #include "sdk/host.h"
 #include "tarko/audio/logg.h"
 
@@ -39,9 +42,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
+    qtools::Bytes file(data + 1, data + size);
+    qtools::oggSetPageChecksums(file);
     FILE* f = fopen(s_path.c_str(), "wb");
     if (!f) return 0;
-    fwrite(data + 1, 1, size - 1, f);
+    fwrite(file.data(), 1, file.size(), f);
     fclose(f);
     quorlinfuzz::ArenaLeakCheck leaks;
     lOGGStream* s = new lOGGStream("cue.ogg", false);
