@@ -695,7 +695,7 @@ void QLSudokuWidget::RenderStatus() {
     float seconds = m_sudoku->GetTime();
     if ((gameMode == QL_GAMEMODE_QUICKBLAST || gameMode == QL_GAMEMODE_FASTANDFUN) && profile)
         seconds = profile->m_hackTimer;
-    const int whole = seconds > 0.0f ? (int)seconds : 0;
+    const int whole = QLClockDisplaySeconds(seconds);
     snprintf(text, sizeof text, "%d:%.2d:%.2d", whole / 3600, whole / 60 % 60, whole % 60);
     Colour(m_mainFont, kBlack);
     Print(m_mainFont, DisplayWidth() - 120, 20, text);

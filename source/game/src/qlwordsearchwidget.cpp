@@ -315,7 +315,7 @@ namespace Tarko_lib {
 namespace {
 
 void PrintTime(lFont* font, float seconds, int x, int y) {
-    const int total = seconds > 0.0f ? (int)seconds : 0;
+    const int total = QLClockDisplaySeconds(seconds);
     char text[32];
     snprintf(text, sizeof text, "%02d:%02d:%02d", total / 3600, total / 60 % 60, total % 60);
     font->Print(x, y, text, 0, 0.0f);
