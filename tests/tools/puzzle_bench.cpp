@@ -32,6 +32,8 @@ void sudoku(benchmark::State& state, int n, SudokuGrade lowest, SudokuGrade high
 BENCHMARK_CAPTURE(sudoku, 6x6/grade:0, 6, SudokuGrade::BlockSingles, SudokuGrade::BlockSingles)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(sudoku, 6x6/grade:1, 6, SudokuGrade::Singles, SudokuGrade::Singles)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(sudoku, 9x9/grade:0-1, 9, SudokuGrade::BlockSingles, SudokuGrade::Singles)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(sudoku, 9x9/grade:0, 9, SudokuGrade::BlockSingles, SudokuGrade::BlockSingles)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(sudoku, 9x9/grade:1, 9, SudokuGrade::Singles, SudokuGrade::Singles)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(sudoku, 9x9/grade:2, 9, SudokuGrade::Intersections, SudokuGrade::Intersections)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(sudoku, 9x9/grade:3, 9, SudokuGrade::Advanced, SudokuGrade::Advanced)->Unit(benchmark::kMillisecond);
 
