@@ -30,6 +30,13 @@ void removeFolder() {
 
 } // namespace
 
+// LeakSanitizer: libvorbisfile (1.3.7) loses the list of serial numbers it made for a link of a
+// chained file when opening fails in a link after it (a seek or a header refused): one long a
+// link, not ours to free, and nothing ov_clear can reach. The fuzzer's quick stacks end inside
+// the library, so only the library can be named. Its other allocations are ours to release
+// through ov_clear, which the music tests watch under the sanitizers.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libvorbisfile.so\n"; }
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     const char* tmp = getenv("TMPDIR");
     s_dir = std::string(tmp && *tmp ? tmp : "/tmp") + "/quorlin-ogg-fuzz-" + std::to_string(getpid());
