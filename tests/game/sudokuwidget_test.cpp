@@ -159,15 +159,8 @@ TEST(SudokuWidget, ClashFlashesThreeTimesOverOnePointEightSeconds) {
     s.play(clickKey(s.widget(), 1));
     EXPECT_EQ(0, s.game()->GetPenNumber(0));
     EXPECT_EQ(0, s.widget()->m_incorrectFlashes);
-}
-
-// The flash belongs to the clashing number: changed while it flashes (here to the right one),
-// the cell's new number is not drawn in the clash colour.
-TEST(SudokuWidget, ChangingTheClashingNumberEndsItsFlash) {
-    SudokuScreen s;
-    s.start(record(9, {0, 10}));
-    s.pastIntro();
-    s.play(clickCell(9, 0));
+    // The flash belongs to the clashing number: changed while it flashes (here to the right
+    // one), the cell's new number is not drawn in the clash colour.
     s.play(clickKey(s.widget(), 2), 0);
     ASSERT_EQ(6, s.widget()->m_incorrectFlashes);
     s.play(clickKey(s.widget(), 1), 0);
