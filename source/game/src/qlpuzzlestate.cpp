@@ -70,8 +70,8 @@ QLPuzzleProgress QLReadProgress(QLStateReader& in) {
     return progress;
 }
 
-bool QLProgressIsSound(const QLPuzzleProgress& progress, int maxErrors, const int maxHints[QL_NUM_HINT_KINDS],
-                       const char* who) {
+bool QLProgressIsSound(const QLPuzzleProgress& progress, const int maxHints[QL_NUM_HINT_KINDS], const char* who,
+                       int maxErrors) {
     if (!(progress.time >= 0.0f && progress.time <= QL_MAX_CLOCK_SECONDS)) {
         lLogFmt("%s: state refused: a clock of %f seconds\n", who, (double)progress.time);
         return false;
