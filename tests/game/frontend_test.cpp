@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "menu_screens.h"
 #include "qlbackgroundui.h"
 #include "qlbackgroundwidget.h"
 #include "qlfrontend.h"
 #include "qllanguage.h"
 #include "qlmainmenuui.h"
 #include "qlprofileui.h"
-#include "menu_screens.h"
 #include "qlprofile.h"
 #include "report_capture.h"
 #include "screen_driver.h"
