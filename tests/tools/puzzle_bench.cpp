@@ -33,27 +33,28 @@ void sudoku(benchmark::State& state, int n, SudokuGrade lowest, SudokuGrade high
     state.SetItemsProcessed(state.iterations());
     state.counters["givens"] = benchmark::Counter((double)givens / (double)state.iterations());
 }
-BENCHMARK_CAPTURE(sudoku, 6x6/grade:0, 6, SudokuGrade::BlockSingles, SudokuGrade::BlockSingles)
-    ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("min", fastest);
-BENCHMARK_CAPTURE(sudoku, 6x6/grade:1, 6, SudokuGrade::Singles, SudokuGrade::Singles)
-    ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("min", fastest);
-BENCHMARK_CAPTURE(sudoku, 9x9/grade:0-1, 9, SudokuGrade::BlockSingles, SudokuGrade::Singles)
-    ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("min", fastest);
-BENCHMARK_CAPTURE(sudoku, 9x9/grade:0, 9, SudokuGrade::BlockSingles, SudokuGrade::BlockSingles)
-    ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("min", fastest);
-BENCHMARK_CAPTURE(sudoku, 9x9/grade:1, 9, SudokuGrade::Singles, SudokuGrade::Singles)
-    ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("min", fastest);
-BENCHMARK_CAPTURE(sudoku, 9x9/grade:2, 9, SudokuGrade::Intersections, SudokuGrade::Intersections)
-    ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("min", fastest);
-BENCHMARK_CAPTURE(sudoku, 9x9/grade:3, 9, SudokuGrade::Advanced, SudokuGrade::Advanced)
-    ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("min", fastest);
+
+// The sizes and grade windows measured, by name.
+const struct {
+    const char* name;
+    int n;
+    SudokuGrade lowest, highest;
+} kSudokus[] = {
+    {"sudoku/6x6/grade:0", 6, SudokuGrade::BlockSingles, SudokuGrade::BlockSingles},
+    {"sudoku/6x6/grade:1", 6, SudokuGrade::Singles, SudokuGrade::Singles},
+    {"sudoku/9x9/grade:0-1", 9, SudokuGrade::BlockSingles, SudokuGrade::Singles},
+    {"sudoku/9x9/grade:0", 9, SudokuGrade::BlockSingles, SudokuGrade::BlockSingles},
+    {"sudoku/9x9/grade:1", 9, SudokuGrade::Singles, SudokuGrade::Singles},
+    {"sudoku/9x9/grade:2", 9, SudokuGrade::Intersections, SudokuGrade::Intersections},
+    {"sudoku/9x9/grade:3", 9, SudokuGrade::Advanced, SudokuGrade::Advanced},
+};
+const bool s_sudokusRegistered = [] {
+    for (const auto& s : kSudokus)
+        benchmark::RegisterBenchmark(s.name, sudoku, s.n, s.lowest, s.highest)
+            ->Unit(benchmark::kMillisecond)
+            ->ComputeStatistics("min", fastest);
+    return true;
+}();
 
 // The whole of puzzlegen's work with its defaults: read the word lists, make the eight banks and
 // write them.
