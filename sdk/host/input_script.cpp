@@ -380,7 +380,12 @@ void inputRecordStart(InputRecorder* r, FILE* out) {
 
 void inputRecordFrame(InputRecorder* r, u64 frame, const RemoteState& state) {
     if (!r->out || state == r->last) return;
-    if (frame > r->now) fprintf(r->out, "wait %llu\n", (unsigned long long)(frame - r->now));
+    // A wait longer than the reader takes is written as several.
+    for (u64 left = frame > r->now ? frame - r->now : 0; left > 0;) {
+        const u64 wait = left < kMaxWait ? left : kMaxWait;
+        fprintf(r->out, "wait %llu\n", (unsigned long long)wait);
+        left -= wait;
+    }
     r->now = frame > r->now ? frame : r->now;
     if (state.x != r->last.x || state.y != r->last.y) fprintf(r->out, "point %d %d\n", (int)state.x, (int)state.y);
     u32 changed = state.hold ^ r->last.hold;

@@ -13,4 +13,9 @@ void pointerPixel(KPADVec2 pos, f32* x, f32* y);
 // comes after its request has returned.
 void wpadDeliverPending();
 
+// The buttons each channel held at its last read are kept out of its records (neither held nor
+// pressed) until they are let go. The home-button menu calls it as it closes, so that the
+// press that closed it does not reach the game under it as a new one.
+void kpadHoldBackHeld();
+
 } // namespace sdkhost::internal

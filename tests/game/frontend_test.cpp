@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "menu_screens.h"
 #include "qlbackgroundui.h"
 #include "qlbackgroundwidget.h"
 #include "qlfrontend.h"
@@ -71,6 +72,21 @@ public:
         return out;
     }
     QLMainMenuUI* MainMenu() { return static_cast<QLMainMenuUI*>(driver.ui()->FindUI("main_menu")); }
+    // Makes the third profile a used one and answers where its slot button stands, once
+    // selected (wide), as "X Y" for a script.
+    std::string UsedThirdSlot() {
+        QLProfileManager::GetProfile(2)->Clear();
+        QLProfileManager::GetProfile(2)->m_data->bUsed = true;
+        QLProfileMenu* profiles = static_cast<QLProfileUI*>(driver.ui()->FindUI("profile_menu"))->GetMenu();
+        profiles->ReloadProfiles();
+        TUIButton* slot = profiles->m_profileButton3;
+        float w = 0, h = 0;
+        lSharedPtr<lSprite> s = profiles->SetupButton(w, h, slot->m_fX, slot->m_fY, slot->m_text.CStr(), profiles->m_font,
+                                                      0, QLProfileMenu::kSelectedWidth, 0);
+        if (!s.Get()) return "";
+        return std::to_string((int)((s->GetX() + s->GetWidth() / 2) * 640)) + " " +
+               std::to_string((int)((s->GetY() + s->GetHeight() / 2) * 480));
+    }
 
     ScreenDriver driver;
     QLFrontEnd* frontEnd = nullptr;  // the world's
@@ -179,19 +195,10 @@ TEST_F(FrontEndTest, AStartSignalSwitchesToItsModeWithTheChosenProfile) {
 // menu shows again and starts another mode the same way.
 TEST_F(FrontEndTest, PressesFromTheProfileScreenToAModeAndBackAgain) {
     Start();
-    QLProfileManager::GetProfile(2)->Clear();
-    QLProfileManager::GetProfile(2)->m_data->bUsed = true;
     driver.world()->SetCurrentSubGame(0);
-    QLProfileMenu* profiles = static_cast<QLProfileUI*>(driver.ui()->FindUI("profile_menu"))->GetMenu();
-    profiles->ReloadProfiles();
-    TUIButton* slot = profiles->m_profileButton3;
-    float w = 0, h = 0;
-    lSharedPtr<lSprite> s = profiles->SetupButton(w, h, slot->m_fX, slot->m_fY, slot->m_text.CStr(), profiles->m_font, 0,
-                                                  QLProfileMenu::kSelectedWidth, 0);
-    ASSERT_NE(nullptr, s.Get());
-    const std::string at = std::to_string((int)((s->GetX() + s->GetWidth() / 2) * 640)) + " " +
-                           std::to_string((int)((s->GetY() + s->GetHeight() / 2) * 480));
-    const auto click = [](const std::string& where) { return "point " + where + "\nwait 2\nclick " + where + "\nwait 2\n"; };
+    const std::string at = UsedThirdSlot();
+    ASSERT_FALSE(at.empty());
+    const auto click = menuClick;
     ASSERT_TRUE(driver.play(click(at) + click(at) + "wait 2\n"));
     ASSERT_EQ((std::vector<std::string>{"bg:menu_bg", "main:main_menu"}), Layers());
     EXPECT_EQ(2, QLProfileManager::GetActiveProfileIndex());
@@ -211,6 +218,33 @@ TEST_F(FrontEndTest, PressesFromTheProfileScreenToAModeAndBackAgain) {
     EXPECT_EQ(5, driver.world()->GetCurrentSubGameIndex());
     EXPECT_EQ(1, modes[4]->m_activations);
     EXPECT_EQ(7, driver.ui()->m_uiList.Size());
+}
+
+// Round trips between the profile screen and the main menu go back to the screen below instead
+// of stacking new copies: the layer never holds more than the two, and starting a mode after
+// five of them pops only those two.
+TEST_F(FrontEndTest, RoundTripsToTheProfileScreenKeepTwoScreensOnTheLayer) {
+    Start();
+    driver.world()->SetCurrentSubGame(0);
+    const std::string at = UsedThirdSlot();
+    ASSERT_FALSE(at.empty());
+    const auto click = menuClick;
+    lUILayer* main = driver.layer("main");
+    for (int trip = 0; trip < 5; ++trip) {
+        SCOPED_TRACE(trip);
+        ASSERT_TRUE(driver.play(click(at) + click(at) + "wait 2\n"));
+        ASSERT_EQ((std::vector<std::string>{"bg:menu_bg", "main:main_menu"}), Layers());
+        EXPECT_EQ(2, main->GetNumUIs());
+        ASSERT_TRUE(driver.play(click(kMenuBack) + "wait 2\n"));
+        ASSERT_EQ((std::vector<std::string>{"bg:menu_bg", "main:profile_menu"}), Layers());
+        EXPECT_EQ(1, main->GetNumUIs());
+    }
+    ASSERT_TRUE(driver.play(click(at) + click(at) + "wait 2\n"));
+    ASSERT_EQ(2, main->GetNumUIs());
+    ReportCapture log;
+    ASSERT_TRUE(driver.play(click("160 160")));  // Quick Blast's row
+    EXPECT_EQ(2, driver.world()->GetCurrentSubGameIndex());
+    EXPECT_EQ(1, countOf(log.text(), "PopUI: Deactivating profile_menu\n"));
 }
 
 // A toolkit menu that counts what its host asks of it.

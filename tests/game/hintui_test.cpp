@@ -2,10 +2,12 @@
 // kinds it offers, one answer per opening, back, help texts by puzzle type.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "qlgametypes.h"
+#include "qlhelpui.h"
 #include "qlhintui.h"
 #include "qlmenuwidget.h"
 #include "report_capture.h"
@@ -100,6 +102,24 @@ TEST(HintUI, WithoutHintsOnlyBackAnswersAndItClearsTheSudokuHelp) {
     EXPECT_EQ(std::vector<int>{-1}, s.answers.got);
     EXPECT_FALSE(s.showing());
     EXPECT_NE(std::string::npos, log.text().find("Help hack: 0\n"));
+}
+
+// The help screen shows its dark Sudoku texts only while the hint screen is open over a Sudoku:
+// leaving it, by a choice as by back, puts the light texts back for the help opened later.
+TEST(HintUI, LeavingEitherWayEndsTheSudokuHelp) {
+    const std::string ways[] = {"click " + HintScreen::row(1) + "\n", "click 64 440\n"};
+    for (const std::string& way : ways) {
+        SCOPED_TRACE(way);
+        std::unique_ptr<QLHelpUI> help;  // outlives the driver, which unregisters it
+        HintScreen s;
+        help = std::make_unique<QLHelpUI>(s.driver.world());
+        s.driver.add("help_menu", help.get());
+        s.open(QL_PUZZLE_SUDOKU, {1, 1, 1});
+        s.play(way);
+        ASSERT_FALSE(s.showing());
+        s.driver.push("main", "help_menu", help.get());
+        EXPECT_EQ(0xFFFFFFFFu, help->m_menuWidget->m_textNormalColour);
+    }
 }
 
 TEST(HintUI, PuzzleTypePicksTheKindsHelpTexts) {

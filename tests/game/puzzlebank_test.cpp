@@ -361,6 +361,12 @@ std::vector<BadRecord> badRecords() {
     add("negative given", [] { auto r = sudoku(9, {}); r.givens[80] = -1; return r; }(), "given -1 in cell 80");
     add("solution digit 0", [] { auto r = sudoku(9, {}); r.solution[4] = 0; return r; }(), "solution digit 0 in cell 4");
     add("solution digit above N", [] { auto r = sudoku(6, {}); r.solution[0] = 9; return r; }(), "solution digit 9");
+    // Such a given could never be finished: the completion scan would blank it, and it is locked.
+    add("given against its solution", [] {
+        auto r = sudoku(9, {0});
+        r.givens[40] = (std::int8_t)(r.solution[40] % 9 + 1);
+        return r;
+    }(), "given 1 in cell 40 where the solution has 9");
 
     add("wordsearch cut short", wordsearch(), "the record ends early", cut(1));
     add("wordsearch grid cut short", [] { auto r = wordsearch(); r.words.clear(); r.trail.clear(); return r; }(),

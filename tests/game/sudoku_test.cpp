@@ -584,6 +584,9 @@ TEST_F(SudokuTest, HostileBlocksAreRefusedWhole) {
         {"a clock that is no number", [](Bytes& b) { b[67] = 0x7F, b[68] = 0xC0, b[69] = 0, b[70] = 0; }},
         {"an endless clock", [](Bytes& b) { b[67] = 0x7F, b[68] = 0x80, b[69] = 0, b[70] = 0; }},
         {"a clock below zero", [](Bytes& b) { b[67] = 0xBF, b[68] = 0x80, b[69] = 0, b[70] = 0; }},
+        {"a clock of 1e30 s", [](Bytes& b) { b[67] = 0x71, b[68] = 0x49, b[69] = 0xF2, b[70] = 0xCA; }},
+        {"a clock of 2e7 s", [](Bytes& b) { b[67] = 0x4B, b[68] = 0x98, b[69] = 0x96, b[70] = 0x80; }},
+        {"more errors than cells", [](Bytes& b) { b[66] = 37; }},
         {"more hints than the puzzle began with", [](Bytes& b) { b[72] = 3; }},
         {"255 hints", [](Bytes& b) { b[73] = 255; }},
     };
@@ -625,6 +628,18 @@ TEST_F(SudokuTest, MarksThatAreNoMarksOfTheGridAreDropped) {
     EXPECT_FALSE(game.GetPencilNumber(2, 0));
     const Bytes clean = state(game);
     EXPECT_EQ((Bytes{0x10, 0x00, 0x40, 0x00}), Bytes(clean.begin() + 18, clean.begin() + 22));
+}
+
+// The puzzle screens show a clock in whole seconds up to 99:59:59, whatever the float holds.
+TEST(PuzzleClock, ShownInWholeSecondsUpToNinetyNineHours) {
+    const struct {
+        float seconds;
+        int shown;
+    } cases[] = {
+        {0.0f, 0},        {59.9f, 59},     {3600.5f, 3600},   {359999.0f, 359999},  {360000.0f, 359999},
+        {1e30f, 359999},  {INFINITY, 359999}, {-5.0f, 0},     {NAN, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.shown, QLClockDisplaySeconds(c.seconds)) << c.seconds;
 }
 
 } // namespace

@@ -159,6 +159,17 @@ TEST(SudokuWidget, ClashFlashesThreeTimesOverOnePointEightSeconds) {
     s.play(clickKey(s.widget(), 1));
     EXPECT_EQ(0, s.game()->GetPenNumber(0));
     EXPECT_EQ(0, s.widget()->m_incorrectFlashes);
+    // The flash belongs to the clashing number: changed while it flashes (here to the right
+    // one), the cell's new number is not drawn in the clash colour.
+    s.play(clickKey(s.widget(), 2), 0);
+    ASSERT_EQ(6, s.widget()->m_incorrectFlashes);
+    s.play(clickKey(s.widget(), 1), 0);
+    ASSERT_EQ(1, s.game()->GetPenNumber(0));
+    s.driver.run(1);
+    EXPECT_EQ(0, s.widget()->m_incorrectFlashes);
+    ReportCapture log;
+    s.driver.run(30);
+    EXPECT_EQ(std::string::npos, log.text().find("MATCH ")) << "nothing drawn as a clash";
 }
 
 TEST(SudokuWidget, FullGridWithAWrongCellIsScannedThenBlankedAndPlayGoesOn) {

@@ -427,6 +427,20 @@ TEST_F(WordsearchTest, GoldenBytesAndRoundTrips) {
     EXPECT_EQ(4, rows.GetState()) << "the loaded word counts towards the end";
 }
 
+// Every wrong selection costs an error, however small the grid: a block with more errors than
+// cells is one the game writes itself, and it comes back.
+TEST_F(WordsearchTest, MoreErrorsThanCellsComeBack) {
+    QLWordsearch game;
+    start(game, sharedStart(), QL_GAMEMODE_QUICKBLAST);
+    for (int i = 0; i < 20; ++i) select(game, 0, 5);
+    ASSERT_EQ(20, game.GetNumErrors());
+    const Bytes block = state(game);
+    QLWordsearch loaded;
+    start(loaded, sharedStart(), QL_GAMEMODE_QUICKBLAST);
+    ASSERT_EQ(1, loaded.LoadPuzzleState(block.data(), (int)block.size()));
+    EXPECT_EQ(20, loaded.GetNumErrors());
+}
+
 TEST_F(WordsearchTest, HostileBlocksAreRefusedWhole) {
     // sharedStart in Quick Blast: 12 bytes; flags 0-1, errors 2, time 3-6, hints 7-9, hint
     // cells 10-11; the grid has 12 cells.
@@ -439,6 +453,7 @@ TEST_F(WordsearchTest, HostileBlocksAreRefusedWhole) {
         {"a second hint cell past the grid", [](Bytes& b) { b[11] = 254; }},
         {"a clock that is no number", [](Bytes& b) { b[3] = 0xFF, b[4] = 0xC0, b[5] = 0, b[6] = 0; }},
         {"a clock below zero", [](Bytes& b) { b[3] = 0xC0; }},
+        {"a clock of 1e30 s", [](Bytes& b) { b[3] = 0x71, b[4] = 0x49, b[5] = 0xF2, b[6] = 0xCA; }},
         {"more hints than the puzzle began with", [](Bytes& b) { b[9] = 4; }},
     };
     for (const Case& c : cases) {

@@ -216,6 +216,21 @@ TEST(WordsearchWidget, LastWordSweepsThenEndsTheGame) {
     EXPECT_EQ("VGV", signals.got);
 }
 
+// A puzzle resumed from a block that marks every word found is over at its first tick, once:
+// no sweep follows to end it again.
+TEST(WordsearchWidget, AResumedPuzzleAlreadyCompleteEndsOnce) {
+    WordsearchScreen ws(rulesfixtures::sharedStart());
+    ScreenSignals signals(ws.screen);
+    std::vector<u8> block(210, 0);
+    const int size = ws.screen.SavePuzzleState(block.data(), (int)block.size());
+    ASSERT_GT(size, 2);
+    block[0] = block[1] = 1;
+    ASSERT_EQ(1, ws.screen.LoadPuzzleState(block.data(), size));
+    ws.closeIntro();
+    ws.driver.run(300);
+    EXPECT_EQ("G", signals.got);
+}
+
 // In Head to Head without the sprint, while a player's time is 0, the widget does nothing but
 // draw.
 TEST(WordsearchWidget, HeadToHeadHoldsWhileAPlayersTimeIsZero) {

@@ -176,6 +176,30 @@ TEST(PcmVoice, FormatsRateConversionAndEnd) {
     }
 }
 
+// A ratio is held between 1/65536 and 8.0: a voice at ratio 0 would stay on its sample for ever
+// and a one-shot would never end.
+TEST(PcmVoice, TheRatioIsHeldAboveZeroAndAtMostEight) {
+    startAx();
+    u8* p16 = pcm16({0, 1000, 2000, 3000});
+    AXVPB* v = startVoice(AX_PB_FORMAT_PCM16, p16, 0, 3, false);
+    struct Case {
+        u32 given;
+        u32 kept;
+    } cases[] = {{0, 1}, {1, 1}, {0x10000, 0x10000}, {0x80000, 0x80000}, {0x80001, 0x80000}, {0xFFFFFFFF, 0x80000}};
+    for (const Case& c : cases) {
+        AXPBSRC src = {c.given, 0};
+        AXSetVoiceSrc(v, &src);
+        EXPECT_EQ(c.kept, v->pb.src.ratio) << c.given;
+    }
+    for (float r : {0.0f, -1.0f, NAN, 1e-9f}) {
+        AXSetVoiceSrcRatio(v, r);
+        EXPECT_EQ(1u, v->pb.src.ratio) << r;
+    }
+    runLeft(1);
+    EXPECT_EQ(AI_BLOCK_PAIRS, v->pb.src.currentAddressFrac) << "the slowest voice still moves";
+    AXFreeVoice(v);
+}
+
 TEST(PcmVoice, AddressesOutsideTheArenasAreRefused) {
     startAx();
     AXVPB* v = AXAcquireVoice(AX_PRIORITY_MAX, nullptr, nullptr);

@@ -240,6 +240,38 @@ TEST_F(HbmTest, EachChoiceEndsTheMenuOnceItHasClosed) {
     }
 }
 
+// The press that closes the menu stays with the menu, however long it is held: the remote
+// reports the button to the game again only after it has been let go.
+TEST_F(HbmTest, TheButtonThatClosedTheMenuIsReportedAgainOnlyAfterARelease) {
+    struct Case {
+        const char* what;
+        u32 button;
+        const char* script;  // held well past the end of the menu, let go, pressed again
+    };
+    const Case cases[] = {
+        {"A on Close", WPAD_BUTTON_A, "wait 15\npoint 120 240\npress A\nwait 60\nrelease A\nwait 3\npress A\n"},
+        {"B", WPAD_BUTTON_B, "wait 15\npress B\nwait 60\nrelease B\nwait 3\npress B\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        open(plainRecord());
+        ASSERT_EQ(HBM_SELECT_CLOSE, run(c.script));
+        ASSERT_LT(m_frames + 15, 75) << "the menu ended while the button was still held";
+        int heldBefore = 0, presses = 0;
+        KPADStatus k = {};
+        for (int i = 0; i < 80; ++i) {
+            present();
+            ASSERT_EQ(1, KPADRead(0, &k, 1));
+            presses += (k.trigger & c.button) != 0;
+            heldBefore += presses == 0 && (k.hold & c.button) != 0;
+            EXPECT_EQ(0u, k.release & c.button) << "nothing was let go that the game saw held";
+        }
+        EXPECT_EQ(0, heldBefore) << "the press that closed the menu reached the game";
+        EXPECT_EQ(1, presses) << "the press after the release";
+        EXPECT_NE(0u, k.hold & c.button);
+    }
+}
+
 // The record takes four remotes; each may point and choose, and a classic controller's
 // buttons count only when the remote says one is attached.
 TEST_F(HbmTest, EveryRemoteAndTheClassicControllerCount) {

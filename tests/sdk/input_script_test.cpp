@@ -160,6 +160,22 @@ TEST(InputScript, ARecordingReplaysEveryFrameItRecorded) {
     EXPECT_EQ(record(replayed), text);
 }
 
+// A remote left alone for longer than one wait may say (100000000 frames, about 19 days) is
+// written as several waits, so that the recording still reads.
+TEST(InputScript, ALongIdleRecordsAsWaitsTheReaderTakes) {
+    const RemoteState pressed = {WPAD_BUTTON_A, 10, 20}, released = {0, 10, 20};
+    const std::vector<std::pair<u64, RemoteState>> frames = {
+        {0, pressed}, {1, released}, {250000003, pressed}, {250000004, released}, {350000004, pressed}};
+    std::string text = record(frames);
+    Parsed p(text);
+    ASSERT_NE(p.script, nullptr) << p.error;
+    for (const auto& [frame, expected] : frames) {
+        EXPECT_EQ(sdkhost::inputScriptStateAt(p.script, frame), expected) << "frame " << frame;
+        if (frame == 0) continue;
+        EXPECT_EQ(sdkhost::inputScriptStateAt(p.script, frame - 1).hold, expected.hold ^ WPAD_BUTTON_A) << frame;
+    }
+}
+
 TEST(InputScript, FilesAreReadWholeOrRefusedByName) {
     char error[512];
     EXPECT_EQ(sdkhost::inputScriptLoad("/nonexistent/script.txt", error, sizeof error), nullptr);

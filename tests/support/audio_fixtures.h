@@ -31,3 +31,20 @@ inline qtools::Bytes makeOggCue(double seconds, unsigned rate = 32000) {
     }
     return qtools::oggVorbisEncode(sound, 0.3f);
 }
+
+// A short mono cue (22050 Hz) whose setup header has one digit changed, with its page checksums
+// made good again: the stream opens, but its first read answers a decode error that is not a
+// hole, and decoding it again from the start (as a looping stream would) divides by zero inside
+// the decoder. ok tells whether the encoder still gave the bytes the change was made for.
+inline qtools::Bytes makeUndecodableOggCue(bool* ok) {
+    qtools::Pcm16 cue;
+    cue.channels = 1;
+    cue.rate = 22050;
+    for (int i = 0; i < 3000; ++i) cue.samples.push_back((int16_t)lround(7000 * sin(i * 0.05)));
+    qtools::Bytes file = qtools::oggVorbisEncode(cue, 0.1f);
+    constexpr size_t kDigit = 1233;
+    *ok = file.size() > kDigit && file[kDigit] == '1';
+    if (*ok) file[kDigit] = '0';
+    qtools::oggSetPageChecksums(file);
+    return file;
+}

@@ -95,7 +95,7 @@ TEST_F(PuzzleCheckTest, EachBrokenRuleIsNamedWithItsPuzzle) {
         {"too few words for difficulty 0", {507, 0, 0, wordsearch()}, "puzzle 507 (Wordsearch, difficulty 0): 2 words at difficulty 0, fewer than 4"},
         {"a 6x6 Sudoku at difficulty 2", {1501, -1, 2, sudoku(6, {1})}, "puzzle 1501 (Sudoku, difficulty 2): a 6x6 grid at difficulty 2 (6x6 only at 0 and 1)"},
         {"a given against the solution", {1502, -1, 1, [] { auto r = sudoku(9, {}); r.givens[4] = r.solution[5]; return r; }()},
-         "puzzle 1502 (Sudoku, difficulty 1): the given of cell 4 is not the solution's digit"},
+         "puzzle 1502 (Sudoku, difficulty 1): the game cannot load it: given 6 in cell 4 where the solution has 5"},
         {"a solution that repeats a digit", {1503, -1, 1, [] { auto r = sudoku(9, {}); std::swap(r.solution[0], r.solution[9]); r.givens = r.solution; return r; }()},
          "puzzle 1503 (Sudoku, difficulty 1): the solution repeats a digit in row 1"},
         {"a puzzle of another language", {508, 3, 1, wordsearch()}, "puzzle 508 (Wordsearch, difficulty 1): it is for language 3, not the bank's 0"},

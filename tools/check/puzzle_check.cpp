@@ -119,11 +119,7 @@ void checkSudoku(const SudokuData& d, std::vector<std::string>& rules) {
                 return;
             }
         }
-    for (int i = 0; i < n * n; ++i)
-        if (d.gridMap(i) && d.gridMap(i) != d.solutionMap(i)) {
-            rules.push_back("the given of cell " + std::to_string(i) + " is not the solution's digit");
-            return;
-        }
+    // Givens that differ from the solution never get here: the game's reader refuses them.
     int solutions = SolutionCounter(shape, d.gridMap.Data()).count();
     if (solutions != 1) rules.push_back(solutions ? "more than one solution" : "no solution");
 }

@@ -1,5 +1,6 @@
 #include "qtools/ogg_vorbis.h"
 
+#include <string.h>
 #include <vorbis/vorbisenc.h>
 
 #include <stdexcept>
@@ -84,6 +85,31 @@ Bytes oggVorbisEncode(const Pcm16& sound, float quality) {
     }
     while (ogg_stream_flush(&e.stream, &page)) appendPage(out, page);
     return out;
+}
+
+void oggSetPageChecksums(Bytes& file) {
+    constexpr size_t kFixedHeader = 27;
+    size_t at = 0;
+    while (at + kFixedHeader <= file.size()) {
+        if (memcmp(&file[at], "OggS", 4) != 0) {
+            ++at;
+            continue;
+        }
+        const size_t headerLen = kFixedHeader + file[at + 26];
+        size_t bodyLen = 0;
+        for (size_t i = kFixedHeader; i < headerLen && at + i < file.size(); ++i) bodyLen += file[at + i];
+        if (at + headerLen + bodyLen > file.size()) {
+            ++at;
+            continue;
+        }
+        ogg_page page;
+        page.header = &file[at];
+        page.header_len = (long)headerLen;
+        page.body = &file[at + headerLen];
+        page.body_len = (long)bodyLen;
+        ogg_page_checksum_set(&page);
+        at += headerLen + bodyLen;
+    }
 }
 
 } // namespace qtools

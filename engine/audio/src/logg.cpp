@@ -4,6 +4,7 @@
 #include <string.h>
 #include <vorbis/vorbisfile.h>
 
+#include "lsoundload.h"
 #include "sdk/mem.h"
 #include "tarko/platform/llog.h"
 #include "tarko/platform/lplatform.h"
@@ -18,7 +19,7 @@ constexpr int kMaxHolesInARow = 8;
 
 // The device sizes a stream's rings from its rate (two bytes a sample, one second each), so a
 // rate read from the file is held to what the mixer can play before anything is allocated.
-constexpr long kMaxRate = 192000;
+constexpr long kMaxRate = lSoundLoad::kMaxSampleRate;
 
 OggVorbis_File* decoder(void* p) { return (OggVorbis_File*)p; }
 
@@ -112,7 +113,12 @@ u32 lOGGStream::Decode(u8* data, u32 delivered, u32 size, bool* ended) {
         const bool lastBeforeLoop = m_bLoop && r > 0 && ov_time_tell(vf) > (double)m_loopEnd;
         if (r == OV_HOLE && ++holes <= kMaxHolesInARow) continue;
         if (r < 0) {
+            // A broken stream is at its end for good, looping or rewound: decoding it again from
+            // the start meets the same fault, and the decoder does not survive that (it divides
+            // by zero).
             lLogSys("STREAM", "lOGGStream: Decode error %ld, ending the stream\n", r);
+            m_bOpen = false;
+            m_bEOF = true;
             *ended = true;
             break;
         }
@@ -152,7 +158,7 @@ u32 lOGGStream::Read(void* data, u32 size) {
     bool ended = false;
     delivered = Decode(out, delivered, size, &ended);
     if (!ended) return delivered;
-    if (!m_bLoop) {
+    if (!m_bLoop || m_bEOF) {
         m_bEOF = true;
         return delivered;
     }
@@ -167,9 +173,9 @@ u32 lOGGStream::Read(void* data, u32 size) {
 }
 
 int lOGGStream::Rewind(bool) {
-    int r = m_oggFile ? ov_raw_seek(decoder(m_oggFile), 0) : OV_EINVAL;
+    int r = m_bOpen ? ov_raw_seek(decoder(m_oggFile), 0) : OV_EINVAL;
     m_bufferPos = m_bufferSize = 0;
-    m_bEOF = false;
+    m_bEOF = !m_bOpen;
     return r;
 }
 

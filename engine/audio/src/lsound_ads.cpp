@@ -28,8 +28,8 @@ lSound* lSound_ADSLoad(lIOStreamSeekable* stream) {
         return nullptr;
     }
     const u32 rate = le32(header + 12), channels = le32(header + 16);
-    if (rate == 0 || channels == 0 || channels > 255) {
-        lLogSys("ADS", "Invalid rate %d or channel count %d\n", (int)rate, (int)channels);
+    if (!playableRate(rate) || channels == 0 || channels > 255) {
+        lLogSys("ADS", "Invalid rate %u or channel count %d\n", (unsigned)rate, (int)channels);
         return nullptr;
     }
     u8 body[8];

@@ -26,12 +26,12 @@ lSound* lSound_DSPLoad(lIOStreamSeekable* stream) {
     }
     const u32 samples = be32(data), rate = be32(data + 8);
     lLogSys("DSP", "Samples: %d\n", (int)samples);
-    lLogSys("DSP", "Rate: %d\n", (int)rate);
+    lLogSys("DSP", "Rate: %u\n", (unsigned)rate);
     const char* fault = nullptr;
     const u32 nibbles = (size - kDspHeaderSize) * 2;
     const u32 loopStart = be32(data + 16), loopEnd = be32(data + 20), initial = be32(data + 24);
-    if (rate == 0) {
-        fault = "Invalid rate 0.\n";
+    if (!playableRate(rate)) {
+        fault = "Invalid rate.\n";
     } else if (be16(data + 14) != 0) {
         fault = "Not ADPCM data.\n";
     } else if (loopStart >= nibbles || loopEnd >= nibbles || initial >= nibbles) {

@@ -23,8 +23,8 @@ lSound* lSound_SWAVLoad(lIOStreamSeekable* stream) {
     default: lLogSys("SWAV", "lSound_SWAVLoad: Unknown format %d\n", info[0]); return nullptr;
     }
     const u32 rate = le16(info + 2);
-    if (rate == 0) {
-        lLogSys("SWAV", "lSound_SWAVLoad: Invalid rate 0\n");
+    if (!playableRate(rate)) {
+        lLogSys("SWAV", "lSound_SWAVLoad: Invalid rate %u\n", (unsigned)rate);
         return nullptr;
     }
     const u32 size = bytesLeft(stream);

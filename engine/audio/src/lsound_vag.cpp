@@ -15,8 +15,8 @@ lSound* lSound_VAGLoad(lIOStreamSeekable* stream) {
         return nullptr;
     }
     const u32 rate = be32(header + 16);
-    if (rate == 0) {
-        lLogSys("VAG", "Invalid rate 0.\n");
+    if (!playableRate(rate)) {
+        lLogSys("VAG", "Invalid rate %u.\n", (unsigned)rate);
         return nullptr;
     }
     const u32 size = bytesLeft(stream);

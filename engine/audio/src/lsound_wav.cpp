@@ -46,9 +46,9 @@ bool readFormat(lIOStreamSeekable* stream, u32 chunkSize, lSAMPLE_FORMAT* format
         return false;
     }
     if (channels == 0 || channels > 255 || sampleBits == 0 || sampleBits > 255 || container == 0 || container > 255 ||
-        *rate == 0) {
-        lLogSys("WAV", "Invalid format: %d channels, %d bits in %d, %d Hz\n", (int)channels, (int)sampleBits,
-                (int)container, (int)*rate);
+        !playableRate(*rate)) {
+        lLogSys("WAV", "Invalid format: %d channels, %d bits in %d, %u Hz\n", (int)channels, (int)sampleBits,
+                (int)container, (unsigned)*rate);
         return false;
     }
     *format = channels << 24 | sampleBits << 16 | container << 8 | type;

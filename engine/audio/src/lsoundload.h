@@ -11,6 +11,12 @@ inline u32 le32(const u8* p) { return (u32)p[0] | (u32)p[1] << 8 | (u32)p[2] << 
 inline u16 be16(const u8* p) { return (u16)(p[0] << 8 | p[1]); }
 inline u32 be32(const u8* p) { return (u32)p[0] << 24 | (u32)p[1] << 16 | (u32)p[2] << 8 | p[3]; }
 
+// The rates a sample file may give, in Hz, as the Ogg stream holds its own to: outside them the
+// voice's 16.16 rate ratio means nothing (from 2097152000 Hz up it wraps to 0, and a one-shot
+// that never advances never ends).
+constexpr u32 kMaxSampleRate = 192000;
+inline bool playableRate(u32 rate) { return rate >= 1 && rate <= kMaxSampleRate; }
+
 inline bool readExact(lIOStreamSeekable* stream, void* data, u32 size) { return stream->Read(data, size) == size; }
 
 // Bytes between the stream's position and its end.

@@ -20,7 +20,8 @@ public:
     // Little-endian samples: 16-bit signed, or 8-bit unsigned. A looping stream wraps to its
     // loop start at the end; the answer is always the number of bytes written to data.
     u32 Read(void* data, u32 size) override;
-    // Back to the start of the file; the stream is readable again.
+    // Back to the start of the file; the stream is readable again, unless it never opened or
+    // met a decode error.
     int Rewind(bool) override;
     bool IsEOF() override { return m_bEOF; }
 

@@ -129,7 +129,7 @@ void AXSetVoiceAdpcm(AXVPB* voice, const AXPBADPCM* adpcm);
 void AXSetVoiceAdpcmLoop(AXVPB* voice, const AXPBADPCMLOOP* loop);
 void AXSetVoiceSrcType(AXVPB* voice, u32 type);
 void AXSetVoiceSrc(AXVPB* voice, const AXPBSRC* src);
-// ratio = source rate / 32000, stored as 16.16 (truncated); at most 8.0.
+// ratio = source rate / 32000, stored as 16.16 (truncated); at least 1/65536, at most 8.0.
 void AXSetVoiceSrcRatio(AXVPB* voice, f32 ratio);
 
 #ifdef __cplusplus

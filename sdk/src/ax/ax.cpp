@@ -188,6 +188,11 @@ void resetVoice(AXVPB* v, u32 index) {
     memset(&s_play[index], 0, sizeof s_play[index]);
 }
 
+// Ratios are held to 1/65536 to 8.0 (16.16): a voice at ratio 0 would stay on one sample for
+// ever, and a one-shot would never end and never give its voice back.
+constexpr u32 kMinRatio = 1, kMaxRatio = 0x80000;
+u32 keptRatio(u32 ratio) { return ratio < kMinRatio ? kMinRatio : ratio > kMaxRatio ? kMaxRatio : ratio; }
+
 } // namespace
 
 extern "C" {
@@ -313,7 +318,7 @@ void AXSetVoiceSrcType(AXVPB* voice, u32 type) {
 void AXSetVoiceSrc(AXVPB* voice, const AXPBSRC* src) {
     OSInterruptGuard lock;
     if (!voice || !src) return;
-    voice->pb.src.ratio = src->ratio > 0x80000 ? 0x80000 : src->ratio;
+    voice->pb.src.ratio = keptRatio(src->ratio);
     voice->pb.src.currentAddressFrac = src->currentAddressFrac;
 }
 
@@ -322,7 +327,7 @@ void AXSetVoiceSrcRatio(AXVPB* voice, f32 ratio) {
     if (!voice) return;
     if (!(ratio > 0.0f)) ratio = 0.0f;
     if (ratio > 8.0f) ratio = 8.0f;
-    voice->pb.src.ratio = (u32)(ratio * 65536.0f);
+    voice->pb.src.ratio = keptRatio((u32)(ratio * 65536.0f));
 }
 
 } // extern "C"

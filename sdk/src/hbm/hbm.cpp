@@ -296,6 +296,8 @@ HBMSelectBtnNum HBMCalc(const HBMControllerData* controllers) {
     }
     if (m.phase != Phase::Finished) return HBM_SELECT_NULL;
     releaseFrozen();
+    // The press that chose, held on past the fade, stays with the menu.
+    sdkhost::internal::kpadHoldBackHeld();
     return m.selection;
 }
 

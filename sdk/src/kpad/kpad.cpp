@@ -14,6 +14,7 @@ namespace {
 struct Channel {
     bool pointerOn;
     u32 lastHold;
+    u32 heldBack;  // held when kpadHoldBackHeld ran and not let go since
     bool overridden;
     KPADStatus override;
 };
@@ -52,6 +53,13 @@ void pointerPixel(KPADVec2 pos, f32* x, f32* y) {
     *y = (f32)((py + pointerYOrigin()) / 1.6 * 480.0);
 }
 
+void kpadHoldBackHeld() {
+    for (Channel& c : s_channels) {
+        c.heldBack |= c.lastHold;
+        c.lastHold = 0;
+    }
+}
+
 } // namespace internal
 
 void setKPADRecord(s32 chan, const KPADStatus* record) {
@@ -79,10 +87,11 @@ s32 KPADRead(s32 chan, KPADStatus* buffer, u32 length) {
 
     KPADStatus& s = *buffer;
     memset(&s, 0, sizeof s);
-    s.hold = state.hold;
-    s.trigger = state.hold & ~c.lastHold;
-    s.release = c.lastHold & ~state.hold;
-    c.lastHold = state.hold;
+    c.heldBack &= state.hold;
+    s.hold = state.hold & ~c.heldBack;
+    s.trigger = s.hold & ~c.lastHold;
+    s.release = c.lastHold & ~s.hold;
+    c.lastHold = s.hold;
     s.acc = KPADVec3{0.0f, -1.0f, 0.0f};
     if (c.pointerOn) s.pos = centred(state.x, state.y);
     s.pointerValid = c.pointerOn ? 1 : 0;

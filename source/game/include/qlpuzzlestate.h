@@ -67,10 +67,18 @@ constexpr int QL_PROGRESS_SIZE = 8;
 
 void QLWriteProgress(QLStateWriter& out, const QLPuzzleProgress& progress);
 QLPuzzleProgress QLReadProgress(QLStateReader& in);
+// The longest clock a tail may hold, in seconds (about 116 days): a clock that adds frames of at
+// most 0.06 s in single precision stops near 2^20 s, far below it.
+constexpr float QL_MAX_CLOCK_SECONDS = 1.0e7f;
 // Whether a tail read back could have been written by the game: a clock that is a number of
-// seconds, not below 0, and no more hints of any kind than the puzzle began with. Logs why not,
-// naming the caller.
-bool QLProgressIsSound(const QLPuzzleProgress& progress, const int maxHints[QL_NUM_HINT_KINDS], const char* who);
+// seconds from 0 to QL_MAX_CLOCK_SECONDS, no more hints of any kind than the puzzle began with,
+// and at most maxErrors errors (by default any the byte holds). Logs why not, naming the caller.
+bool QLProgressIsSound(const QLPuzzleProgress& progress, const int maxHints[QL_NUM_HINT_KINDS], const char* who,
+                       int maxErrors = 255);
+
+// A clock as the puzzle screens show it, in whole seconds: 0 for a clock below 0 or that is no
+// number, at most 359999 (99:59:59).
+int QLClockDisplaySeconds(float seconds);
 
 // One tick of the Tournament's target-time countdown for a puzzle of kind typeFlag
 // (QLPuzzleTypeFlag) whose clock reads time. It runs only in the Tournament (gameMode 0), until

@@ -1,6 +1,6 @@
-// What the stand-ins of the front end and the five game modes share until those land: every
-// operation the rest of the game calls logs its class and name, and a mode that is activated
-// goes back to the front end (sub-game 0) from its next tick. Goes when the last stand-in does.
+// What the stand-ins of the five game modes share until those land: every operation the rest of
+// the game calls logs its class and name, and a mode that is activated goes back to the front
+// end (sub-game 0) from its next tick. Goes when the last stand-in does.
 #pragma once
 #include "framework/lsigslot.h"
 #include "qlgameworld.h"

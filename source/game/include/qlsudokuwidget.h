@@ -111,6 +111,7 @@ public:
     int m_incorrectFlashes = 0;
     float m_fIncorrectFlashTime = 0.0f;
     int m_incorrectFlashCellX = 0, m_incorrectFlashCellY = 0;
+    int m_incorrectFlashNumber = 0;  // the clashing number; the flash ends when the cell's changes
     float m_fScanTime = 0.0f;
     float m_fScanLength = 1.0f;
     float m_fPostScanTime = 0.0f;

@@ -121,6 +121,9 @@ void QLHintUI::OnSelect(int menuIndex) {
     }
     const int kind = menuIndex - kFirstKindNode;
     if (kind >= 0 && kind < kNumKinds) m_choice = kind;
+    // Leaving ends the Sudoku look of the help screen, as back does: a help screen opened later
+    // from the menus would draw dark texts on dark buttons.
+    WiiSudokuHelpHack(false);
     PerformHintSignal(m_choice);
     if (m_layer) m_layer->RemoveUI(this);
     m_state = 1;

@@ -156,7 +156,11 @@ void QLMainMenuUI::OnBack() {
     QLProfileManager::SaveData(false);
     m_uiManager->RemoveUI("game");
     if (QLProfileUI* screen = dynamic_cast<QLProfileUI*>(profiles)) screen->SetState(0);
-    m_layer->PushUI(profiles);
+    // The profile screen that chose the profile lies below: going back uncovers it. Pushing it
+    // again would stack another copy of both screens at every round trip. When the front end
+    // opened on the main menu there is none below, and the profile screen takes its place.
+    m_layer->RemoveUI(this);
+    if (m_layer->GetTopUI() != profiles) m_layer->PushUI(profiles);
 }
 
 } // namespace Tarko_lib

@@ -142,7 +142,11 @@ Puzzle* ReadSudoku(RecordReader& in, const Pair& pair) {
     for (u32 i = 0; i < n * n && in.Ok(); ++i) {
         int given = sudoku->gridMap(i), digit = sudoku->solutionMap(i);
         if (given < 0 || given > (int)n) in.Fail("given %d in cell %u", given, (unsigned)i);
-        if (digit < 1 || digit > (int)n) in.Fail("solution digit %d in cell %u", digit, (unsigned)i);
+        else if (digit < 1 || digit > (int)n) in.Fail("solution digit %d in cell %u", digit, (unsigned)i);
+        // A given is locked and a full grid's wrong numbers are blanked: one that differs from
+        // the solution could never be finished.
+        else if (given != 0 && given != digit)
+            in.Fail("given %d in cell %u where the solution has %d", given, (unsigned)i, digit);
     }
     if (!in.Ok()) {
         delete sudoku;

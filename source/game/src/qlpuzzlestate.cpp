@@ -94,9 +94,14 @@ QLPuzzleProgress QLReadProgress(QLStateReader& in) {
     return progress;
 }
 
-bool QLProgressIsSound(const QLPuzzleProgress& progress, const int maxHints[QL_NUM_HINT_KINDS], const char* who) {
-    if (!isfinite(progress.time) || progress.time < 0.0f) {
+bool QLProgressIsSound(const QLPuzzleProgress& progress, const int maxHints[QL_NUM_HINT_KINDS], const char* who,
+                       int maxErrors) {
+    if (!(progress.time >= 0.0f && progress.time <= QL_MAX_CLOCK_SECONDS)) {
         lLogFmt("%s: state refused: a clock of %f seconds\n", who, (double)progress.time);
+        return false;
+    }
+    if (progress.errors > maxErrors) {
+        lLogFmt("%s: state refused: %d errors, more than %d\n", who, progress.errors, maxErrors);
         return false;
     }
     for (int kind = 0; kind < QL_NUM_HINT_KINDS; ++kind) {
@@ -107,6 +112,12 @@ bool QLProgressIsSound(const QLPuzzleProgress& progress, const int maxHints[QL_N
         }
     }
     return true;
+}
+
+int QLClockDisplaySeconds(float seconds) {
+    constexpr int kLongest = 99 * 3600 + 59 * 60 + 59;
+    if (!(seconds > 0.0f)) return 0;
+    return seconds >= (float)kLongest ? kLongest : (int)seconds;
 }
 
 void QLTickTargetCountdown(int gameMode, int typeFlag, float time, float delta, float& secondTimer, bool& tickTock,

@@ -354,7 +354,8 @@ int QLSudoku::LoadPuzzleState(const u8* buf, int bufsize) {
     }
     int maxHints[QL_NUM_HINT_KINDS];
     for (int kind = 0; kind < QL_NUM_HINT_KINDS; ++kind) maxHints[kind] = GetMaxHints(m_gameMode, kind);
-    if (!QLProgressIsSound(progress, maxHints, "LOADSTATE")) return 0;
+    // The error count is the number of wrong cells.
+    if (!QLProgressIsSound(progress, maxHints, "LOADSTATE", cells)) return 0;
 
     m_grid = grid;
     m_hintGrid = locks;

@@ -309,6 +309,12 @@ void QLSudokuWidget::Tick(float delta) {
 
     if (m_sudoku->GetState() != 1 && m_mode != MODE_SCANNING) return;
 
+    // A flash shows the number that clashed: once the cell holds another, it is over.
+    if (m_incorrectFlashes > 0 &&
+        m_sudoku->GetPenNumber(m_incorrectFlashCellX + m_incorrectFlashCellY * n) != m_incorrectFlashNumber) {
+        m_incorrectFlashes = 0;
+        m_fIncorrectFlashTime = 0.0f;
+    }
     if (m_incorrectFlashes > 0 && m_fIncorrectFlashTime > 0.0f) {
         m_fIncorrectFlashTime -= delta;
         if (m_fIncorrectFlashTime <= 0.0f) {
@@ -411,6 +417,7 @@ void QLSudokuWidget::PressPad(int x, int y) {
             m_incorrectFlashes = kFlashSteps;
             m_incorrectFlashCellX = m_activeCellX;
             m_incorrectFlashCellY = m_activeCellY;
+            m_incorrectFlashNumber = number;
             m_fIncorrectFlashTime = kFlashStep;
         }
     }
@@ -547,9 +554,9 @@ void QLSudokuWidget::RenderGrid() {
     Draw(m_gridCellSpriteSuperHighlight);
 
     if (!dealt) return;
-    const bool flashOn = m_incorrectFlashes > 0 && (m_incorrectFlashes & 1) != 0;
-    const int flashCell = m_incorrectFlashCellX + m_incorrectFlashCellY * n;
-    const int flashNumber = m_sudoku->GetPenNumber(flashCell);
+    const int flashNumber = m_incorrectFlashNumber;
+    const bool flashOn = m_incorrectFlashes > 0 && (m_incorrectFlashes & 1) != 0 &&
+                         m_sudoku->GetPenNumber(m_incorrectFlashCellX + m_incorrectFlashCellY * n) == flashNumber;
     const int gameMode = m_sudoku->GetGameMode();
     char text[16];
     for (int row = 0; row < n; ++row)
@@ -688,7 +695,7 @@ void QLSudokuWidget::RenderStatus() {
     float seconds = m_sudoku->GetTime();
     if ((gameMode == QL_GAMEMODE_QUICKBLAST || gameMode == QL_GAMEMODE_FASTANDFUN) && profile)
         seconds = profile->m_hackTimer;
-    const int whole = seconds > 0.0f ? (int)seconds : 0;
+    const int whole = QLClockDisplaySeconds(seconds);
     snprintf(text, sizeof text, "%d:%.2d:%.2d", whole / 3600, whole / 60 % 60, whole % 60);
     Colour(m_mainFont, kBlack);
     Print(m_mainFont, DisplayWidth() - 120, 20, text);

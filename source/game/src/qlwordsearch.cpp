@@ -288,6 +288,8 @@ int QLWordsearch::LoadPuzzleState(const u8* buf, int bufsize) {
     }
     int maxHints[QL_NUM_HINT_KINDS];
     for (int kind = 0; kind < QL_NUM_HINT_KINDS; ++kind) maxHints[kind] = GetMaxHints(m_gameMode, kind);
+    // Every wrong selection costs an error, however many cells the grid has: any count the byte
+    // holds can come from play.
     if (!QLProgressIsSound(progress, maxHints, "Load wordsearch state")) return 0;
 
     m_wordsFound = found;

@@ -163,8 +163,12 @@ void QLWordsearchWidget::Tick(float delta) {
 
     const std::shared_ptr<bool> alive = m_alive;
     if (m_wordsearch->CheckWin()) {
+        // Complete before any find of this play (resumed from a block saved so): the game is
+        // over now, and only now. The widget rests as it does after a sweep, with none to run.
+        m_bScanMode = true;
+        m_fScanTime = m_fPostScanTime = 0.0f;
         m_wordsearch->GameOverSignal();
-        if (!*alive) return;
+        return;
     }
     m_wordsearch->Tick(delta);
     if (!*alive) return;
@@ -315,7 +319,7 @@ namespace Tarko_lib {
 namespace {
 
 void PrintTime(lFont* font, float seconds, int x, int y) {
-    const int total = seconds > 0.0f ? (int)seconds : 0;
+    const int total = QLClockDisplaySeconds(seconds);
     char text[32];
     snprintf(text, sizeof text, "%02d:%02d:%02d", total / 3600, total / 60 % 60, total % 60);
     font->Print(x, y, text, 0, 0.0f);

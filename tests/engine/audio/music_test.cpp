@@ -13,8 +13,6 @@
 #include "tarko/audio/laudiowii_ax.h"
 #include "tarko/audio/logg.h"
 
-#include <ogg/ogg.h>
-
 namespace {
 
 using namespace Tarko_lib;
@@ -114,16 +112,10 @@ TEST_F(Music, MissingOrForeignFilesAreRefused) {
 // The cue with the rate in its identification header replaced, its page checksum made good
 // again so that only the rate is wrong.
 std::string withRate(qtools::Bytes ogg, u32 rate) {
-    ogg_page page;
-    page.header = ogg.data();
-    page.header_len = 27 + ogg[26];
-    page.body = ogg.data() + page.header_len;
-    page.body_len = 0;
-    for (int i = 0; i < ogg[26]; ++i) page.body_len += ogg[27 + i];
-    // Packet type, "vorbis", version and channels come before the rate.
-    unsigned char* field = page.body + 1 + 6 + 4 + 1;
-    for (int i = 0; i < 4; ++i) field[i] = (unsigned char)(rate >> (8 * i));
-    ogg_page_checksum_set(&page);
+    // The first page's body: packet type, "vorbis", version and channels come before the rate.
+    const size_t field = 27 + ogg[26] + 1 + 6 + 4 + 1;
+    for (size_t i = 0; i < 4; ++i) ogg[field + i] = (unsigned char)(rate >> (8 * i));
+    qtools::oggSetPageChecksums(ogg);
     return std::string(ogg.begin(), ogg.end());
 }
 
@@ -140,6 +132,32 @@ TEST_F(Music, ARateTheMixerCannotPlayIsRefusedBeforeAnythingIsSized) {
     ASSERT_TRUE(m_disc.write("wii/audio/cues/fast.ogg", withRate(makeOggCue(0.2), 32000)));
     lOGGStream good("wii/audio/cues/fast.ogg", false);
     EXPECT_FALSE(good.IsEOF());
+}
+
+// A decode error that is not a hole ends the stream, looping or not: decoding a broken stream
+// again from its start would only meet the error again (or worse, inside the decoder).
+TEST_F(Music, ADecodeErrorEndsEvenALoopingStream) {
+    bool ok = false;
+    const qtools::Bytes cue = makeUndecodableOggCue(&ok);
+    ASSERT_TRUE(ok) << "the encoder no longer gives the bytes the damage was made for";
+    ASSERT_TRUE(m_disc.write("wii/audio/cues/broken.ogg", std::string(cue.begin(), cue.end())));
+    for (bool loop : {false, true}) {
+        SCOPED_TRACE(loop);
+        ReportCapture log;
+        lOGGStream s("wii/audio/cues/broken.ogg", false);
+        ASSERT_FALSE(s.IsEOF()) << "it opens";
+        s.m_bLoop = loop;
+        u8 buf[3200];
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(0u, s.Read(buf, sizeof buf));
+        EXPECT_TRUE(s.IsEOF());
+        const size_t error = log.text().find("Decode error");
+        EXPECT_NE(std::string::npos, error) << log.text();
+        EXPECT_EQ(error, log.text().rfind("Decode error")) << "met once";
+        EXPECT_EQ(std::string::npos, log.text().find("Loop seek")) << "never decoded again";
+        s.Rewind(false);
+        EXPECT_TRUE(s.IsEOF()) << "nor from the start";
+        EXPECT_EQ(0u, s.Read(buf, sizeof buf));
+    }
 }
 
 TEST_F(Music, PlayerStates) {

@@ -86,6 +86,8 @@ TEST(SoundImport, ChoosesTheLoaderByTheNamesEnding) {
     };
     const Case cases[] = {
         {"sfx/FE_back.DSP", dsp(28, 22050), L_SAMPLE_DSP_ADPCM_1CH, 22050},
+        {"fastest.dsp", dsp(28, 192000), L_SAMPLE_DSP_ADPCM_1CH, 192000},
+        {"slowest.dsp", dsp(28, 1), L_SAMPLE_DSP_ADPCM_1CH, 1},
         {"a.swav", swav(1, 16000), L_SAMPLE_PCM_I16_1CH, 16000},
         {"a.Wav", wav({fmt(1, 2, 44100, 4, 16), data(8)}), L_SAMPLE_PCM_I16_2CH, 44100},
         {"a.ads", ads(), L_SAMPLE_VAG_ADPCM_2CH, 48000},
@@ -170,6 +172,10 @@ TEST(SoundImport, DamagedFilesAreRefused) {
     const Case cases[] = {
         {"dsp shorter than its header", "x.dsp", head(dspOk, 95)},
         {"dsp rate 0", "x.dsp", setBE32(dspOk, 8, 0)},
+        // A rate the mixer cannot play: from 2097152000 Hz up the voice's rate ratio wraps to 0
+        // and a one-shot would never end.
+        {"dsp rate 192001", "x.dsp", setBE32(dspOk, 8, 192001)},
+        {"dsp rate 2097152000", "x.dsp", setBE32(dspOk, 8, 2097152000)},
         {"dsp not ADPCM", "x.dsp", setBE16(dspOk, 14, 10)},
         {"dsp loop end past the data", "x.dsp", setBE32(dspOk, 20, 32)},
         {"dsp loop start past the data", "x.dsp", setBE32(dspOk, 16, 40)},
@@ -182,12 +188,14 @@ TEST(SoundImport, DamagedFilesAreRefused) {
         {"ads interleave", "x.ads", ads(24, 256)},
         {"ads no channels", "x.ads", ads(24, 512, 0)},
         {"ads rate 0", "x.ads", ads(24, 512, 2, 0)},
+        {"ads rate 192001", "x.ads", ads(24, 512, 2, 192001)},
         {"ads body id", "x.ads", ads(24, 512, 2, 48000, 64, 64, "SSbx")},
         {"ads body past the file", "x.ads", ads(24, 512, 2, 48000, 0xFFFFFF00, 64)},
         {"ads body one byte short", "x.ads", ads(24, 512, 2, 48000, 65, 64)},
         {"vag short header", "x.vag", head(vag(8000), 40)},
         {"vag wrong magic", "x.vag", [] { Bytes b = vag(8000); b[3] = 'q'; return b; }()},
         {"vag rate 0", "x.vag", vag(0)},
+        {"vag rate 0xFFFFFFFF", "x.vag", vag(0xFFFFFFFF)},
         {"vb empty", "x.vb", Bytes()},
         {"swav short header", "x.swav", Bytes(30, 0)},
         {"swav unknown type", "x.swav", swav(3, 8000)},
@@ -199,6 +207,7 @@ TEST(SoundImport, DamagedFilesAreRefused) {
         {"wav block align 0", "x.wav", wav({fmt(1, 2, 8000, 0, 16), data(8)})},
         {"wav bits 0", "x.wav", wav({fmt(0x11, 1, 8000, 2, 0), data(8)})},
         {"wav rate 0", "x.wav", wav({fmt(1, 1, 0, 2, 16), data(8)})},
+        {"wav rate 3000000000", "x.wav", wav({fmt(1, 1, 3000000000u, 2, 16), data(8)})},
         {"wav float", "x.wav", wav({fmt(3, 1, 8000, 4, 32), data(8)})},
         {"wav fmt chunk too short", "x.wav", wav({{"fmt ", Bytes(14, 1)}, data(8)})},
         {"wav extensible with a foreign identifier", "x.wav", wav({extensible(1, 16, 16, 1, 0x01), data(8)})},

@@ -1,7 +1,9 @@
 // Seeds of ogg_stream_fuzz: short cues from the tools' Ogg Vorbis encoder, mono and stereo,
-// each behind its first byte (looping, read size).
+// each behind its first byte (looping, read size), and a cue whose first read answers a decode
+// error, looping and not.
 #include <math.h>
 
+#include "audio_fixtures.h"
 #include "qtools/ogg_vorbis.h"
 #include "seed_writer.h"
 
@@ -20,6 +22,13 @@ int main(int argc, char** argv) {
             seed.insert(seed.end(), file.begin(), file.end());
             ok &= quorlinfuzz::writeSeed(argv[1], "cue" + std::to_string(channels) + "_" + std::to_string(first), seed);
         }
+    }
+    bool damaged = false;  // the music test tells when the encoder no longer gives those bytes
+    const qtools::Bytes undecodable = makeUndecodableOggCue(&damaged);
+    for (unsigned char first : {0x00, 0x41}) {
+        qtools::Bytes seed = {first};
+        seed.insert(seed.end(), undecodable.begin(), undecodable.end());
+        ok &= quorlinfuzz::writeSeed(argv[1], "undecodable_" + std::to_string(first), seed);
     }
     return ok ? 0 : 1;
 }

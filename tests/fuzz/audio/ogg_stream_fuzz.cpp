@@ -1,6 +1,8 @@
 // The Ogg music stream over a damaged file: opening, reading to the end or round the loop, and
 // rewinding must end, and never read outside the preloaded file. The first byte sets looping
-// and the read size; the rest is the file, written to a disc folder of this run's own.
+// and the read size; the rest is the file, written to a disc folder of this run's own. Every
+// whole page's checksum is made right again first, so that a mutation reaches the decoder
+// instead of only making the framing drop the page.
 #include <stddef.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -11,6 +13,7 @@
 #include <string>
 
 #include "fuzz_support.h"
+#include "qtools/ogg_vorbis.h"
 #include "sdk/host.h"
 #include "tarko/audio/logg.h"
 
@@ -27,6 +30,13 @@ void removeFolder() {
 
 } // namespace
 
+// LeakSanitizer: libvorbisfile (1.3.7) loses the list of serial numbers it made for a link of a
+// chained file when opening fails in a link after it (a seek or a header refused): one long a
+// link, not ours to free, and nothing ov_clear can reach. The fuzzer's quick stacks end inside
+// the library, so only the library can be named. Its other allocations are ours to release
+// through ov_clear, which the music tests watch under the sanitizers.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libvorbisfile.so\n"; }
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     const char* tmp = getenv("TMPDIR");
     s_dir = std::string(tmp && *tmp ? tmp : "/tmp") + "/quorlin-ogg-fuzz-" + std::to_string(getpid());
@@ -39,9 +49,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
+    qtools::Bytes file(data + 1, data + size);
+    qtools::oggSetPageChecksums(file);
     FILE* f = fopen(s_path.c_str(), "wb");
     if (!f) return 0;
-    fwrite(data + 1, 1, size - 1, f);
+    fwrite(file.data(), 1, file.size(), f);
     fclose(f);
     quorlinfuzz::ArenaLeakCheck leaks;
     lOGGStream* s = new lOGGStream("cue.ogg", false);

@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     lMemoryIOStream stream((void*)(data + 1), (u32)(size - 1), L_IO_ACCESS_READ);
     lSound* sound = lSound::Import(&stream, name);
     if (!sound) return 0;
-    quorlinfuzz::expect(sound->Frequency() > 0, "a loaded sound has a rate");
+    quorlinfuzz::expect(sound->Frequency() > 0 && sound->Frequency() <= 192000, "a loaded sound has a rate the mixer plays");
     quorlinfuzz::expect(sound->m_dataSize <= size, "a loaded sound holds no more than its file");
     quorlinfuzz::expect(isfinite(sound->Length()), "a loaded sound has a finite length");
     if (sound->DataType() == L_SAMPLE_DATA_DSP_ADPCM) {

@@ -1,5 +1,5 @@
 // Seeds of sound_import_fuzz: one file of each format, made with the tools' writers, each
-// behind the byte that picks its loader.
+// behind the byte that picks its loader, and a DSP sound at a rate that wraps the mixer's ratio.
 #include <math.h>
 
 #include <string>
@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
     const std::pair<std::string, qtools::Bytes> seeds[] = {
         {"dsp", quorlinfuzz::tagged(0, qtools::dspAdpcmEncode(tone, 32000))},
         {"dsp_loop", quorlinfuzz::tagged(0, qtools::dspAdpcmEncode(tone, 16000, {true, 40, 250}))},
+        {"dsp_rate_2097152000", quorlinfuzz::tagged(0, qtools::dspAdpcmEncode(tone, 2097152000u))},
         {"wav", quorlinfuzz::tagged(1, qtools::wavWrite(wav))},
         {"wav_ima", quorlinfuzz::tagged(1, qtools::riffWrite("WAVE", {{"fmt ", qtools::wavFormatChunk(0x11, 1, 8000, 256, 4)},
                                                           {"LIST", {'x'}},

@@ -57,6 +57,7 @@ void checkPuzzle(Puzzle* p) {
         for (int i = 0; i < n * n; ++i) {
             expect(d.gridMap(i) >= 0 && d.gridMap(i) <= n, "a given outside 0..N");
             expect(d.solutionMap(i) >= 1 && d.solutionMap(i) <= n, "a solution digit outside 1..N");
+            expect(d.gridMap(i) == 0 || d.gridMap(i) == d.solutionMap(i), "a given that differs from its solution");
         }
         break;
     }

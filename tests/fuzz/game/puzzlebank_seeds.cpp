@@ -1,5 +1,6 @@
 // Seeds of puzzlebank_fuzz: banks from the writer with every record kind, spell-outs with and
-// without, a bank with one entry, and a small bank from the generators.
+// without, a bank with one entry, a Sudoku whose given differs from its solution, and a small
+// bank from the generators.
 #include "../../game/puzzlebank_fixtures.h"
 #include "qtools/puzzle_bank.h"
 #include "qtools/puzzle_generator.h"
@@ -12,6 +13,9 @@ int main(int argc, char** argv) {
     ok &= quorlinfuzz::writeSeed(argv[1], "one_wordsearch", qtools::writePuzzleBank({{5, 0, 3, wordsearch()}}));
     ok &= quorlinfuzz::writeSeed(argv[1], "crossword_and_fitword",
                                  qtools::writePuzzleBank({{1, 0, 1, crossword(true)}, {1, -1, 1, fitword(true)}}));
+    qtools::SudokuRecord wrongGiven = sudoku(9, {0, 80});
+    wrongGiven.givens[40] = (std::int8_t)(wrongGiven.solution[40] % 9 + 1);
+    ok &= quorlinfuzz::writeSeed(argv[1], "sudoku_wrong_given", qtools::writePuzzleBank({{7, 0, 1, wrongGiven}}));
     qtools::PuzzleGenOptions small;
     small.count = small.easyCount = 1;
     std::vector<qtools::BankPuzzle> generated = qtools::generateSudokuPuzzles(small);

@@ -2,7 +2,8 @@
 // Simply Puzzle, each after the puzzle was dealt as the modes deal it. A refused block must leave
 // the game as it was. A taken one must leave a game that could have been played there, by checks
 // made here: pen numbers of the grid, the givens in place and locked, locked cells right, marks of
-// the grid only, a clock of seconds, no more hints than the puzzle began with, hint cells on the
+// the grid only, a clock of seconds (no more than the game's bound), no more Sudoku errors than
+// cells, no more hints than the puzzle began with, hint cells on the
 // grid. It must survive being saved and read again unchanged, and the puzzle must still be
 // completable: hints over every block solve a Sudoku, selecting every word finishes a Wordsearch.
 #include <math.h>
@@ -51,7 +52,7 @@ bool load(Game& game, const uint8_t* data, size_t size) {
 
 template <class Game>
 void checkProgress(Game& game, int mode) {
-    expect(isfinite(game.GetTime()) && game.GetTime() >= 0.0f, "a clock that is no number of seconds");
+    expect(game.GetTime() >= 0.0f && game.GetTime() <= QL_MAX_CLOCK_SECONDS, "a clock that is no number of seconds");
     for (int kind = 0; kind < 3; ++kind)
         expect(game.GetHintsLeft()[kind] >= 0 && game.GetHintsLeft()[kind] <= game.GetMaxHints(mode, kind), "hints beyond the allowance");
 }
@@ -94,6 +95,7 @@ void fuzzSudoku(void (*deal)(QLSudoku&, int), int mode, const uint8_t* data, siz
                 if (game.GetPencilNumber(c, mark)) expect(mark >= 1 && mark <= n, "a mark outside the grid's digits");
     }
     checkProgress(game, mode);
+    expect(game.GetNumErrors() <= n * n, "more errors than cells");
     checkSavedAgain(saved(game), deal, mode);
 
     for (int block = 0; block < n; ++block) game.Hint(2, -1, block);

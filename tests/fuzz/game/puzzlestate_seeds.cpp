@@ -1,5 +1,6 @@
 // Seeds of puzzlestate_fuzz: state blocks the puzzles write, fresh and part played (pen numbers
-// right and wrong, marks, hints, a clock), for each of the fuzzed puzzles.
+// right and wrong, marks, hints, a clock), for each of the fuzzed puzzles; played blocks with a
+// clock of 1e30 s or 255 errors, and a Wordsearch block with every word found.
 #include <vector>
 
 #include "puzzlestate_records.h"
@@ -46,6 +47,16 @@ std::vector<unsigned char> wordsearch(const WordsearchData& data, bool played) {
     return rulesfixtures::savedState(game);
 }
 
+// The block with its tail's error count and clock replaced; the tail (errors, clock, hints)
+// begins tailFromEnd bytes before the block's end.
+std::vector<unsigned char> withProgress(std::vector<unsigned char> block, size_t tailFromEnd, unsigned char errors,
+                                        unsigned clockBits) {
+    const size_t at = block.size() - tailFromEnd;
+    block[at] = errors;
+    for (int i = 0; i < 4; ++i) block[at + 1 + (size_t)i] = (unsigned char)(clockBits >> (24 - 8 * i));
+    return block;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -59,5 +70,13 @@ int main(int argc, char** argv) {
         ok &= quorlinfuzz::writeSeed(argv[1], std::string("sudoku6_") + how, sudoku(puzzles.six, played));
         ok &= quorlinfuzz::writeSeed(argv[1], std::string("wordsearch_") + how, wordsearch(puzzles.words, played));
     }
+    constexpr unsigned kClock95 = 0x42BF8000, kClock1e30 = 0x7149F2CA;  // 95.75 s, 1e30 s
+    ok &= quorlinfuzz::writeSeed(argv[1], "sudoku9_errors", withProgress(sudoku(puzzles.nine, true), 8, 255, kClock95));
+    ok &= quorlinfuzz::writeSeed(argv[1], "sudoku6_endless", withProgress(sudoku(puzzles.six, true), 8, 1, kClock1e30));
+    ok &= quorlinfuzz::writeSeed(argv[1], "wordsearch_endless",
+                                 withProgress(wordsearch(puzzles.words, true), 10, 1, kClock1e30));
+    std::vector<unsigned char> complete = wordsearch(puzzles.words, true);
+    for (int w = 0; w < puzzles.words.words.Size(); ++w) complete[(size_t)w] = 1;
+    ok &= quorlinfuzz::writeSeed(argv[1], "wordsearch_complete", complete);
     return ok ? 0 : 1;
 }

@@ -1,4 +1,5 @@
-// Seeds of input_script_fuzz: scripts as a person writes them, and recordings made of them.
+// Seeds of input_script_fuzz: scripts as a person writes them, recordings made of them, and a
+// script idle for longer than one wait may say.
 #include <stdio.h>
 #include <stdlib.h>
 
@@ -48,5 +49,8 @@ int main(int argc, char** argv) {
         ok &= quorlinfuzz::writeSeed(argv[1], "script" + std::to_string(n), script);
         ok &= quorlinfuzz::writeSeed(argv[1], "recording" + std::to_string(n++), recordingOf(script));
     }
+    // Idle for longer than one wait may say, then a press.
+    ok &= quorlinfuzz::writeSeed(argv[1], "long_idle", "press A\nwait 1\nrelease A\nwait 100000000\nwait 100000000\n"
+                                                      "wait 50000000\npress A\n");
     return ok ? 0 : 1;
 }

@@ -13,4 +13,9 @@ namespace qtools {
 // channels, a rate the encoder refuses, or an unusable quality.
 Bytes oggVorbisEncode(const Pcm16& sound, float quality = 0.4f);
 
+// Sets the checksum of every page that lies whole in the bytes (27 header bytes, the segment
+// table and the body it gives), so that pages edited on purpose (test fixtures, fuzz inputs)
+// pass the framing's check again. Bytes that are not a whole page are left as they are.
+void oggSetPageChecksums(Bytes& file);
+
 } // namespace qtools
