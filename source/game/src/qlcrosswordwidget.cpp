@@ -10,6 +10,7 @@
 #include "qlintropanel.h"
 #include "qlkeyboard.h"
 #include "qlprofile.h"
+#include "qlpuzzlestate.h"
 #include "qlresourcemanager.h"
 #include "qlsound.h"
 #include "qlspritehelp.h"
@@ -731,7 +732,7 @@ void QLCrosswordWidget::RenderGrid() {
     float seconds = crossword.GetTime();
     QLProfile* profile = QLProfileManager::GetActiveProfile();
     if ((mode == QL_GAMEMODE_QUICKBLAST || mode == QL_GAMEMODE_FASTANDFUN) && profile) seconds = profile->m_hackTimer;
-    const int t = seconds > 0.0f ? (int)seconds : 0;
+    const int t = QLClockDisplaySeconds(seconds);
     char time[32];
     snprintf(time, sizeof time, "%02d:%02d:%02d", t / 3600, t % 3600 / 60, t % 60);
     m_font->Print(530, 16, time, 0, 0.0f);

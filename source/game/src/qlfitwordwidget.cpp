@@ -633,8 +633,9 @@ void QLFitwordWidget::RenderStatus() {
         lString count;
         count.Format("%s %d/%d", label.CStr(), m_fitword->GetNumWordsUsed(), m_fitword->GetNumWords());
         font->Print(51, 16, count.CStr(), 0, 0.0f);
-        int t = (int)m_fitword->GetTime();
-        if ((mode == QL_GAMEMODE_QUICKBLAST || mode == QL_GAMEMODE_FASTANDFUN) && profile) t = (int)profile->m_hackTimer;
+        float seconds = m_fitword->GetTime();
+        if ((mode == QL_GAMEMODE_QUICKBLAST || mode == QL_GAMEMODE_FASTANDFUN) && profile) seconds = profile->m_hackTimer;
+        const int t = QLClockDisplaySeconds(seconds);
         lString clock;
         clock.Format("%02d:%02d:%02d", t / 3600, t % 3600 / 60, t % 60);
         font->Print(displayWidth - 120, 16, clock.CStr(), 0, 0.0f);
