@@ -2,7 +2,7 @@
 // environment of disc_test.cpp points the disc at the built one): every bank, sprite and font of
 // disc/sprites.txt at its size, pages the sprite renderer draws, a glyph for every character a
 // font prints, labels that fit their buttons and texts their lines, and puzzle banks that pass
-// the checker and fit the puzzle screens' panels.
+// the checker, fit the puzzle screens' panels, and whose word puzzles the keyboard can answer.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,12 +19,16 @@
 #include "framework/ltext.h"
 #include "framework/lzssdecode.h"
 #include "puzzle_check.h"
+#include "qlkeyboard.h"
 #include "qlpuzzlebank.h"
 #include "qtools/puzzle_bank.h"
 #include "qtools/sprite_list.h"
 #include "qtools/text_ids.h"
 #include "qtools/text_wrap.h"
+#include "qtools/word_lists.h"
+#include "qtools/word_puzzle_generator.h"
 #include "tarko/io/lfileiostream.h"
+#include "tarko/platform/lplatform.h"
 #include "tarko/render/lrtexture.h"
 
 namespace {
@@ -238,10 +242,13 @@ TEST(DiscText, EveryLabelFitsItsButtonAndEveryWrappedTextItsLines) {
 // ---- Puzzle banks ------------------------------------------------------------------------------
 
 TEST(DiscPuzzles, EveryBankPassesThePuzzleChecker) {
+    qcheck::Options options;
+    options.blocklist = qtools::readWordLists(kSources + "/words", 0).blocklist;
+    ASSERT_FALSE(options.blocklist.empty());
     for (int language = 0; language < 8; ++language) {
         const std::string path = kDisc + "/wii/puz_" + qtools::kGameLanguages[language].code + ".lql";
-        qcheck::Report report = qcheck::checkBank(path, {});
-        EXPECT_GE(report.puzzles, 8 * 20 + 2 * 10) << path;
+        qcheck::Report report = qcheck::checkBank(path, options);
+        EXPECT_GE(report.puzzles, 4 * (3 * 20 + 10)) << path;
         for (const qcheck::Problem& p : report.problems) ADD_FAILURE() << qcheck::describe(report, p);
     }
 }
@@ -252,6 +259,68 @@ public:
     u32 RandU32() override { return 0; }
     float RandFloat() override { return 1.0f; }
 };
+
+// Reads every spell-out block, whatever the spell-out chance.
+class EverySpellout : public PuzzleRandom {
+public:
+    u32 RandU32() override { return 0; }
+    float RandFloat() override { return 0.0f; }
+};
+
+// The word puzzles as the game takes them: every Fitword and Crossword of the eight banks loads
+// with its spell-out word; every letter a player types (answers, the hidden word) has a key on
+// the language's keyboard and a glyph in its font; every letter and text the puzzle screens
+// print a glyph in the grid font; and the puzzle's saved state fits the modes' 210 bytes.
+TEST(DiscPuzzles, EveryWordPuzzleHasKeysGlyphsAndRoomForItsState) {
+    lPlatform_Init();
+    lFont gridFont(loadBank("wii_grid_font"), "wii_grid_font");
+    lFont keyFont(loadBank("keyboard"), "wii_keyboard");
+    EverySpellout random;
+    int checked = 0;
+    for (int language = 0; language < 8; ++language) {
+        PuzzleBank bank(random);
+        char file[64];
+        PuzzleBank::GetFileName(language, file, sizeof file);
+        bank.Load(file);
+        ASSERT_TRUE(bank.IsFileOpen()) << file;
+        QLKeyboard keyboard(language, false);
+        for (int i = 0; i < bank.m_pairs.Size(); ++i) {
+            const Pair pair = bank.m_pairs(i);
+            if (pair.type != PUZZLE_TYPE_FITWORD && pair.type != PUZZLE_TYPE_CROSSWORD) continue;
+            SCOPED_TRACE(std::string(file) + ": puzzle " + std::to_string(pair.puzzleId));
+            Puzzle* puzzle = bank.GetPuzzle((int)pair.puzzleId, language);
+            ASSERT_NE(puzzle, nullptr);
+            std::string typed, printed;  // letters typed on the keyboard; everything the screens print
+            const SpelloutData* spellout = nullptr;
+            int state = 0;
+            if (pair.type == PUZZLE_TYPE_FITWORD) {
+                const FitwordData& fw = *static_cast<FitwordPuzzle*>(puzzle)->m_fitword;
+                spellout = static_cast<FitwordPuzzle*>(puzzle)->m_spellout;
+                printed += fw.title;
+                for (int w = 0; w < fw.words.Size(); ++w) printed += fw.words(w).word;
+                state = qtools::fitwordStateBytes(fw.words.Size(), fw.numRows * fw.numCols);
+            } else {
+                const CrosswordData& cw = *static_cast<CrosswordPuzzle*>(puzzle)->m_crossword;
+                spellout = static_cast<CrosswordPuzzle*>(puzzle)->m_spellout;
+                for (int w = 0; w < cw.words.Size(); ++w) typed += cw.words(w).word, printed += cw.words(w).clue;
+                state = qtools::crosswordStateBytes(cw.words.Size(), cw.numRows * cw.numCols);
+            }
+            if (spellout) typed += spellout->word;
+            for (char c : typed) {
+                EXPECT_GE(keyboard.GetKeyIndex(c), 0) << "no key for 0x" << std::hex << (int)(unsigned char)c;
+                EXPECT_TRUE(hasGlyph(keyFont, (unsigned char)c)) << "no key glyph for 0x" << std::hex << (int)(unsigned char)c;
+            }
+            for (char c : printed + typed)
+                if (c != ' ') {
+                    EXPECT_TRUE(hasGlyph(gridFont, (unsigned char)c)) << "no glyph for 0x" << std::hex << (int)(unsigned char)c;
+                }
+            EXPECT_GE(state, 1);
+            EXPECT_LE(state, 210);
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 8 * 2 * (3 * 20 + 10));
+}
 
 // The Wordsearch screen's panels (their sizes from the list) and fonts: the grid centred on its
 // paper below the found count, the title and word list on theirs in two columns, as the screen

@@ -148,7 +148,7 @@ bool layWordGrid(const std::vector<std::string>& candidates, const WordGridShape
     pool.erase(first);
 
     // Then, each time, the best place of the first few words that fit anywhere.
-    constexpr int kLooked = 6;
+    constexpr int kLooked = 20;
     while ((int)canvas.laid() < wanted) {
         struct Place {
             std::size_t pooled;
