@@ -108,9 +108,10 @@ WordTheme readWordTheme(std::string_view utf8, const std::string& file, int game
         if (!titled) {
             titled = true;
             if (line.substr(0, 6) != "title ") return bad("the first line must be `title TEXT`");
-            if (!utf8ToLatin1(line.substr(6), theme.title, problem)) return bad(problem);
-            if (theme.title.empty() || theme.title.size() > kMaxTitleBytes)
+            if (!utf8ToLatin1(line.substr(6), text, problem)) return bad(problem);
+            if (text.empty() || text.size() > kMaxTitleBytes)
                 return bad("the title must have 1 to " + std::to_string(kMaxTitleBytes) + " bytes");
+            theme.title = text;
             return;
         }
         if (!utf8ToLatin1(line, text, problem)) return bad(problem);
