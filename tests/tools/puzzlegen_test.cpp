@@ -598,6 +598,36 @@ TEST(PuzzleGenProgram, SameSeedSameBytesAndPuzzlecheckAgrees) {
     EXPECT_NE(out.find("usage: puzzlecheck"), std::string::npos);
 }
 
+TEST(PuzzleGenProgram, MkdiscHoldsEveryBankToTheChecker) {
+    TempDir dir("quorlin-mkdisc");
+    std::filesystem::create_directories(dir / "sources");
+    std::filesystem::copy(kWords, dir / "sources/words", std::filesystem::copy_options::recursive);
+    // A checker that fails every bank with one rule.
+    const std::string failing = dir / "failing-check";
+    std::ofstream(failing) << "#!/bin/sh\nfor bank; do case $bank in *.lql) echo \"$bank: puzzle 3 (Crossword, difficulty 1): the word "
+                              "CAT crosses no other word\";; esac; done\nexit 1\n";
+    std::filesystem::permissions(failing, std::filesystem::perms::owner_all);
+    std::string mkdisc = QUORLIN_MKDISC;
+#ifdef QUORLIN_ASAN
+    mkdisc = "LSAN_OPTIONS=suppressions=" QUORLIN_LSAN_SUPPRESSIONS ":print_suppressions=0 " + mkdisc;
+#endif
+    // The sources hold the words alone, so the other files fail; the banks are made and checked.
+    std::string out;
+    EXPECT_EQ(run(mkdisc + " --puzzle-check " + failing + " " + (dir / "sources") + " " + (dir / "disc"), out, dir), 1);
+    EXPECT_NE(out.find("mkdisc: " + (dir / "disc/wii/puz_de.lql") + ": puzzle 3 (Crossword, difficulty 1): the word CAT crosses no other word\n"),
+              std::string::npos) << out;
+    EXPECT_NE(out.find("mkdisc: error: " + (dir / "disc/wii/puz_de.lql") + " breaks the rules above and is removed\n"), std::string::npos);
+    for (const qtools::GameLanguage& language : qtools::kGameLanguages)
+        EXPECT_FALSE(std::filesystem::exists(dir / (std::string("disc/wii/puz_") + language.code + ".lql"))) << language.code;
+
+    run(mkdisc + " --puzzle-check " QUORLIN_PUZZLECHECK " " + (dir / "sources") + " " + (dir / "disc"), out, dir);
+    EXPECT_NE(out.find("mkdisc: " + (dir / "disc/wii/puz_de.lql") + ": Crossword 15/30/30/30, Wordsearch 15/30/30/30, "
+                       "Fitword 15/30/30/30, Sudoku 15/30/30/30; spell-outs 140 of 210\n"),
+              std::string::npos) << out;
+    EXPECT_EQ(out.find("breaks the rules"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(dir / "disc/wii/puz_de.lql"));
+}
+
 TEST(PuzzleGenProgram, RefusesBadListsAndOptions) {
     TempDir dir("quorlin-puzzlegen");
     std::string out;

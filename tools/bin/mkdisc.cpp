@@ -9,6 +9,7 @@
 #include <chrono>
 #include <exception>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -77,32 +78,43 @@ int run(const std::vector<std::string>& args, std::string& out) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// Every puzzle bank of the disc through the checker: its lines are printed, and a bank that fails
-// is removed, so that the disc never holds it and the next run makes it again. False when any
-// fails or the checker cannot run.
+// Every puzzle bank of the disc through the checker, in one run: its lines are printed, and a bank
+// it does not call good is removed, so that the disc never holds it and the next run makes it
+// again. False when any fails or the checker cannot run.
 bool checkPuzzleBanks(const std::string& checker, const std::string& sources, const std::string& disc) {
     namespace fs = std::filesystem;
-    bool good = true;
+    std::vector<std::string> args = {checker, "--coverage", "--blocklist", (fs::path(sources) / "words/blocklist.txt").string()}, banks;
     for (const qtools::GameLanguage& language : qtools::kGameLanguages) {
         const std::string bank = (fs::path(disc) / "wii" / (std::string("puz_") + language.code + ".lql")).string();
-        if (!fs::exists(bank)) continue;  // its step failed, and said why
-        std::string out;
-        const int status = run({checker, "--coverage", "--blocklist", (fs::path(sources) / "words/blocklist.txt").string(), bank}, out);
-        for (size_t at = 0, end; at < out.size(); at = end + 1) {
-            end = out.find('\n', at);
-            if (end == std::string::npos) end = out.size();
-            const std::string line = out.substr(at, end - at);
-            if (!line.empty() && line.find(" puzzles, all good") == std::string::npos) fprintf(stderr, "mkdisc: %s\n", line.c_str());
-        }
-        if (status != 0) {
-            if (status < 0 || out.empty()) fprintf(stderr, "mkdisc: error: cannot run the puzzle checker %s\n", checker.c_str());
-            else fprintf(stderr, "mkdisc: error: %s breaks the rules above and is removed\n", bank.c_str());
-            std::error_code ec;
-            fs::remove(bank, ec);
-            good = false;
-        }
+        if (fs::exists(bank)) banks.push_back(bank);  // a missing one's step failed, and said why
     }
-    return good;
+    if (banks.empty()) return true;
+    args.insert(args.end(), banks.begin(), banks.end());
+    std::string out;
+    const int status = run(args, out);
+    const std::string allGood = " puzzles, all good";
+    std::set<std::string> good;  // the banks the checker calls good: "BANK: N puzzles, all good"
+    for (size_t at = 0, end; at < out.size(); at = end + 1) {
+        end = out.find('\n', at);
+        if (end == std::string::npos) end = out.size();
+        const std::string line = out.substr(at, end - at);
+        const size_t colon = line.rfind(": ");
+        if (line.size() > allGood.size() && line.compare(line.size() - allGood.size(), allGood.size(), allGood) == 0 && colon != std::string::npos)
+            good.insert(line.substr(0, colon));
+        else if (!line.empty())
+            fprintf(stderr, "mkdisc: %s\n", line.c_str());
+    }
+    if (status < 0 || out.empty()) {
+        fprintf(stderr, "mkdisc: error: cannot run the puzzle checker %s\n", checker.c_str());
+        return false;
+    }
+    for (const std::string& bank : banks) {
+        if (good.count(bank)) continue;
+        fprintf(stderr, "mkdisc: error: %s breaks the rules above and is removed\n", bank.c_str());
+        std::error_code ec;
+        fs::remove(bank, ec);
+    }
+    return good.size() == banks.size();
 }
 
 // The puzzle checker that mkdisc is built with, in its own folder.
