@@ -5,6 +5,7 @@
 // the checker, fit the puzzle screens' panels, and whose word puzzles the keyboard can answer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -267,6 +268,27 @@ public:
     float RandFloat() override { return 0.0f; }
 };
 
+// Every puzzle of the types in the eight banks, loaded in turn: fn(language, the bank and the
+// puzzle named, the puzzle).
+template <class Fn>
+void forEachBankPuzzle(PuzzleRandom& random, std::initializer_list<int> types, Fn&& fn) {
+    for (int language = 0; language < 8; ++language) {
+        PuzzleBank bank(random);
+        char file[64];
+        PuzzleBank::GetFileName(language, file, sizeof file);
+        bank.Load(file);
+        ASSERT_TRUE(bank.IsFileOpen()) << file;
+        for (int i = 0; i < bank.m_pairs.Size(); ++i) {
+            const Pair pair = bank.m_pairs(i);
+            if (std::find(types.begin(), types.end(), (int)pair.type) == types.end()) continue;
+            const std::string where = std::string(file) + ": puzzle " + std::to_string(pair.puzzleId);
+            Puzzle* puzzle = bank.GetPuzzle((int)pair.puzzleId, language);
+            ASSERT_NE(puzzle, nullptr) << where;
+            fn(language, where, *puzzle);
+        }
+    }
+}
+
 // The word puzzles as the game takes them: every Fitword and Crossword of the eight banks loads
 // with its spell-out word; every letter a player types (answers, the hidden word) has a key on
 // the language's keyboard and a glyph in its font; every letter and text the puzzle screens
@@ -275,50 +297,40 @@ TEST(DiscPuzzles, EveryWordPuzzleHasKeysGlyphsAndRoomForItsState) {
     lPlatform_Init();
     lFont gridFont(loadBank("wii_grid_font"), "wii_grid_font");
     lFont keyFont(loadBank("keyboard"), "wii_keyboard");
+    std::vector<std::unique_ptr<QLKeyboard>> keyboards;
+    for (int language = 0; language < 8; ++language) keyboards.push_back(std::make_unique<QLKeyboard>(language, false));
     EverySpellout random;
     int checked = 0;
-    for (int language = 0; language < 8; ++language) {
-        PuzzleBank bank(random);
-        char file[64];
-        PuzzleBank::GetFileName(language, file, sizeof file);
-        bank.Load(file);
-        ASSERT_TRUE(bank.IsFileOpen()) << file;
-        QLKeyboard keyboard(language, false);
-        for (int i = 0; i < bank.m_pairs.Size(); ++i) {
-            const Pair pair = bank.m_pairs(i);
-            if (pair.type != PUZZLE_TYPE_FITWORD && pair.type != PUZZLE_TYPE_CROSSWORD) continue;
-            SCOPED_TRACE(std::string(file) + ": puzzle " + std::to_string(pair.puzzleId));
-            Puzzle* puzzle = bank.GetPuzzle((int)pair.puzzleId, language);
-            ASSERT_NE(puzzle, nullptr);
-            std::string typed, printed;  // letters typed on the keyboard; everything the screens print
-            const SpelloutData* spellout = nullptr;
-            int state = 0;
-            if (pair.type == PUZZLE_TYPE_FITWORD) {
-                const FitwordData& fw = *static_cast<FitwordPuzzle*>(puzzle)->m_fitword;
-                spellout = static_cast<FitwordPuzzle*>(puzzle)->m_spellout;
-                printed += fw.title;
-                for (int w = 0; w < fw.words.Size(); ++w) printed += fw.words(w).word;
-                state = qtools::fitwordStateBytes(fw.words.Size(), fw.numRows * fw.numCols);
-            } else {
-                const CrosswordData& cw = *static_cast<CrosswordPuzzle*>(puzzle)->m_crossword;
-                spellout = static_cast<CrosswordPuzzle*>(puzzle)->m_spellout;
-                for (int w = 0; w < cw.words.Size(); ++w) typed += cw.words(w).word, printed += cw.words(w).clue;
-                state = qtools::crosswordStateBytes(cw.words.Size(), cw.numRows * cw.numCols);
-            }
-            if (spellout) typed += spellout->word;
-            for (char c : typed) {
-                EXPECT_GE(keyboard.GetKeyIndex(c), 0) << "no key for 0x" << std::hex << (int)(unsigned char)c;
-                EXPECT_TRUE(hasGlyph(keyFont, (unsigned char)c)) << "no key glyph for 0x" << std::hex << (int)(unsigned char)c;
-            }
-            for (char c : printed + typed)
-                if (c != ' ') {
-                    EXPECT_TRUE(hasGlyph(gridFont, (unsigned char)c)) << "no glyph for 0x" << std::hex << (int)(unsigned char)c;
-                }
-            EXPECT_GE(state, 1);
-            EXPECT_LE(state, 210);
-            ++checked;
+    forEachBankPuzzle(random, {PUZZLE_TYPE_FITWORD, PUZZLE_TYPE_CROSSWORD}, [&](int language, const std::string& where, Puzzle& puzzle) {
+        SCOPED_TRACE(where);
+        std::string typed, printed;  // letters typed on the keyboard; everything the screens print
+        const SpelloutData* spellout = nullptr;
+        int state = 0;
+        if (puzzle.GetPuzzleType() == PUZZLE_TYPE_FITWORD) {
+            const FitwordData& fw = *static_cast<FitwordPuzzle&>(puzzle).m_fitword;
+            spellout = static_cast<FitwordPuzzle&>(puzzle).m_spellout;
+            printed += fw.title;
+            for (int w = 0; w < fw.words.Size(); ++w) printed += fw.words(w).word;
+            state = qtools::fitwordStateBytes(fw.words.Size(), fw.numRows * fw.numCols);
+        } else {
+            const CrosswordData& cw = *static_cast<CrosswordPuzzle&>(puzzle).m_crossword;
+            spellout = static_cast<CrosswordPuzzle&>(puzzle).m_spellout;
+            for (int w = 0; w < cw.words.Size(); ++w) typed += cw.words(w).word, printed += cw.words(w).clue;
+            state = qtools::crosswordStateBytes(cw.words.Size(), cw.numRows * cw.numCols);
         }
-    }
+        if (spellout) typed += spellout->word;
+        for (char c : typed) {
+            EXPECT_GE(keyboards[(size_t)language]->GetKeyIndex(c), 0) << "no key for 0x" << std::hex << (int)(unsigned char)c;
+            EXPECT_TRUE(hasGlyph(keyFont, (unsigned char)c)) << "no key glyph for 0x" << std::hex << (int)(unsigned char)c;
+        }
+        for (char c : printed + typed)
+            if (c != ' ') {
+                EXPECT_TRUE(hasGlyph(gridFont, (unsigned char)c)) << "no glyph for 0x" << std::hex << (int)(unsigned char)c;
+            }
+        EXPECT_GE(state, 1);
+        EXPECT_LE(state, 210);
+        ++checked;
+    });
     EXPECT_GE(checked, 8 * 2 * (3 * 20 + 10));
 }
 
@@ -341,54 +353,43 @@ TEST(DiscPuzzles, EveryWordsearchFitsThePanelsOfItsScreen) {
 
     NoSpellout random;
     int checked = 0;
-    for (int language = 0; language < 8; ++language) {
-        PuzzleBank bank(random);
-        char file[64];
-        PuzzleBank::GetFileName(language, file, sizeof file);
-        bank.Load(file);
-        ASSERT_TRUE(bank.IsFileOpen()) << file;
-        for (int i = 0; i < bank.m_pairs.Size(); ++i) {
-            const Pair pair = bank.m_pairs(i);
-            if (pair.type != PUZZLE_TYPE_WORDSEARCH) continue;
-            Puzzle* puzzle = bank.GetPuzzle((int)pair.puzzleId, language);
-            ASSERT_NE(puzzle, nullptr);
-            const WordsearchData& ws = *static_cast<WordsearchPuzzle*>(puzzle)->m_wordsearch;
-            SCOPED_TRACE(std::string(file) + ": puzzle " + std::to_string(pair.puzzleId) + " (" + ws.title + ")");
-            // The grid on its paper, below the found count.
-            EXPECT_LE(ws.numCols * (int)cell.width, (int)gridBG.width - 8);
-            const int originY = 5 + ((int)gridBG.height - ws.numRows * (int)cell.height) / 2;
-            EXPECT_GE(originY, 5 + lineH) << "the grid stays below the found count";
-            // The title, wrapped at 0.35 of the display, then the words.
-            int w = 0, h = 0;
-            const std::string title = qtools::wrapText(ws.title, 224, [&](const std::string& s) {
-                int sw = 0, sh = 0;
-                bound(font, s, sw, sh);
-                return sw;
-            });
-            bound(font, title, w, h);
-            EXPECT_LE(clueX + 10 + w, 640) << "the title stays on the screen";
-            int y = clueY + 10 + h, lastBottom = y, pending = 0;
-            for (int k = 0; k < ws.numWords; ++k) {
-                bound(clueFont, ws.words(k).word, w, h);
-                if (w >= column) continue;
-                lastBottom = y + h;
-                if (++pending == 2) {
-                    y += h - 3;
-                    pending = 0;
-                }
-            }
-            if (pending) y += h - 3;
-            for (int k = 0; k < ws.numWords; ++k) {
-                bound(clueFont, ws.words(k).word, w, h);
-                if (w < column) continue;
-                EXPECT_LE(w, (int)clueBG.width - 20) << ws.words(k).word << " fits the panel";
-                lastBottom = y + h;
+    forEachBankPuzzle(random, {PUZZLE_TYPE_WORDSEARCH}, [&](int, const std::string& where, Puzzle& puzzle) {
+        const WordsearchData& ws = *static_cast<WordsearchPuzzle&>(puzzle).m_wordsearch;
+        SCOPED_TRACE(where + " (" + ws.title + ")");
+        // The grid on its paper, below the found count.
+        EXPECT_LE(ws.numCols * (int)cell.width, (int)gridBG.width - 8);
+        const int originY = 5 + ((int)gridBG.height - ws.numRows * (int)cell.height) / 2;
+        EXPECT_GE(originY, 5 + lineH) << "the grid stays below the found count";
+        // The title, wrapped at 0.35 of the display, then the words.
+        int w = 0, h = 0;
+        const std::string title = qtools::wrapText(ws.title, 224, [&](const std::string& s) {
+            int sw = 0, sh = 0;
+            bound(font, s, sw, sh);
+            return sw;
+        });
+        bound(font, title, w, h);
+        EXPECT_LE(clueX + 10 + w, 640) << "the title stays on the screen";
+        int y = clueY + 10 + h, lastBottom = y, pending = 0;
+        for (int k = 0; k < ws.numWords; ++k) {
+            bound(clueFont, ws.words(k).word, w, h);
+            if (w >= column) continue;
+            lastBottom = y + h;
+            if (++pending == 2) {
                 y += h - 3;
+                pending = 0;
             }
-            EXPECT_LE(lastBottom, clueBottom) << "the word list stays on its panel";
-            ++checked;
         }
-    }
+        if (pending) y += h - 3;
+        for (int k = 0; k < ws.numWords; ++k) {
+            bound(clueFont, ws.words(k).word, w, h);
+            if (w < column) continue;
+            EXPECT_LE(w, (int)clueBG.width - 20) << ws.words(k).word << " fits the panel";
+            lastBottom = y + h;
+            y += h - 3;
+        }
+        EXPECT_LE(lastBottom, clueBottom) << "the word list stays on its panel";
+        ++checked;
+    });
     EXPECT_GE(checked, 8 * (3 * 20 + 10));
 }
 
