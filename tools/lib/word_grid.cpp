@@ -26,7 +26,7 @@ std::vector<int> coverCounts(const WordGrid& grid) {
 // middle, so that the letters can spread in any direction before they are cut out.
 class Canvas {
 public:
-    Canvas(const WordGridShape& shape)
+    explicit Canvas(const WordGridShape& shape)
         : m_shape(shape), m_rows(2 * shape.maxRows + 2), m_cols(2 * shape.maxCols + 2),
           m_letters((std::size_t)(m_rows * m_cols), '\0'), m_used((std::size_t)(m_rows * m_cols), 0) {}
 

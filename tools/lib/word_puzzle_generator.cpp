@@ -129,7 +129,8 @@ private:
             if (!on && --m_cover[cell] == 0) m_letters[cell] = '\0';
         }
     }
-    // The open slot with the fewest words that fit, and those words; false when one has none.
+    // Fills the open slot that the fewest words fit, with each of them in turn; a slot that no
+    // word fits ends the branch.
     void search() {
         Slot* best = nullptr;
         std::vector<std::size_t> bestWords, words;
