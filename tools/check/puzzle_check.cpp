@@ -151,7 +151,7 @@ public:
             }
     }
 
-    // Checks a line given as its cells; letters[cell] is the cell's letter.
+    // Checks a line given as its cells; letter(cell) is the letter of a cell.
     void check(const std::vector<int>& line, const std::function<char(int)>& letter, int cols, std::vector<std::string>& rules) const {
         if (m_words.empty()) return;
         std::string text;
