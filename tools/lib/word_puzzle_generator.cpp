@@ -12,12 +12,14 @@ namespace {
 
 // Grids and word counts by bank difficulty: 0 the Fast and Fun set (small, for the deal), then
 // growing to the screens' limits. The counts reach past each grade's band both ways, and the
-// grade picks the grids that belong.
+// grade picks the grids that belong. A Fitword stays a row short of the screen's 18: its grid is
+// centred 10 pixels below the middle of its paper, and 18 rows of 21 pixels would reach up to
+// the word count printed above it.
 const WordGridShape kFitwordShapes[4] = {
     {10, 10, 100, 6, 9},
     {11, 11, 121, 7, 11},
     {13, 15, 195, 11, 16},
-    {kFitwordMaxCols, kFitwordMaxRows, kFitwordMaxCells, 15, 22},
+    {kFitwordMaxCols, kFitwordMaxRows - 1, kFitwordMaxCells, 15, 22},
 };
 const WordGridShape kCrosswordShapes[4] = {
     {9, 9, 81, 5, 8},
