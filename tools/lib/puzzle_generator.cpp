@@ -1,8 +1,7 @@
 #include "qtools/puzzle_generator.h"
 
-#include <stdexcept>
-
 #include <set>
+#include <stdexcept>
 
 #include "qtools/sudoku_generator.h"
 #include "qtools/word_puzzle_generator.h"

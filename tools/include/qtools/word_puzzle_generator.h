@@ -1,7 +1,8 @@
 // Fitword and Crossword puzzles for the puzzle banks, on the crossing grids of word_grid.h.
 //
 // A Fitword is a theme's words (its title above them) to be dragged into their places: at most
-// 15 columns, 18 rows and 255 cells, 24 words, listed by length, with one way only to place
+// 15 columns, 18 rows (the generator keeps to 17, see fitwordShape) and 255 cells, 24 words,
+// listed by length, with one way only to place
 // them, every down word droppable where no across run of its length takes it first, and a saved
 // state that fits the game's 210 bytes. A Crossword is clue-list answers in a grid of at most 13
 // x 13, its words ordered by first cell (across before down on a shared one) as the clue
