@@ -2,13 +2,12 @@
 //
 // A Fitword is a theme's words (its title above them) to be dragged into their places: at most
 // 15 columns, 18 rows (the generator keeps to 17, see fitwordShape) and 255 cells, 24 words,
-// listed by length, with one way only to place
-// them, every down word droppable where no across run of its length takes it first, and a saved
-// state that fits the game's 210 bytes. A Crossword is clue-list answers in a grid of at most 13
-// x 13, its words ordered by first cell (across before down on a shared one) as the clue
-// numbers need. Both grade by wordGridScore to their bank difficulty, and difficulty 0 (Fast
-// and Fun) keeps enough words with a letter of their own for the mode's deal: 5 Fitword words
-// are taken away, 3 Crossword words cleared.
+// listed by length, with one way only to place them, every down word droppable where no across
+// run of its length takes it first, and a saved state that fits the game's 210 bytes. A
+// Crossword is clue-list answers in a grid of at most 13 x 13, its words ordered by first cell
+// (across before down on a shared one) as the clue numbers need. Both grade by wordGridScore
+// to their bank difficulty, and difficulty 0 (Fast and Fun) keeps enough words with a letter of
+// their own for the mode's deal: 5 Fitword words are taken away, 3 Crossword words cleared.
 #pragma once
 #include <cstdint>
 #include <string>
