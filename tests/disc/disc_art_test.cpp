@@ -2,9 +2,12 @@
 // environment of disc_test.cpp points the disc at the built one): every bank, sprite and font of
 // disc/sprites.txt at its size, pages the sprite renderer draws, a glyph for every character a
 // font prints, labels that fit their buttons and texts their lines, and puzzle banks that pass
-// the checker and fit the puzzle screens' panels.
+// the checker, fit the puzzle screens' panels, and whose word puzzles the keyboard can answer.
 #include <gtest/gtest.h>
 
+#include <string.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -19,12 +22,19 @@
 #include "framework/ltext.h"
 #include "framework/lzssdecode.h"
 #include "puzzle_check.h"
+#include "qlcrossword.h"
+#include "qlfitword.h"
+#include "qlkeyboard.h"
+#include "qlprofile.h"
 #include "qlpuzzlebank.h"
 #include "qtools/puzzle_bank.h"
 #include "qtools/sprite_list.h"
 #include "qtools/text_ids.h"
 #include "qtools/text_wrap.h"
+#include "qtools/word_lists.h"
+#include "qtools/word_puzzle_generator.h"
 #include "tarko/io/lfileiostream.h"
+#include "tarko/platform/lplatform.h"
 #include "tarko/render/lrtexture.h"
 
 namespace {
@@ -241,10 +251,13 @@ TEST(DiscText, EveryLabelFitsItsButtonAndEveryWrappedTextItsLines) {
 // ---- Puzzle banks ------------------------------------------------------------------------------
 
 TEST(DiscPuzzles, EveryBankPassesThePuzzleChecker) {
+    qcheck::Options options;
+    options.blocklist = qtools::readWordLists(kSources + "/words", 0).blocklist;
+    ASSERT_FALSE(options.blocklist.empty());
     for (int language = 0; language < 8; ++language) {
         const std::string path = kDisc + "/wii/puz_" + qtools::kGameLanguages[language].code + ".lql";
-        qcheck::Report report = qcheck::checkBank(path, {});
-        EXPECT_GE(report.puzzles, 8 * 20 + 2 * 10) << path;
+        qcheck::Report report = qcheck::checkBank(path, options);
+        EXPECT_GE(report.puzzles, 4 * (3 * 20 + 10)) << path;
         for (const qcheck::Problem& p : report.problems) ADD_FAILURE() << qcheck::describe(report, p);
     }
 }
@@ -255,6 +268,145 @@ public:
     u32 RandU32() override { return 0; }
     float RandFloat() override { return 1.0f; }
 };
+
+// Reads every spell-out block, whatever the spell-out chance.
+class EverySpellout : public PuzzleRandom {
+public:
+    u32 RandU32() override { return 0; }
+    float RandFloat() override { return 0.0f; }
+};
+
+// Every puzzle of the types in the eight banks, loaded in turn: fn(language, the bank and the
+// puzzle named, the puzzle).
+template <class Fn>
+void forEachBankPuzzle(PuzzleRandom& random, std::initializer_list<int> types, Fn&& fn) {
+    for (int language = 0; language < 8; ++language) {
+        PuzzleBank bank(random);
+        char file[64];
+        PuzzleBank::GetFileName(language, file, sizeof file);
+        bank.Load(file);
+        ASSERT_TRUE(bank.IsFileOpen()) << file;
+        for (int i = 0; i < bank.m_pairs.Size(); ++i) {
+            const Pair pair = bank.m_pairs(i);
+            if (std::find(types.begin(), types.end(), (int)pair.type) == types.end()) continue;
+            const std::string where = std::string(file) + ": puzzle " + std::to_string(pair.puzzleId);
+            Puzzle* puzzle = bank.GetPuzzle((int)pair.puzzleId, language);
+            ASSERT_NE(puzzle, nullptr) << where;
+            fn(language, where, *puzzle);
+        }
+    }
+}
+
+// The word puzzles as the game takes them: every Fitword and Crossword of the eight banks loads
+// with its spell-out word; every letter a player types (answers, the hidden word) has a key on
+// the language's keyboard and a glyph in its font; every letter and text the puzzle screens
+// print a glyph in the grid font; and the puzzle's saved state fits the modes' 210 bytes.
+// Saves a game's state, loads it into a game set up by setUp and saves that again: the same bytes.
+template <class Game, class SetUp>
+void expectStateRoundTrip(Game& game, SetUp setUp) {
+    u8 block[210], again[210];
+    const int size = game.SavePuzzleState(block, sizeof block);
+    EXPECT_GE(size, 1);
+    EXPECT_LE(size, 210);
+    if (size < 1) return;
+    Game loaded;
+    setUp(loaded);
+    EXPECT_EQ(loaded.LoadPuzzleState(block, size), 1);
+    EXPECT_EQ(loaded.SavePuzzleState(again, sizeof again), size);
+    EXPECT_EQ(memcmp(block, again, (size_t)size), 0);
+}
+
+TEST(DiscPuzzles, EveryWordPuzzleHasKeysGlyphsAndRoomForItsState) {
+    lPlatform_Init();
+    lFont gridFont(loadBank("wii_grid_font"), "wii_grid_font");
+    lFont keyFont(loadBank("keyboard"), "wii_keyboard");
+    std::vector<std::unique_ptr<QLKeyboard>> keyboards;
+    for (int language = 0; language < 8; ++language) keyboards.push_back(std::make_unique<QLKeyboard>(language, false));
+    EverySpellout random;
+    int checked = 0;
+    forEachBankPuzzle(random, {PUZZLE_TYPE_FITWORD, PUZZLE_TYPE_CROSSWORD}, [&](int language, const std::string& where, Puzzle& puzzle) {
+        SCOPED_TRACE(where);
+        std::string typed, printed;  // letters typed on the keyboard; everything the screens print
+        const SpelloutData* spellout = nullptr;
+        int state = 0;
+        if (puzzle.GetPuzzleType() == PUZZLE_TYPE_FITWORD) {
+            const FitwordData& fw = *static_cast<FitwordPuzzle&>(puzzle).m_fitword;
+            spellout = static_cast<FitwordPuzzle&>(puzzle).m_spellout;
+            printed += fw.title;
+            for (int w = 0; w < fw.words.Size(); ++w) printed += fw.words(w).word;
+            state = qtools::fitwordStateBytes(fw.words.Size(), fw.numRows * fw.numCols);
+            // In every mode: every word dropped, every hint spent, every letter locked, the state
+            // saves and loads back equal. The generator is reseeded before both games, as the Fast
+            // and Fun deal draws from it.
+            for (int mode = 0; mode <= 4; ++mode) {
+                SCOPED_TRACE("mode " + std::to_string(mode));
+                QLFitword game;
+                QLProfile::GetRandomGen().seed(7);
+                game.SetPuzzle(&fw, mode);
+                game.SetSpellout(spellout);
+                game.Play();
+                for (int w = 0; w < fw.words.Size(); ++w) {
+                    game.SelectWord(w);
+                    const eDirection dir = fw.words(w).bDirection ? DIR_VERTICAL : DIR_HORIZONTAL;
+                    game.PlaceWord(fw.words(w).startCell - 1, dir, false);
+                    game.PlaceWord(fw.words(w).startCell - 1, dir, false);
+                }
+                EXPECT_EQ(game.GetNumWordsUsed(), fw.words.Size());
+                for (int kind = 0; kind < 3; ++kind)
+                    while (game.GetHintsLeft()[kind] > 0) game.Hint(kind);
+                for (int cell = 0; cell < fw.numRows * fw.numCols; ++cell)
+                    if (game.GetLetter(cell) != ' ') game.LockCell(cell);
+                expectStateRoundTrip(game, [&](QLFitword& loaded) {
+                    QLProfile::GetRandomGen().seed(7);
+                    loaded.SetPuzzle(&fw, mode);
+                    loaded.SetSpellout(spellout);
+                });
+            }
+        } else {
+            const CrosswordData& cw = *static_cast<CrosswordPuzzle&>(puzzle).m_crossword;
+            spellout = static_cast<CrosswordPuzzle&>(puzzle).m_spellout;
+            for (int w = 0; w < cw.words.Size(); ++w) typed += cw.words(w).word, printed += cw.words(w).clue;
+            state = qtools::crosswordStateBytes(cw.words.Size(), cw.numRows * cw.numCols);
+            for (int mode = 0; mode <= 4; ++mode) {
+                SCOPED_TRACE("mode " + std::to_string(mode));
+                QLCrossword game;
+                QLProfile::GetRandomGen().seed(7);
+                game.SetPuzzle(&cw, mode);
+                game.SetSpellout(spellout);
+                game.Play();
+                for (int w = 0; w < cw.words.Size(); ++w) {
+                    const char* word = cw.words(w).word;
+                    for (const char* c = word; *c; ++c)
+                        EXPECT_GE(game.GetKeyboard()->GetKeyIndex(*c), 0) << "no key for 0x" << std::hex << (int)(unsigned char)*c;
+                    game.SelectClue(w);
+                    game.GetKeyboard()->SetMaxStringLength((int)strlen(word));
+                    game.GetKeyboard()->SetCursorPos(-1);
+                    game.Hint();
+                    game.PlaceWord(word, cw.words(w).startCell, cw.words(w).bDirection ? DIR_VERTICAL : DIR_HORIZONTAL);
+                }
+                expectStateRoundTrip(game, [&](QLCrossword& loaded) {
+                    QLProfile::GetRandomGen().seed(7);
+                    loaded.SetPuzzle(&cw, mode);
+                    loaded.SetSpellout(spellout);
+                });
+                EXPECT_EQ(game.GetCluesUsed(), cw.words.Size());
+            }
+        }
+        if (spellout) typed += spellout->word;
+        for (char c : typed) {
+            EXPECT_GE(keyboards[(size_t)language]->GetKeyIndex(c), 0) << "no key for 0x" << std::hex << (int)(unsigned char)c;
+            EXPECT_TRUE(hasGlyph(keyFont, (unsigned char)c)) << "no key glyph for 0x" << std::hex << (int)(unsigned char)c;
+        }
+        for (char c : printed + typed)
+            if (c != ' ') {
+                EXPECT_TRUE(hasGlyph(gridFont, (unsigned char)c)) << "no glyph for 0x" << std::hex << (int)(unsigned char)c;
+            }
+        EXPECT_GE(state, 1);
+        EXPECT_LE(state, 210);
+        ++checked;
+    });
+    EXPECT_GE(checked, 8 * 2 * (3 * 20 + 10));
+}
 
 // The Wordsearch screen's panels (their sizes from the list) and fonts: the grid centred on its
 // paper below the found count, the title and word list on theirs in two columns, as the screen
@@ -275,54 +427,43 @@ TEST(DiscPuzzles, EveryWordsearchFitsThePanelsOfItsScreen) {
 
     NoSpellout random;
     int checked = 0;
-    for (int language = 0; language < 8; ++language) {
-        PuzzleBank bank(random);
-        char file[64];
-        PuzzleBank::GetFileName(language, file, sizeof file);
-        bank.Load(file);
-        ASSERT_TRUE(bank.IsFileOpen()) << file;
-        for (int i = 0; i < bank.m_pairs.Size(); ++i) {
-            const Pair pair = bank.m_pairs(i);
-            if (pair.type != PUZZLE_TYPE_WORDSEARCH) continue;
-            Puzzle* puzzle = bank.GetPuzzle((int)pair.puzzleId, language);
-            ASSERT_NE(puzzle, nullptr);
-            const WordsearchData& ws = *static_cast<WordsearchPuzzle*>(puzzle)->m_wordsearch;
-            SCOPED_TRACE(std::string(file) + ": puzzle " + std::to_string(pair.puzzleId) + " (" + ws.title + ")");
-            // The grid on its paper, below the found count.
-            EXPECT_LE(ws.numCols * (int)cell.width, (int)gridBG.width - 8);
-            const int originY = 5 + ((int)gridBG.height - ws.numRows * (int)cell.height) / 2;
-            EXPECT_GE(originY, 5 + lineH) << "the grid stays below the found count";
-            // The title, wrapped at 0.35 of the display, then the words.
-            int w = 0, h = 0;
-            const std::string title = qtools::wrapText(ws.title, 224, [&](const std::string& s) {
-                int sw = 0, sh = 0;
-                bound(font, s, sw, sh);
-                return sw;
-            });
-            bound(font, title, w, h);
-            EXPECT_LE(clueX + 10 + w, 640) << "the title stays on the screen";
-            int y = clueY + 10 + h, lastBottom = y, pending = 0;
-            for (int k = 0; k < ws.numWords; ++k) {
-                bound(clueFont, ws.words(k).word, w, h);
-                if (w >= column) continue;
-                lastBottom = y + h;
-                if (++pending == 2) {
-                    y += h - 3;
-                    pending = 0;
-                }
-            }
-            if (pending) y += h - 3;
-            for (int k = 0; k < ws.numWords; ++k) {
-                bound(clueFont, ws.words(k).word, w, h);
-                if (w < column) continue;
-                EXPECT_LE(w, (int)clueBG.width - 20) << ws.words(k).word << " fits the panel";
-                lastBottom = y + h;
+    forEachBankPuzzle(random, {PUZZLE_TYPE_WORDSEARCH}, [&](int, const std::string& where, Puzzle& puzzle) {
+        const WordsearchData& ws = *static_cast<WordsearchPuzzle&>(puzzle).m_wordsearch;
+        SCOPED_TRACE(where + " (" + ws.title + ")");
+        // The grid on its paper, below the found count.
+        EXPECT_LE(ws.numCols * (int)cell.width, (int)gridBG.width - 8);
+        const int originY = 5 + ((int)gridBG.height - ws.numRows * (int)cell.height) / 2;
+        EXPECT_GE(originY, 5 + lineH) << "the grid stays below the found count";
+        // The title, wrapped at 0.35 of the display, then the words.
+        int w = 0, h = 0;
+        const std::string title = qtools::wrapText(ws.title, 224, [&](const std::string& s) {
+            int sw = 0, sh = 0;
+            bound(font, s, sw, sh);
+            return sw;
+        });
+        bound(font, title, w, h);
+        EXPECT_LE(clueX + 10 + w, 640) << "the title stays on the screen";
+        int y = clueY + 10 + h, lastBottom = y, pending = 0;
+        for (int k = 0; k < ws.numWords; ++k) {
+            bound(clueFont, ws.words(k).word, w, h);
+            if (w >= column) continue;
+            lastBottom = y + h;
+            if (++pending == 2) {
                 y += h - 3;
+                pending = 0;
             }
-            EXPECT_LE(lastBottom, clueBottom) << "the word list stays on its panel";
-            ++checked;
         }
-    }
+        if (pending) y += h - 3;
+        for (int k = 0; k < ws.numWords; ++k) {
+            bound(clueFont, ws.words(k).word, w, h);
+            if (w < column) continue;
+            EXPECT_LE(w, (int)clueBG.width - 20) << ws.words(k).word << " fits the panel";
+            lastBottom = y + h;
+            y += h - 3;
+        }
+        EXPECT_LE(lastBottom, clueBottom) << "the word list stays on its panel";
+        ++checked;
+    });
     EXPECT_GE(checked, 8 * (3 * 20 + 10));
 }
 

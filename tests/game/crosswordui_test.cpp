@@ -18,15 +18,20 @@ namespace {
 // Solves the Crossword of that id (-1: the first) for German in a bank file by an input script
 // derived from the record alone (clue lines and keys from the keyboard's layout), from the intro
 // to the game over. Point it at the built sample disc's "wii/puz_de.lql" to play one of its own.
-void solveGermanBankCrossword(const std::string& bankFile, int id) {
-    const CrosswordData data = readBankCrossword(bankFile, id, QL_LANGUAGE_GERMAN);
+// Whether a Crossword's answers type both A umlaut and sharp s.
+bool typesAUmlautAndSharpS(const CrosswordData& data) {
     bool umlaut = false, sharpS = false;
     for (int w = 0; w < data.words.Size(); ++w)
         for (const char* c = data.words(w).word; *c; ++c) {
             umlaut = umlaut || (unsigned char)*c == QLKeyboard::kAUmlaut;
             sharpS = sharpS || (unsigned char)*c == QLKeyboard::kSharpS;
         }
-    ASSERT_TRUE(umlaut && sharpS) << "a Crossword that types A umlaut and sharp s";
+    return umlaut && sharpS;
+}
+
+void solveGermanBankCrossword(const std::string& bankFile, int id) {
+    const CrosswordData data = readBankCrossword(bankFile, id, QL_LANGUAGE_GERMAN);
+    ASSERT_TRUE(typesAUmlautAndSharpS(data)) << "a Crossword that types A umlaut and sharp s";
 
     CrosswordScreen cw(data);
     ASSERT_EQ(QL_LANGUAGE_GERMAN, cw.keyboard()->m_language);
@@ -39,6 +44,18 @@ void solveGermanBankCrossword(const std::string& bankFile, int id) {
 }
 
 } // namespace
+
+// The sample disc's own German bank: the first of its Crosswords that types both letters.
+TEST(CrosswordUI, AGermanCrosswordOfTheSampleDiscIsPlayedToItsGameOverByScriptAlone) {
+    const std::string bank = QUORLIN_SAMPLE_DISC "/wii/puz_de.lql";
+    for (int id : bankCrosswordIds(bank, QL_LANGUAGE_GERMAN))
+        if (typesAUmlautAndSharpS(readBankCrossword(bank, id, QL_LANGUAGE_GERMAN))) {
+            SCOPED_TRACE("Crossword " + std::to_string(id));
+            solveGermanBankCrossword(bank, id);
+            return;
+        }
+    FAIL() << "no German Crossword of the sample disc types both A umlaut and sharp s";
+}
 
 TEST(CrosswordUI, AGermanCrosswordFromABankIsPlayedToItsGameOverByScriptAlone) {
     TempDir dir;

@@ -243,9 +243,11 @@ void playFirstFitwordToGameOver(const std::string& bankFile, int language) {
 
 } // namespace
 
-// A bank whose first puzzle is a Sudoku, then two Fitwords. The sample disc's English bank,
-// once it carries Fitwords, plays the same way:
-//     playFirstFitwordToGameOver(QUORLIN_SAMPLE_DISC "/wii/puz_uken.lql", QL_LANGUAGE_UK_ENGLISH);
+TEST(FitwordUI, PlaysTheFirstFitwordOfTheSampleDiscToItsGameOverByScriptAlone) {
+    playFirstFitwordToGameOver(QUORLIN_SAMPLE_DISC "/wii/puz_uken.lql", QL_LANGUAGE_UK_ENGLISH);
+}
+
+// A bank whose first puzzle is a Sudoku, then two Fitwords.
 TEST(FitwordUI, PlaysTheFirstFitwordOfABankToItsGameOverByScriptAlone) {
     TempDir dir;
     const std::string bank = dir / "puz_uken.lql";

@@ -60,9 +60,12 @@ target_include_directories(game_fitwordwidget_test PRIVATE ${CMAKE_CURRENT_LIST_
 quorlin_screen_test(game_fitwordui_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/fitwordui_test.cpp)
 target_include_directories(game_fitwordui_test PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 target_compile_definitions(game_fitwordui_test PRIVATE QUORLIN_SAMPLE_DISC="${PROJECT_BINARY_DIR}/disc")
+add_dependencies(game_fitwordui_test disc)
 # The Crossword: its rules, and its widget and screen driven through the screen driver.
 quorlin_test(game_crossword_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/crossword_test.cpp LIBS quorlin_game quorlin_tools)
 quorlin_screen_test(game_crosswordwidget_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/crosswordwidget_test.cpp)
 target_include_directories(game_crosswordwidget_test PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 quorlin_screen_test(game_crosswordui_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/crosswordui_test.cpp)
 target_include_directories(game_crosswordui_test PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+target_compile_definitions(game_crosswordui_test PRIVATE QUORLIN_SAMPLE_DISC="${PROJECT_BINARY_DIR}/disc")
+add_dependencies(game_crosswordui_test disc)

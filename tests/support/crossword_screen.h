@@ -34,7 +34,8 @@
 // The Crossword of that id (-1: the bank's first Crossword) for a game language, read from a bank
 // file with the game's own reader, as the modes hand it to the screen. Throws when the bank has
 // no such Crossword or refuses it.
-inline Tarko_lib::CrosswordData readBankCrossword(const std::string& bankFile, int id, int language) {
+// The ids of a bank file's Crosswords for a language (or for any), in bank order.
+inline std::vector<int> bankCrosswordIds(const std::string& bankFile, int language) {
     qtools::Bytes bank;
     if (!qtools::readFileBytes(bankFile, bank)) throw std::runtime_error("cannot read " + bankFile);
     class NoDraws : public Tarko_lib::PuzzleRandom {
@@ -46,9 +47,29 @@ inline Tarko_lib::CrosswordData readBankCrossword(const std::string& bankFile, i
     disc.write("wii/bank.lql", bank);
     Tarko_lib::PuzzleBank reader(random);
     reader.Load("wii/bank.lql");
-    for (int i = 0; id < 0 && i < reader.m_pairs.Size(); ++i)
+    std::vector<int> ids;
+    for (int i = 0; i < reader.m_pairs.Size(); ++i)
         if (reader.m_pairs(i).type == Tarko_lib::PUZZLE_TYPE_CROSSWORD && Tarko_lib::PuzzleBank::LanguageMatches(reader.m_pairs(i), language))
-            id = (int)reader.m_pairs(i).puzzleId;
+            ids.push_back((int)reader.m_pairs(i).puzzleId);
+    return ids;
+}
+
+inline Tarko_lib::CrosswordData readBankCrossword(const std::string& bankFile, int id, int language) {
+    if (id < 0) {
+        const std::vector<int> ids = bankCrosswordIds(bankFile, language);
+        if (!ids.empty()) id = ids.front();
+    }
+    qtools::Bytes bank;
+    if (!qtools::readFileBytes(bankFile, bank)) throw std::runtime_error("cannot read " + bankFile);
+    class NoDraws : public Tarko_lib::PuzzleRandom {
+    public:
+        u32 RandU32() override { return 0; }
+        float RandFloat() override { return 0.0f; }
+    } random;
+    TempDisc disc;
+    disc.write("wii/bank.lql", bank);
+    Tarko_lib::PuzzleBank reader(random);
+    reader.Load("wii/bank.lql");
     Tarko_lib::Puzzle* puzzle = id < 0 ? nullptr : reader.GetPuzzle(id, language);
     if (!puzzle || puzzle->GetPuzzleType() != Tarko_lib::PUZZLE_TYPE_CROSSWORD)
         throw std::runtime_error(bankFile + " holds no Crossword " + std::to_string(id) + " for language " + std::to_string(language));

@@ -1,17 +1,23 @@
-// What puzzle generation costs: Sudoku puzzles by size and grade, one at a time on one thread,
-// from fixed seeds (a puzzle per iteration; every repetition makes the same puzzles), and the
-// time to write all eight banks of the sample disc. Not part of the test command:
+// What puzzle generation costs: Sudoku puzzles by size and grade, Fitword and Crossword puzzles by
+// bank difficulty (so by size), one at a time on one thread, from fixed seeds (a puzzle per
+// iteration); the Fitword's uniqueness solver alone; and the time to write all eight banks of the
+// sample disc and to check them as mkdisc does. Not part of the test command:
 //   cmake --build --preset release --target puzzle_bench && build/release/tests/puzzle_bench
 // scripts/puzzle-bench runs it beside another Sudoku generator.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "qtools/puzzle_generator.h"
 #include "qtools/sudoku_generator.h"
+#include "qtools/word_lists.h"
+#include "qtools/word_puzzle_generator.h"
 #include "temp_dir.h"
 
 namespace {
@@ -56,19 +62,84 @@ const bool s_sudokusRegistered = [] {
     return true;
 }();
 
-// The whole of puzzlegen's work with its defaults: read the word lists, make the eight banks and
-// write them.
-void allBanks(benchmark::State& state) {
-    TempDir dir("quorlin-puzzle-bench");
+// The German sources (the longest words, and the keyboard's extra letters).
+const qtools::WordLists& german() {
+    static const qtools::WordLists lists = qtools::readWordLists(QUORLIN_DISC_SOURCES "/words", 3);
+    return lists;
+}
+
+// A word puzzle per iteration at one bank difficulty, themes (for the Fitword) in turn.
+void wordPuzzle(benchmark::State& state, bool fitword, int difficulty) {
+    const qtools::WordLists& lists = german();
+    const qtools::Blocklist blocklist(lists.blocklist);
+    std::uint64_t seed = 1;
+    double words = 0, cells = 0;
     for (auto _ : state) {
-        for (const qtools::GeneratedBank& bank : qtools::generatePuzzleBanks(QUORLIN_DISC_SOURCES "/words", {})) {
-            std::ofstream out(dir / bank.fileName, std::ios::binary);
-            out.write((const char*)bank.bytes.data(), (std::streamsize)bank.bytes.size());
+        if (fitword) {
+            qtools::FitwordRecord r = qtools::generateFitword(lists.themes[seed % lists.themes.size()], lists.spellouts, blocklist,
+                                                              difficulty, true, seed);
+            words += (double)r.words.size(), cells += r.rows * r.cols;
+        } else {
+            qtools::CrosswordRecord r = qtools::generateCrossword(lists.clues, lists.spellouts, blocklist, difficulty, true, seed);
+            words += (double)r.words.size(), cells += r.rows * r.cols;
+        }
+        ++seed;
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["words"] = benchmark::Counter(words / (double)state.iterations());
+    state.counters["cells"] = benchmark::Counter(cells / (double)state.iterations());
+}
+BENCHMARK_CAPTURE(wordPuzzle, fitword/difficulty:0, true, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(wordPuzzle, fitword/difficulty:1, true, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(wordPuzzle, fitword/difficulty:2, true, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(wordPuzzle, fitword/difficulty:3, true, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(wordPuzzle, crossword/difficulty:0, false, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(wordPuzzle, crossword/difficulty:1, false, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(wordPuzzle, crossword/difficulty:2, false, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(wordPuzzle, crossword/difficulty:3, false, 3)->Unit(benchmark::kMillisecond);
+
+// The Fitword's uniqueness solver alone, over the largest grids (difficulty 3) of every theme.
+void fitwordSolver(benchmark::State& state) {
+    const qtools::WordLists& lists = german();
+    std::vector<qtools::FitwordRecord> puzzles;
+    for (std::uint64_t seed = 1; seed <= 20; ++seed)
+        puzzles.push_back(qtools::generateFitword(lists.themes[seed % lists.themes.size()], {}, {}, 3, false, seed));
+    std::size_t next = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(qtools::countFitwordSolutions(puzzles[next++ % puzzles.size()]));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(fitwordSolver)->Name("fitword/solver:difficulty_3")->Unit(benchmark::kMicrosecond);
+
+// The whole of puzzlegen's work with its defaults: read the word sources, make the eight banks and
+// write them; then mkdisc's check of them, puzzlecheck with the blocklist, a bank at a time.
+void allBanks(benchmark::State& state, bool check) {
+    TempDir dir("quorlin-puzzle-bench");
+    for (const qtools::GeneratedBank& bank : qtools::generatePuzzleBanks(QUORLIN_DISC_SOURCES "/words", {})) {
+        std::ofstream out(dir / bank.fileName, std::ios::binary);
+        out.write((const char*)bank.bytes.data(), (std::streamsize)bank.bytes.size());
+    }
+    for (auto _ : state) {
+        if (!check) {
+            for (const qtools::GeneratedBank& bank : qtools::generatePuzzleBanks(QUORLIN_DISC_SOURCES "/words", {})) {
+                std::ofstream out(dir / bank.fileName, std::ios::binary);
+                out.write((const char*)bank.bytes.data(), (std::streamsize)bank.bytes.size());
+            }
+            continue;
+        }
+        for (const qtools::GameLanguage& language : qtools::kGameLanguages) {
+            const std::string command = std::string(QUORLIN_PUZZLECHECK) + " --blocklist " QUORLIN_DISC_SOURCES "/words/blocklist.txt " +
+                                        (dir / (std::string("puz_") + language.code + ".lql")) + " >/dev/null";
+            if (std::system(command.c_str()) != 0) state.SkipWithError("a bank fails the check");
         }
     }
 }
-BENCHMARK(allBanks)
+BENCHMARK_CAPTURE(allBanks, generate, false)
     ->Name("banks/all_eight")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->ComputeStatistics("min", fastest);
+BENCHMARK_CAPTURE(allBanks, check, true)
+    ->Name("banks/all_eight_checked")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->ComputeStatistics("min", fastest);

@@ -1,6 +1,7 @@
-// The puzzle generators and puzzlegen: the word lists, Sudoku grids graded by what they need,
-// Wordsearch grids of each difficulty's shape, the banks' ids and languages, and the program's
-// output, the same for the same seed. Whether the banks keep every rule is puzzlecheck's test.
+// The puzzle generators and puzzlegen: the word sources, Sudoku grids graded by what they need,
+// Wordsearch grids of each difficulty's shape, Fitword and Crossword grids graded to theirs, the
+// blocklist kept out of every grid, the banks' ids and languages, and the program's output, the
+// same for the same seed. Whether the banks keep every rule is puzzlecheck's test.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -12,12 +13,15 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "qtools/blocklist.h"
 #include "qtools/puzzle_bank.h"
 #include "qtools/puzzle_generator.h"
 #include "qtools/sudoku_generator.h"
 #include "qtools/word_lists.h"
+#include "qtools/word_puzzle_generator.h"
 #include "qtools/wordsearch_generator.h"
 #include "temp_dir.h"
 
@@ -39,12 +43,18 @@ int run(const std::string& command, std::string& out, const TempDir& dir) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// The sources as the reader holds them: themes, clues (no answer twice, none in its own clue,
+// only the keyboard's letters), spell-outs and the blocklist without a problem, and enough of
+// each.
 TEST(PuzzleWordLists, EveryLanguageHasTheSameThemesAndNoProblems) {
     std::vector<std::string> names;
     for (int language = 0; language < 8; ++language) {
         SCOPED_TRACE(qtools::kGameLanguages[language].code);
         qtools::WordLists lists = qtools::readWordLists(kWords, language);
         for (const qtools::WordListProblem& p : lists.problems) ADD_FAILURE() << qtools::describeProblem(p);
+        EXPECT_GE(lists.clues.size(), 400u);
+        EXPECT_GE(lists.spellouts.size(), 150u);
+        EXPECT_FALSE(lists.blocklist.empty());
         std::vector<std::string> these;
         for (const qtools::WordTheme& t : lists.themes) {
             these.push_back(t.name);
@@ -95,6 +105,91 @@ TEST(PuzzleWordLists, ListsOutsideTheRulesAreRefusedWithTheirLines) {
     EXPECT_EQ(spanish.name, "sea");
     EXPECT_EQ(spanish.title, "Mar\xEDtimo");
     EXPECT_EQ(spanish.words, std::vector<std::string>({"PI\xD1" "A"}));
+}
+
+TEST(PuzzleWordLists, CluesSpelloutsAndBlockedWordsOutsideTheRulesAreRefused) {
+    enum Reader { Clues, Spellouts, Blocked };
+    struct Case {
+        const char* what;
+        Reader reader;
+        int language;
+        std::string text;
+        int line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no bar", Clues, 0, "CAT a pet\n", 1, "must be `ANSWER | clue`"},
+        {"one letter", Clues, 0, "A | The first letter\n", 1, "must have 2 to 13 letters"},
+        {"fourteen letters", Clues, 0, "ABCDEFGHIJKLMN | Too long\n", 1, "must have 2 to 13 letters"},
+        {"a blank in the answer", Clues, 0, "ICE CREAM | Cold sweet\n", 1, "not an upper-case letter"},
+        {"an accent Italian drops", Clues, 2, "CITT\xC3\x80 | Grande paese\n", 1, "not an upper-case letter"},
+        {"an empty clue", Clues, 0, "CAT |  \n", 1, "must have 1 to 120 characters"},
+        {"a clue too long", Clues, 0, "CAT | " + std::string(121, 'x') + "\n", 1, "must have 1 to 120 characters"},
+        {"a second bar", Clues, 0, "CAT | A pet | or two\n", 1, "a second \"|\""},
+        {"the answer in its clue", Clues, 0, "CAT | A cat's cousin\n", 1, "holds the answer or its stem"},
+        {"the stem in its clue", Clues, 0, "SINGER | One who sings\n", 1, "holds the answer or its stem"},
+        {"accents folded", Clues, 1, "ECOLE | L'\xC3\xA9\x63ole du village\n", 1, "holds the answer or its stem"},
+        {"an answer twice", Clues, 0, "CAT | A pet\nCAT | Another\n", 2, "listed twice"},
+        {"no ISO-8859-1 form", Clues, 0, "CAT | A pet\xE2\x80\x99s name\n", 1, "no ISO-8859-1 form"},
+        {"a spell-out of three", Spellouts, 0, "CAT\n", 1, "must have 4 to 10 letters"},
+        {"a spell-out of eleven", Spellouts, 0, "ABCDEFGHIJK\n", 1, "must have 4 to 10 letters"},
+        {"a German letter in Dutch", Spellouts, 5, "M\xC3\x96WE\n", 1, "not an upper-case letter"},
+        {"a spell-out twice", Spellouts, 0, "RATS\nRATS\n", 2, "listed twice"},
+        {"a blocked word of three", Blocked, -1, "ABC\n", 1, "must have 4 to"},
+        {"a lower-case blocked word", Blocked, -1, "abcd\n", 1, "not an upper-case letter"},
+        {"a blocked word twice", Blocked, -1, "# de\nABCD\nABCD\n", 3, "listed twice"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<qtools::WordListProblem> problems;
+        if (c.reader == Clues) qtools::readClueList(c.text, "x/clues.txt", c.language, problems);
+        else if (c.reader == Spellouts) qtools::readSpellouts(c.text, "x/spellouts.txt", c.language, problems);
+        else qtools::readBlocklist(c.text, "x/blocklist.txt", problems);
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_EQ(problems[0].line, c.line);
+        EXPECT_NE(problems[0].message.find(c.message), std::string::npos) << problems[0].message;
+    }
+
+    std::vector<qtools::WordListProblem> none;
+    const std::vector<qtools::ClueEntry> clues =
+        qtools::readClueList("# animals\n\nCAT | A pet that purrs\nSTRA\xC3\x9F" "E |  Weg in der Stadt \nART | A start of sorts\n",
+                             "x/clues.txt", 3, none);
+    EXPECT_TRUE(none.empty()) << qtools::describeProblem(none.front());
+    ASSERT_EQ(clues.size(), 3u);
+    EXPECT_EQ(clues[1].answer, "STRA\xDF" "E");
+    EXPECT_EQ(clues[1].clue, "Weg in der Stadt") << "blanks round the bar are dropped";
+    EXPECT_EQ(qtools::readSpellouts("PI\xC3\x91" "AS\n", "x", 4, none), std::vector<std::string>({"PI\xD1" "AS"}));
+    EXPECT_EQ(qtools::readBlocklist("M\xC3\x96SE\nSTRA\xC3\x9F" "E\n", "x", none), std::vector<std::string>({"M\xD6SE", "STRA\xDF" "E"}));
+    EXPECT_TRUE(none.empty());
+
+    // A folder without the new sources names each missing file.
+    TempDir dir("quorlin-words");
+    std::filesystem::create_directories(dir / "uken");
+    std::ofstream(dir / "uken/pets.txt") << "title Pets\nCAT\n";
+    qtools::WordLists lists = qtools::readWordLists(dir.path(), 0);
+    std::string missing;
+    for (const qtools::WordListProblem& p : lists.problems) missing += qtools::describeProblem(p) + "\n";
+    EXPECT_NE(missing.find("uken/clues.txt: is missing"), std::string::npos) << missing;
+    EXPECT_NE(missing.find("uken/spellouts.txt: is missing"), std::string::npos);
+    EXPECT_NE(missing.find("/blocklist.txt: is missing"), std::string::npos);
+    EXPECT_EQ(lists.themes.size(), 1u) << "the clue and spell-out lists are not themes";
+}
+
+TEST(PuzzleBlocklist, EveryEntryInEverySpellingEitherWay) {
+    EXPECT_EQ(qtools::blockedSpellings("STRA\xDF" "E"), std::vector<std::string>({"STRA\xDF" "E", "STRASSE"}));
+    EXPECT_EQ(qtools::blockedSpellings("M\xD6SE"), std::vector<std::string>({"M\xD6SE", "MOSE"}));
+    EXPECT_EQ(qtools::blockedSpellings("RATS"), std::vector<std::string>({"RATS"}));
+    const qtools::Blocklist blocklist({"STRA\xDF" "E", "RATS", "M\xD6SE"});
+    EXPECT_TRUE(blocklist.shows("HAUPTSTRASSE"));
+    EXPECT_TRUE(blocklist.shows("ESSARTS")) << "backwards";
+    EXPECT_TRUE(blocklist.shows("XMOSEX")) << "folded";
+    EXPECT_FALSE(blocklist.shows("PARTS"));
+    EXPECT_TRUE(blocklist.shows("STAR")) << "RATS backwards";
+    EXPECT_FALSE(qtools::Blocklist().shows("RATS"));
+    const std::vector<qtools::Blocklist::Match> matches = blocklist.matchesIn("RATSTRASSERATS");
+    ASSERT_EQ(matches.size(), 3u);
+    EXPECT_EQ(matches[1].at, 3u);
+    EXPECT_EQ(matches[1].length, 7u);
 }
 
 // Each bank difficulty's window of grades, as the generator is asked for it.
@@ -174,7 +269,7 @@ TEST(PuzzleWordsearch, EachDifficultyHasItsGridWordsAndDirections) {
         for (std::uint64_t seed = 0; seed < 6; ++seed) {
             SCOPED_TRACE("difficulty " + std::to_string(d) + " seed " + std::to_string(seed));
             const qtools::WordTheme& theme = lists.themes[seed % lists.themes.size()];
-            qtools::WordsearchRecord r = qtools::generateWordsearch(theme, weights, d, seed);
+            qtools::WordsearchRecord r = qtools::generateWordsearch(theme, weights, {}, d, seed);
             EXPECT_EQ(r.rows, r.cols);
             EXPECT_TRUE(r.rows == shape.sides[0] || r.rows == shape.sides[1]);
             EXPECT_EQ(r.title, theme.title);
@@ -197,12 +292,222 @@ TEST(PuzzleWordsearch, EachDifficultyHasItsGridWordsAndDirections) {
                     EXPECT_TRUE(step == std::make_pair(0, 1) || step == std::make_pair(1, 0));
                 }
             }
-            qtools::WordsearchRecord again = qtools::generateWordsearch(theme, weights, d, seed);
+            qtools::WordsearchRecord again = qtools::generateWordsearch(theme, weights, {}, d, seed);
             EXPECT_EQ(again.grid, r.grid);
         }
     }
     qtools::WordTheme tiny{"tiny", "Tiny", {"CAT", "DOG", "COW"}};
-    EXPECT_THROW(qtools::generateWordsearch(tiny, weights, 0, 1), std::runtime_error);
+    EXPECT_THROW(qtools::generateWordsearch(tiny, weights, {}, 0, 1), std::runtime_error);
+}
+
+// Every line of a square grid in the eight directions, as text.
+std::vector<std::string> readings(const std::string& grid, int side) {
+    std::vector<std::string> out;
+    const int steps[4][2] = {{0, 1}, {1, 0}, {1, 1}, {1, -1}};
+    for (const auto& step : steps)
+        for (int cell = 0; cell < side * side; ++cell) {
+            const int pr = cell / side - step[0], pc = cell % side - step[1];
+            if (pr >= 0 && pr < side && pc >= 0 && pc < side) continue;
+            std::string line;
+            for (int r = cell / side, c = cell % side; r >= 0 && r < side && c >= 0 && c < side; r += step[0], c += step[1])
+                line += grid[(size_t)(r * side + c)];
+            out.push_back(line);
+            out.emplace_back(line.rbegin(), line.rend());
+        }
+    return out;
+}
+
+TEST(PuzzleWordsearch, BlockedWordsAreDrawnOutOfTheFiller) {
+    qtools::WordLists lists = qtools::readWordLists(kWords, 0);
+    ASSERT_FALSE(lists.themes.empty());
+    const qtools::LetterWeights weights = qtools::letterWeights(lists.themes);
+    int changed = 0;
+    for (std::uint64_t seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const int d = (int)seed % 4;
+        const qtools::WordTheme& theme = lists.themes[seed % lists.themes.size()];
+        const qtools::WordsearchRecord plain = qtools::generateWordsearch(theme, weights, {}, d, seed);
+        // Four letters of every third line, read one way or the other, become blocked words.
+        std::vector<std::string> blocked;
+        const std::vector<std::string> lines = readings(plain.grid, plain.rows);
+        for (size_t i = 0; i < lines.size(); i += 6)
+            if (lines[i].size() >= 6) blocked.push_back(lines[i].substr(1, 4));
+        const qtools::WordsearchRecord mended = qtools::generateWordsearch(theme, weights, qtools::Blocklist(blocked), d, seed);
+        changed += mended.grid != plain.grid;
+        for (const std::string& line : readings(mended.grid, mended.rows))
+            for (const std::string& word : blocked) EXPECT_EQ(line.find(word), std::string::npos) << word;
+        for (const qtools::WordsearchWord& w : mended.words)
+            for (const std::string& word : blocked) EXPECT_EQ(w.word.find(word), std::string::npos) << "no word shows a blocked one";
+        // A blocklist the grid does not show changes nothing.
+        EXPECT_EQ(qtools::generateWordsearch(theme, weights, qtools::Blocklist({"QQQQ"}), d, seed).grid, plain.grid);
+    }
+    EXPECT_EQ(changed, 6);
+}
+
+// Fixture sources from the disc's themes: clues, spell-outs, all made of the themes' words.
+struct WordFixture {
+    std::vector<qtools::WordTheme> themes;
+    std::vector<qtools::ClueEntry> clues;
+    std::vector<std::string> spellouts;
+};
+WordFixture wordFixture(int language) {
+    WordFixture f;
+    f.themes = qtools::readWordLists(kWords, language).themes;
+    std::set<std::string> seen;
+    for (const qtools::WordTheme& t : f.themes)
+        for (const std::string& w : t.words)
+            if (seen.insert(w).second) {
+                if (w.size() <= qtools::kMaxAnswerLetters) f.clues.push_back({w, "Clue " + std::to_string(f.clues.size())});
+                if (w.size() >= 4 && w.size() <= 10) f.spellouts.push_back(w);
+            }
+    return f;
+}
+
+// Checks the shared shape of both word grids: each word's letters where the others say, each run
+// of letters a word, and every word crossing another.
+void expectCrossingGrid(int rows, int cols, const std::vector<std::tuple<int, bool, std::string>>& words) {
+    std::string letters((size_t)(rows * cols), '\0');
+    std::vector<int> cover(letters.size(), 0);
+    for (const auto& [start, down, word] : words)
+        for (size_t i = 0; i < word.size(); ++i) {
+            const size_t cell = (size_t)start + i * (down ? (size_t)cols : 1);
+            ASSERT_LT(cell, letters.size());
+            EXPECT_TRUE(!letters[cell] || letters[cell] == word[i]);
+            letters[cell] = word[i];
+            ++cover[cell];
+        }
+    int runs = 0;
+    for (int cell = 0; cell < rows * cols; ++cell)
+        for (bool down : {false, true}) {
+            const int step = down ? cols : 1;
+            const bool first = down ? cell / cols == 0 : cell % cols == 0;
+            const bool last = down ? cell / cols == rows - 1 : cell % cols == cols - 1;
+            if (!letters[(size_t)cell] || (!first && letters[(size_t)(cell - step)]) || last || !letters[(size_t)(cell + step)]) continue;
+            ++runs;
+            EXPECT_TRUE(std::any_of(words.begin(), words.end(), [&](const auto& w) { return std::get<0>(w) == cell && std::get<1>(w) == down; }))
+                << "a run that is no word at cell " << cell;
+        }
+    EXPECT_EQ(runs, (int)words.size());
+    for (const auto& [start, down, word] : words) {
+        bool crossed = false;
+        for (size_t i = 0; i < word.size(); ++i) crossed |= cover[(size_t)start + i * (down ? (size_t)cols : 1)] > 1;
+        EXPECT_TRUE(crossed) << word;
+    }
+}
+
+TEST(PuzzleWordGrids, FitwordsKeepTheScreensLimitsAndHaveOneSolution) {
+    const WordFixture f = wordFixture(3);
+    const qtools::Blocklist blocklist({"RAUM"});
+    for (int d = 0; d < 4; ++d)
+        for (std::uint64_t seed = 1; seed <= 5; ++seed) {
+            SCOPED_TRACE("difficulty " + std::to_string(d) + " seed " + std::to_string(seed));
+            const qtools::WordTheme& theme = f.themes[seed % f.themes.size()];
+            const qtools::FitwordRecord r = qtools::generateFitword(theme, f.spellouts, blocklist, d, seed % 2, seed);
+            EXPECT_LE(r.cols, qtools::kFitwordMaxCols);
+            EXPECT_LE(r.rows, qtools::kFitwordMaxRows);
+            EXPECT_LE(r.rows * r.cols, qtools::kFitwordMaxCells);
+            EXPECT_EQ(r.title, theme.title);
+            std::vector<std::tuple<int, bool, std::string>> words;
+            for (size_t i = 0; i < r.words.size(); ++i) {
+                const qtools::FitwordWord& w = r.words[i];
+                words.emplace_back(w.startCell - 1, w.down, w.word);
+                EXPECT_NE(std::find(theme.words.begin(), theme.words.end(), w.word), theme.words.end());
+                EXPECT_FALSE(blocklist.shows(w.word));
+                EXPECT_EQ(w.length, w.word.size());
+                if (i) {
+                    EXPECT_LE(r.words[i - 1].word.size(), w.word.size()) << "listed by length";
+                }
+            }
+            expectCrossingGrid(r.rows, r.cols, words);
+            EXPECT_EQ(qtools::countFitwordSolutions(r), 1);
+            qtools::WordGrid grid{r.rows, r.cols, {}};
+            for (const auto& [start, down, word] : words) grid.words.push_back({start / r.cols, start % r.cols, down, word});
+            if (d == 0) {
+                EXPECT_GE(grid.wordsWithOwnLetter(), qtools::kFitwordDealt);
+            } else {
+                EXPECT_EQ(qtools::difficultyOfScore(qtools::wordGridScore(grid)), d);
+            }
+            EXPECT_EQ(r.spellout.has_value(), seed % 2 == 1);
+            if (r.spellout) {
+                std::string spelled;
+                for (std::uint8_t cell : r.spellout->cells) spelled += grid.letters()[(size_t)cell - 1];
+                EXPECT_EQ(spelled, r.spellout->word);
+                EXPECT_EQ(std::set<std::uint8_t>(r.spellout->cells.begin(), r.spellout->cells.end()).size(), r.spellout->cells.size());
+            }
+            EXPECT_EQ(qtools::writePuzzleRecord(qtools::generateFitword(theme, f.spellouts, blocklist, d, seed % 2, seed)),
+                      qtools::writePuzzleRecord(r));
+        }
+}
+
+TEST(PuzzleWordGrids, CrosswordsKeepTheScreensLimitsAndNumberTheirClues) {
+    const WordFixture f = wordFixture(4);
+    const qtools::Blocklist blocklist({"ROSA"});
+    for (int d = 0; d < 4; ++d)
+        for (std::uint64_t seed = 1; seed <= 5; ++seed) {
+            SCOPED_TRACE("difficulty " + std::to_string(d) + " seed " + std::to_string(seed));
+            const qtools::CrosswordRecord r = qtools::generateCrossword(f.clues, f.spellouts, blocklist, d, true, seed);
+            EXPECT_LE(r.cols, qtools::kCrosswordMaxSide);
+            EXPECT_LE(r.rows, qtools::kCrosswordMaxSide);
+            EXPECT_LE(r.rows * r.cols + (int)r.words.size() + 6, qtools::kSavedStateBytes);
+            std::vector<std::tuple<int, bool, std::string>> words;
+            for (size_t i = 0; i < r.words.size(); ++i) {
+                const qtools::CrosswordWord& w = r.words[i];
+                words.emplace_back(w.startCell, w.down, w.word);
+                auto entry = std::find_if(f.clues.begin(), f.clues.end(), [&](const qtools::ClueEntry& c) { return c.answer == w.word; });
+                ASSERT_NE(entry, f.clues.end());
+                EXPECT_EQ(w.clue, entry->clue);
+                EXPECT_FALSE(blocklist.shows(w.word));
+                if (i) {
+                    const qtools::CrosswordWord& before = r.words[i - 1];
+                    EXPECT_TRUE(before.startCell < w.startCell || (before.startCell == w.startCell && !before.down && w.down))
+                        << "by first cell, across first";
+                }
+                for (size_t k = 0; k < w.word.size(); ++k) {
+                    const qtools::CrosswordCell& cell = r.cells[w.startCell + k * (w.down ? r.cols : 1)];
+                    EXPECT_EQ(w.down ? cell.wordIndexD : cell.wordIndexA, i);
+                    EXPECT_EQ(w.down ? cell.wordLetterD : cell.wordLetterA, k);
+                }
+            }
+            EXPECT_TRUE(std::any_of(r.words.begin(), r.words.end(), [](const qtools::CrosswordWord& w) { return !w.down; }));
+            expectCrossingGrid(r.rows, r.cols, words);
+            qtools::WordGrid grid{r.rows, r.cols, {}};
+            for (const auto& [start, down, word] : words) grid.words.push_back({start / r.cols, start % r.cols, down, word});
+            if (d == 0) {
+                EXPECT_GE(grid.wordsWithOwnLetter(), qtools::kCrosswordDealt);
+            } else {
+                EXPECT_EQ(qtools::difficultyOfScore(qtools::wordGridScore(grid)), d);
+            }
+            ASSERT_TRUE(r.spellout.has_value());
+            EXPECT_GE(r.spellout->word.size(), d == 3 ? 6u : d == 2 ? 5u : 4u) << "longer hidden words for harder puzzles";
+            EXPECT_EQ(qtools::writePuzzleRecord(qtools::generateCrossword(f.clues, f.spellouts, blocklist, d, true, seed)),
+                      qtools::writePuzzleRecord(r));
+        }
+    EXPECT_THROW(qtools::generateCrossword({{"CAT", "A pet"}, {"TAR", "Pitch"}}, {}, {}, 3, false, 1), std::runtime_error);
+}
+
+TEST(PuzzleWordGrids, TheSolverCountsSwappableWords) {
+    // TEA and TOY both hang from a T of TOTAL: either can take either place.
+    qtools::FitwordRecord r;
+    r.rows = 3;
+    r.cols = 5;
+    r.words = {{1, true, 3, "TEA", "", "TEA"}, {3, true, 3, "TOY", "", "TOY"}, {1, false, 5, "TOTAL", "", "TOTAL"}};
+    EXPECT_EQ(qtools::countFitwordSolutions(r), 2);
+    EXPECT_EQ(qtools::countFitwordSolutions(r, 1), 1);
+    r.words[1].word = "TOP";  // still only its T in common with TOTAL
+    EXPECT_EQ(qtools::countFitwordSolutions(r), 2);
+    r.words[2].word = "TOXAL";  // TOP's T becomes an X: no way to place both
+    EXPECT_EQ(qtools::countFitwordSolutions(r), 0);
+    r.words[1].word = "XOP";
+    EXPECT_EQ(qtools::countFitwordSolutions(r), 1);
+}
+
+TEST(PuzzleWordGrids, TheFitwordListLaysOutAsTheGameDoes) {
+    // One word of each length 3 to 9: 3, 4, 5 side by side, 6 and 7 in a second row 12 below,
+    // 8 in a third, 9 in a fourth only 6 below; a group is a heading and its words, 12 a line.
+    EXPECT_EQ(qtools::fitwordListBottom({3, 4, 5, 6, 7, 8, 9}, true), 72 + 126);
+    EXPECT_EQ(qtools::fitwordListBottom({3, 4, 5, 6, 7, 8, 9}, false), 52 + 126);
+    EXPECT_EQ(qtools::fitwordListBottom({4, 4, 4, 4, 4}, true), 72 + 72);
+    EXPECT_EQ(qtools::fitwordListBottom({10, 11, 12}, true), 72 + 3 * 30);
 }
 
 TEST(PuzzleBanks, IdsLanguagesAndCounts) {
@@ -232,6 +537,24 @@ TEST(PuzzleBanks, IdsLanguagesAndCounts) {
         titles.insert(std::get<qtools::WordsearchRecord>(p.record).title);
     }
     EXPECT_GE(titles.size(), 4u) << "themes are taken in turn";
+
+    const qtools::WordLists dutch = qtools::readWordLists(kWords, 5);
+    std::vector<qtools::BankPuzzle> fitwords = qtools::generateFitwordPuzzles(dutch, options);
+    std::vector<qtools::BankPuzzle> crosswords = qtools::generateCrosswordPuzzles(dutch, options);
+    ASSERT_EQ(fitwords.size(), 14u);
+    ASSERT_EQ(crosswords.size(), 14u);
+    int spellouts = 0;
+    for (const std::vector<qtools::BankPuzzle>* kind : {&fitwords, &crosswords})
+        for (const qtools::BankPuzzle& p : *kind) {
+            const bool fitword = kind == &fitwords;
+            EXPECT_EQ(p.language, 5);
+            EXPECT_EQ(p.id - qtools::firstPuzzleId(fitword ? qtools::PuzzleKind::Fitword : qtools::PuzzleKind::Crossword, p.difficulty) <
+                          (std::uint32_t)(p.difficulty ? 4 : 2),
+                      true);
+            spellouts += fitword ? std::get<qtools::FitwordRecord>(p.record).spellout.has_value()
+                                 : std::get<qtools::CrosswordRecord>(p.record).spellout.has_value();
+        }
+    EXPECT_EQ(spellouts, 2 * (3 * 3 + 2)) << "two puzzles in three";
 
     options.count = 126;
     EXPECT_THROW(qtools::generatePuzzleBanks(kWords, options), std::invalid_argument);
@@ -264,7 +587,7 @@ TEST(PuzzleGenProgram, SameSeedSameBytesAndPuzzlecheckAgrees) {
         banks += " " + (dir / ("c" + name));
     }
     EXPECT_EQ(run(std::string(QUORLIN_PUZZLECHECK) + banks, out, dir), 0) << out;
-    EXPECT_NE(out.find("puz_de.lql: 140 puzzles, all good\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("puz_de.lql: 280 puzzles, all good\n"), std::string::npos) << out;
 
     // A bank with one puzzle too few at difficulty 3, named under another language.
     std::filesystem::copy_file(dir / "c/puz_fr.lql", dir / "bank.lql");
@@ -273,6 +596,36 @@ TEST(PuzzleGenProgram, SameSeedSameBytesAndPuzzlecheckAgrees) {
     EXPECT_EQ(run(std::string(QUORLIN_PUZZLECHECK) + " --language xx " + (dir / "bank.lql"), out, dir), 2);
     EXPECT_EQ(run(std::string(QUORLIN_PUZZLECHECK) + " --help", out, dir), 0);
     EXPECT_NE(out.find("usage: puzzlecheck"), std::string::npos);
+}
+
+TEST(PuzzleGenProgram, MkdiscHoldsEveryBankToTheChecker) {
+    TempDir dir("quorlin-mkdisc");
+    std::filesystem::create_directories(dir / "sources");
+    std::filesystem::copy(kWords, dir / "sources/words", std::filesystem::copy_options::recursive);
+    // A checker that fails every bank with one rule.
+    const std::string failing = dir / "failing-check";
+    std::ofstream(failing) << "#!/bin/sh\nfor bank; do case $bank in *.lql) echo \"$bank: puzzle 3 (Crossword, difficulty 1): the word "
+                              "CAT crosses no other word\";; esac; done\nexit 1\n";
+    std::filesystem::permissions(failing, std::filesystem::perms::owner_all);
+    std::string mkdisc = QUORLIN_MKDISC;
+#ifdef QUORLIN_ASAN
+    mkdisc = "LSAN_OPTIONS=suppressions=" QUORLIN_LSAN_SUPPRESSIONS ":print_suppressions=0 " + mkdisc;
+#endif
+    // The sources hold the words alone, so the other files fail; the banks are made and checked.
+    std::string out;
+    EXPECT_EQ(run(mkdisc + " --puzzle-check " + failing + " " + (dir / "sources") + " " + (dir / "disc"), out, dir), 1);
+    EXPECT_NE(out.find("mkdisc: " + (dir / "disc/wii/puz_de.lql") + ": puzzle 3 (Crossword, difficulty 1): the word CAT crosses no other word\n"),
+              std::string::npos) << out;
+    EXPECT_NE(out.find("mkdisc: error: " + (dir / "disc/wii/puz_de.lql") + " breaks the rules above and is removed\n"), std::string::npos);
+    for (const qtools::GameLanguage& language : qtools::kGameLanguages)
+        EXPECT_FALSE(std::filesystem::exists(dir / (std::string("disc/wii/puz_") + language.code + ".lql"))) << language.code;
+
+    run(mkdisc + " --puzzle-check " QUORLIN_PUZZLECHECK " " + (dir / "sources") + " " + (dir / "disc"), out, dir);
+    EXPECT_NE(out.find("mkdisc: " + (dir / "disc/wii/puz_de.lql") + ": Crossword 15/30/30/30, Wordsearch 15/30/30/30, "
+                       "Fitword 15/30/30/30, Sudoku 15/30/30/30; spell-outs "),
+              std::string::npos) << out;
+    EXPECT_EQ(out.find("breaks the rules"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(dir / "disc/wii/puz_de.lql"));
 }
 
 TEST(PuzzleGenProgram, RefusesBadListsAndOptions) {

@@ -19,15 +19,17 @@ quorlin_test(tools_puzzlecheck_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/puzzlechec
 target_compile_definitions(tools_puzzlecheck_test PRIVATE QUORLIN_DISC_SOURCES="${PROJECT_SOURCE_DIR}/disc")
 quorlin_test(tools_puzzlegen_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/puzzlegen_test.cpp LIBS quorlin_tools)
 target_compile_definitions(tools_puzzlegen_test PRIVATE QUORLIN_DISC_SOURCES="${PROJECT_SOURCE_DIR}/disc"
-  QUORLIN_PUZZLEGEN="$<TARGET_FILE:puzzlegen>" QUORLIN_PUZZLECHECK="$<TARGET_FILE:puzzlecheck>")
-add_dependencies(tools_puzzlegen_test puzzlegen puzzlecheck)
+  QUORLIN_PUZZLEGEN="$<TARGET_FILE:puzzlegen>" QUORLIN_PUZZLECHECK="$<TARGET_FILE:puzzlecheck>" QUORLIN_MKDISC="$<TARGET_FILE:mkdisc>"
+  QUORLIN_LSAN_SUPPRESSIONS="${PROJECT_SOURCE_DIR}/tools/lsan_suppressions.txt")
+add_dependencies(tools_puzzlegen_test puzzlegen puzzlecheck mkdisc)
 
 # The cost of puzzle generation (a benchmark, not a test; scripts/puzzle-bench compares it).
 find_package(benchmark REQUIRED)
 add_executable(puzzle_bench ${CMAKE_CURRENT_LIST_DIR}/puzzle_bench.cpp)
 target_link_libraries(puzzle_bench PRIVATE quorlin_tools benchmark::benchmark quorlin_options)
 target_include_directories(puzzle_bench PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
-target_compile_definitions(puzzle_bench PRIVATE QUORLIN_DISC_SOURCES="${PROJECT_SOURCE_DIR}/disc")
+target_compile_definitions(puzzle_bench PRIVATE QUORLIN_DISC_SOURCES="${PROJECT_SOURCE_DIR}/disc" QUORLIN_PUZZLECHECK="$<TARGET_FILE:puzzlecheck>")
+add_dependencies(puzzle_bench puzzlecheck)
 quorlin_test(tools_synth_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/synth_test.cpp LIBS quorlin_tools)
 quorlin_test(tools_disc_builder_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/disc_builder_test.cpp LIBS quorlin_tools)
 quorlin_test(tools_art_sources_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/art_sources_test.cpp LIBS quorlin_tools)

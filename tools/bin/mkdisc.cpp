@@ -1,15 +1,24 @@
 // mkdisc: makes the sample disc folder from the sources in disc/.
+#include <spawn.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <exception>
+#include <filesystem>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "qtools/disc_builder.h"
 #include "qtools/file_bytes.h"
+#include "qtools/puzzle_bank.h"
 #include "two_paths.h"
+
+extern char** environ;
 
 namespace {
 
@@ -20,14 +29,18 @@ void usage(FILE* to) {
             "SOURCES (the repository's disc/ folder): text tables from text/, sound effects and\n"
             "music from the recipes in audio/, logo movies from movies/, the save banner and icon\n"
             "from save/, sprite banks from banks/ (and the SVG templates in templates/), fonts\n"
-            "from fonts/fonts.txt, puzzle banks from the word lists in words/ (seed 1), and the\n"
+            "from fonts/fonts.txt, puzzle banks from the word sources in words/ (seed 1), and the\n"
             "drive's probe file. Only files whose sources changed are made\n"
             "again (stamps are kept in DISC.stamps); the same sources always give the same bytes.\n"
+            "Then every puzzle bank goes through the puzzle checker with the blocklist of words/:\n"
+            "its coverage (puzzles by type and difficulty, spell-outs) is printed, and a bank that\n"
+            "breaks a rule is named with the puzzle and the rule, and removed.\n"
             "  --jobs N        run N steps at once (default: one per processor)\n"
             "  --force         make every file again\n"
             "  --preview DIR   also write what was made to look at or listen to (sounds as WAV,\n"
             "                  movie pictures, the banner and the banks' pages as PNG)\n"
             "  --verbose       name every file made\n"
+            "  --puzzle-check PROGRAM  the puzzle checker (default: puzzlecheck beside mkdisc)\n"
             "  --help          this text\n");
 }
 
@@ -40,11 +53,83 @@ std::string selfIdentity() {
     return hex;
 }
 
+// Runs a program with its output (both streams) into out; its exit status, or -1 when it
+// cannot be run or does not exit.
+int run(const std::vector<std::string>& args, std::string& out) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    char buf[4096];
+    for (ssize_t n; (n = read(pipeFds[0], buf, sizeof buf)) > 0;) out.append(buf, (size_t)n);
+    close(pipeFds[0]);
+    int status = 0;
+    if (spawned != 0 || waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Every puzzle bank of the disc through the checker, in one run: its lines are printed, and a bank
+// it does not call good is removed, so that the disc never holds it and the next run makes it
+// again. False when any fails or the checker cannot run.
+bool checkPuzzleBanks(const std::string& checker, const std::string& sources, const std::string& disc) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> args = {checker, "--coverage", "--blocklist", (fs::path(sources) / "words/blocklist.txt").string()}, banks;
+    for (const qtools::GameLanguage& language : qtools::kGameLanguages) {
+        const std::string bank = (fs::path(disc) / "wii" / (std::string("puz_") + language.code + ".lql")).string();
+        if (fs::exists(bank)) banks.push_back(bank);  // a missing one's step failed, and said why
+    }
+    if (banks.empty()) return true;
+    args.insert(args.end(), banks.begin(), banks.end());
+    std::string out;
+    const int status = run(args, out);
+    const std::string allGood = " puzzles, all good";
+    std::set<std::string> good;  // the banks the checker calls good: "BANK: N puzzles, all good"
+    for (size_t at = 0, end; at < out.size(); at = end + 1) {
+        end = out.find('\n', at);
+        if (end == std::string::npos) end = out.size();
+        const std::string line = out.substr(at, end - at);
+        const size_t colon = line.rfind(": ");
+        if (line.size() > allGood.size() && line.compare(line.size() - allGood.size(), allGood.size(), allGood) == 0 && colon != std::string::npos)
+            good.insert(line.substr(0, colon));
+        else if (!line.empty())
+            fprintf(stderr, "mkdisc: %s\n", line.c_str());
+    }
+    if (status < 0 || out.empty()) {
+        fprintf(stderr, "mkdisc: error: cannot run the puzzle checker %s\n", checker.c_str());
+        return false;
+    }
+    for (const std::string& bank : banks) {
+        if (good.count(bank)) continue;
+        fprintf(stderr, "mkdisc: error: %s breaks the rules above and is removed\n", bank.c_str());
+        std::error_code ec;
+        fs::remove(bank, ec);
+    }
+    return good.size() == banks.size();
+}
+
+// The puzzle checker that mkdisc is built with, in its own folder.
+std::string besideSelf(const char* program) {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string(program) : (self.parent_path() / program).string();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     qtools::DiscBuildOptions options;
     bool verbose = false;
+    std::string checker = besideSelf("puzzlecheck");
     const char* paths[2] = {nullptr, nullptr};
     int npaths = 0;
     for (int i = 1; i < argc; ++i) {
@@ -56,6 +141,12 @@ int main(int argc, char** argv) {
             options.force = true;
         } else if (!strcmp(a, "--verbose")) {
             verbose = true;
+        } else if (!strcmp(a, "--puzzle-check")) {
+            if (i + 1 >= argc) {
+                fprintf(stderr, "mkdisc: %s wants a value\n", a);
+                return 2;
+            }
+            checker = argv[++i];
         } else if (!strcmp(a, "--jobs") || !strcmp(a, "--preview")) {
             if (i + 1 >= argc) {
                 fprintf(stderr, "mkdisc: %s wants a value\n", a);
@@ -92,8 +183,9 @@ int main(int argc, char** argv) {
         fprintf(stderr, "mkdisc: %s\n", e.what());
         return 1;
     }
+    const bool banksGood = checkPuzzleBanks(checker, options.sources, options.output);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     fprintf(stderr, "mkdisc: %s: %zu made, %zu unchanged, %zu removed, %zu failed (%.1f s)\n", options.output.c_str(),
             result.made, result.kept, result.removed, result.errors.size(), seconds);
-    return result.errors.empty() ? 0 : 1;
+    return result.errors.empty() && banksGood ? 0 : 1;
 }

@@ -3,11 +3,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "puzzle_check.h"
 #include "qtools/puzzle_bank.h"
+#include "qtools/word_lists.h"
 #include "sdk/host.h"
 
 namespace {
@@ -21,14 +24,26 @@ const char kUsage[] =
     "Wordsearch grids have at most 255 cells and 255 trail cells, 1 to 127 words (at least 4 at\n"
     "difficulty 0) of 3 or more letters, each on a straight trail that spells it, no two words\n"
     "ending in the same two cells, no word readable anywhere else either way, and only the\n"
-    "language's letters; and each difficulty has enough Sudoku and Wordsearch puzzles. Every\n"
+    "language's letters; Fitword and Crossword grids hold words of the language's keyboard, each\n"
+    "once, crossing letters agreeing, every run of letters one word, one connected shape, each\n"
+    "word crossing another; a Fitword has at most 15x18 and 255 cells, 1 to 24 words sorted by\n"
+    "length, a title, a word list that fits its panel, one solution only, every down word\n"
+    "droppable; a Crossword at most 13x13, clues, words in the order of their first cells, an\n"
+    "across word; both a saved state of at most 210 bytes, a spell-out word of 4 to 10 letters\n"
+    "spelled by its cells, and at difficulty 0 words enough for the Fast and Fun deal; no grid\n"
+    "shows a word of the blocklist in any direction the player reads; and each type has enough\n"
+    "puzzles at each difficulty, a third of the word puzzles with a spell-out word. Every\n"
     "failure names the puzzle and the rule. Exit status 0 when every bank passes, 1 otherwise.\n"
     "\n"
     "options:\n"
     "  --language CODE     the banks' language (uken, fr, it, de, es, nl, usen, caen); by\n"
     "                      default the code in each file's name\n"
-    "  --min-count N       Sudoku and Wordsearch puzzles needed at difficulties 1-3 (default 20)\n"
+    "  --min-count N       puzzles of each type needed at difficulties 1-3 (default 20)\n"
     "  --min-easy-count N  and at difficulty 0 (default 10)\n"
+    "  --blocklist FILE    the words no grid may show (disc/words/blocklist.txt); without it\n"
+    "                      grids are not searched for them\n"
+    "  --coverage          also print each bank's puzzles by type and difficulty, and its\n"
+    "                      spell-outs\n"
     "  --help              this text\n";
 
 #if defined(QUORLIN_ASAN)
@@ -64,6 +79,7 @@ bool parseCount(const char* text, int& out) {
 int main(int argc, char** argv) {
     qcheck::Options options;
     std::vector<std::string> banks;
+    bool coverage = false;
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
         if (!std::strcmp(a, "--help")) {
@@ -80,6 +96,16 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "puzzlecheck: %s takes a count\n", a);
                 return 2;
             }
+        } else if (!std::strcmp(a, "--blocklist") && i + 1 < argc) {
+            std::ifstream in(argv[++i], std::ios::binary);
+            const std::string utf8((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            std::vector<qtools::WordListProblem> problems;
+            if (!in) problems.push_back({argv[i], 0, "cannot be read"});
+            options.blocklist = qtools::readBlocklist(utf8, argv[i], problems);
+            for (const qtools::WordListProblem& p : problems) std::fprintf(stderr, "puzzlecheck: %s\n", qtools::describeProblem(p).c_str());
+            if (!problems.empty()) return 2;
+        } else if (!std::strcmp(a, "--coverage")) {
+            coverage = true;
         } else if (a[0] == '-' && a[1]) {
             std::fprintf(stderr, "puzzlecheck: unknown option %s\n%s", a, kUsage);
             return 2;
@@ -96,6 +122,7 @@ int main(int argc, char** argv) {
         qcheck::Report report = qcheck::checkBank(bank, options);
         sdkhost::setReportSink(dropReport);
         for (const qcheck::Problem& p : report.problems) std::printf("%s\n", qcheck::describe(report, p).c_str());
+        if (coverage) std::printf("%s\n", qcheck::coverage(report).c_str());
         if (report.problems.empty()) std::printf("%s: %d puzzles, all good\n", bank.c_str(), report.puzzles);
         good &= report.problems.empty();
     }

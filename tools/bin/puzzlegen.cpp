@@ -1,4 +1,4 @@
-// puzzlegen: the eight puzzle banks of the sample disc from the word lists and a seed.
+// puzzlegen: the eight puzzle banks of the sample disc from the word sources and a seed.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,10 +15,13 @@ const char kUsage[] =
     "usage: puzzlegen [options] WORDS_DIR OUT_DIR\n"
     "\n"
     "Writes the puzzle banks OUT_DIR/puz_<code>.lql of the eight game languages (uken, fr, it,\n"
-    "de, es, nl, usen, caen) from the word lists WORDS_DIR/<code>/<theme>.txt. Each bank holds\n"
-    "the same Sudoku puzzles (unique solutions, graded by the techniques they need) and\n"
-    "Wordsearch puzzles of its language's themes. The same lists, seed and counts give the same\n"
-    "bytes. A word list with a problem is named with its line, and nothing is written.\n"
+    "de, es, nl, usen, caen) from the word sources of WORDS_DIR: the themes <code>/<theme>.txt,\n"
+    "the clue list <code>/clues.txt, the spell-out words <code>/spellouts.txt and the blocklist\n"
+    "blocklist.txt. Each bank holds the same Sudoku puzzles (unique solutions, graded by the\n"
+    "techniques they need), Wordsearch and Fitword puzzles of its language's themes and\n"
+    "Crosswords of its clues (graded by size, words and crossings), two word puzzles in three\n"
+    "with a spell-out word; no grid shows a blocked word. The same sources, seed and counts give\n"
+    "the same bytes. A source with a problem is named with its line, and nothing is written.\n"
     "\n"
     "options:\n"
     "  --seed N        the seed of every puzzle (default 1)\n"

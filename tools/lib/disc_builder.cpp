@@ -296,13 +296,14 @@ std::vector<DiscStep> puzzleSteps(const std::string& root) {
         DiscStep step;
         step.output = "wii/puz_" + code + ".lql";
         step.inputs = filesUnder(root, "words/" + code, ".txt");
+        step.inputs.push_back(std::string("words/") + kBlocklistFile);
         step.weight = 30;
         const std::string words = joinPath(root, "words");
         step.make = [sudoku, words, language](const std::string&) {
             const PuzzleGenOptions options;  // the disc's fixed seed and counts
             WordLists lists = readWordLists(words, language);
             if (!lists.problems.empty()) {
-                std::string why = "the word lists have problems:";
+                std::string why = "the word sources have problems:";
                 for (const WordListProblem& p : lists.problems) why += "\n  " + describeProblem(p);
                 throw std::runtime_error(why);
             }

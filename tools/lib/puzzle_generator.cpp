@@ -1,8 +1,10 @@
 #include "qtools/puzzle_generator.h"
 
+#include <set>
 #include <stdexcept>
 
 #include "qtools/sudoku_generator.h"
+#include "qtools/word_puzzle_generator.h"
 #include "qtools/wordsearch_generator.h"
 
 namespace qtools {
@@ -19,6 +21,9 @@ std::uint64_t puzzleSeed(std::uint64_t seed, PuzzleKind kind, int language, int 
     }
     return h;
 }
+
+// Two word puzzles in three carry a hidden word, which the game keeps one time in 0.37.
+bool hasSpellout(int index) { return index % 3 != 2; }
 
 int countAt(const PuzzleGenOptions& options, int difficulty) { return difficulty == 0 ? options.easyCount : options.count; }
 
@@ -60,6 +65,7 @@ std::vector<BankPuzzle> generateWordsearchPuzzles(const WordLists& lists, const 
     checkCounts(options);
     if (lists.themes.empty()) throw std::runtime_error("wordsearch: no themes");
     const LetterWeights weights = letterWeights(lists.themes);
+    const Blocklist blocklist(lists.blocklist);
     std::vector<BankPuzzle> out;
     for (int d = 0; d < 4; ++d)
         for (int i = 0; i < countAt(options, d); ++i) {
@@ -67,7 +73,37 @@ std::vector<BankPuzzle> generateWordsearchPuzzles(const WordLists& lists, const 
             const WordTheme& theme = lists.themes[(size_t)(i + d * 3) % lists.themes.size()];
             const std::uint64_t seed = puzzleSeed(options.seed, PuzzleKind::Wordsearch, lists.gameLanguage, d, i);
             out.push_back({firstPuzzleId(PuzzleKind::Wordsearch, d) + (std::uint32_t)i, (std::int8_t)lists.gameLanguage,
-                           (std::uint8_t)d, generateWordsearch(theme, weights, d, seed)});
+                           (std::uint8_t)d, generateWordsearch(theme, weights, blocklist, d, seed)});
+        }
+    return out;
+}
+
+std::vector<BankPuzzle> generateFitwordPuzzles(const WordLists& lists, const PuzzleGenOptions& options) {
+    checkCounts(options);
+    if (lists.themes.empty()) throw std::runtime_error("fitword: no themes");
+    const Blocklist blocklist(lists.blocklist);
+    std::vector<BankPuzzle> out;
+    for (int d = 0; d < 4; ++d)
+        for (int i = 0; i < countAt(options, d); ++i) {
+            // Themes in turn, as the Wordsearch takes them but from another one, so that the two
+            // puzzles of a theme are not dealt side by side.
+            const WordTheme& theme = lists.themes[(size_t)(i + d * 3 + 5) % lists.themes.size()];
+            const std::uint64_t seed = puzzleSeed(options.seed, PuzzleKind::Fitword, lists.gameLanguage, d, i);
+            out.push_back({firstPuzzleId(PuzzleKind::Fitword, d) + (std::uint32_t)i, (std::int8_t)lists.gameLanguage, (std::uint8_t)d,
+                           generateFitword(theme, lists.spellouts, blocklist, d, hasSpellout(i), seed)});
+        }
+    return out;
+}
+
+std::vector<BankPuzzle> generateCrosswordPuzzles(const WordLists& lists, const PuzzleGenOptions& options) {
+    checkCounts(options);
+    const Blocklist blocklist(lists.blocklist);
+    std::vector<BankPuzzle> out;
+    for (int d = 0; d < 4; ++d)
+        for (int i = 0; i < countAt(options, d); ++i) {
+            const std::uint64_t seed = puzzleSeed(options.seed, PuzzleKind::Crossword, lists.gameLanguage, d, i);
+            out.push_back({firstPuzzleId(PuzzleKind::Crossword, d) + (std::uint32_t)i, (std::int8_t)lists.gameLanguage, (std::uint8_t)d,
+                           generateCrossword(lists.clues, lists.spellouts, blocklist, d, hasSpellout(i), seed)});
         }
     return out;
 }
@@ -75,7 +111,9 @@ std::vector<BankPuzzle> generateWordsearchPuzzles(const WordLists& lists, const 
 GeneratedBank generatePuzzleBank(const WordLists& lists, const std::vector<BankPuzzle>& sudoku,
                                  const PuzzleGenOptions& options) {
     // Index order is type order, then difficulty: the puzzles a deal looks for lie together.
-    std::vector<BankPuzzle> puzzles = generateWordsearchPuzzles(lists, options);
+    std::vector<BankPuzzle> puzzles = generateCrosswordPuzzles(lists, options);
+    for (const std::vector<BankPuzzle>& more : {generateWordsearchPuzzles(lists, options), generateFitwordPuzzles(lists, options)})
+        puzzles.insert(puzzles.end(), more.begin(), more.end());
     puzzles.insert(puzzles.end(), sudoku.begin(), sudoku.end());
     return {std::string("puz_") + kGameLanguages[lists.gameLanguage].code + ".lql", writePuzzleBank(puzzles)};
 }
@@ -84,9 +122,11 @@ std::vector<GeneratedBank> generatePuzzleBanks(const std::string& wordsDir, cons
     checkCounts(options);
     std::vector<WordLists> lists;
     std::string problems;
+    std::set<std::string> told;  // the blocklist's problems come with every language
     for (int language = 0; language < 8; ++language) {
         lists.push_back(readWordLists(wordsDir, language));
-        for (const WordListProblem& p : lists.back().problems) problems += describeProblem(p) + "\n";
+        for (const WordListProblem& p : lists.back().problems)
+            if (told.insert(describeProblem(p)).second) problems += describeProblem(p) + "\n";
     }
     if (!problems.empty()) throw std::runtime_error("the word lists have problems:\n" + problems);
 

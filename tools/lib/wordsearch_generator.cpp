@@ -110,6 +110,23 @@ private:
     std::vector<int> m_plain, m_crossing;  // placements: (cell x 8 + direction)
 };
 
+// Every straight line across the grid, in the four directions that read left to right or down
+// (a line read the other way is the same line reversed), as its cells.
+std::vector<std::vector<int>> gridLines(int side) {
+    std::vector<std::vector<int>> lines;
+    for (int d = 0; d < 4; ++d)
+        for (int row = 0; row < side; ++row)
+            for (int col = 0; col < side; ++col) {
+                const int pr = row - kDirections[d].dr, pc = col - kDirections[d].dc;
+                if (pr >= 0 && pr < side && pc >= 0 && pc < side) continue;  // not the line's first cell
+                std::vector<int> line;
+                for (int r = row, c = col; r >= 0 && r < side && c >= 0 && c < side; r += kDirections[d].dr, c += kDirections[d].dc)
+                    line.push_back(r * side + c);
+                if (line.size() >= kMinBlockedLetters) lines.push_back(std::move(line));
+            }
+    return lines;
+}
+
 char fillerLetter(const LetterWeights& weights, std::uint64_t total, std::mt19937_64& rng) {
     std::uint64_t r = rng() % total;
     for (int c = 0; c < 256; ++c) {
@@ -134,8 +151,8 @@ LetterWeights letterWeights(const std::vector<WordTheme>& themes) {
     return weights;
 }
 
-WordsearchRecord generateWordsearch(const WordTheme& theme, const LetterWeights& weights, int difficulty,
-                                    std::uint64_t seed) {
+WordsearchRecord generateWordsearch(const WordTheme& theme, const LetterWeights& weights, const Blocklist& blocklist,
+                                    int difficulty, std::uint64_t seed) {
     const WordsearchShape& shape = wordsearchShape(difficulty);
     std::uint64_t total = 0;
     for (std::uint32_t w : weights) total += w;
@@ -147,7 +164,7 @@ WordsearchRecord generateWordsearch(const WordTheme& theme, const LetterWeights&
         const int side = shape.sides[rng() % 2];
         std::vector<std::string> pool;
         for (const std::string& w : theme.words)
-            if (w.size() >= kMinWordLetters && (int)w.size() <= side) pool.push_back(w);
+            if (w.size() >= kMinWordLetters && (int)w.size() <= side && !blocklist.shows(w)) pool.push_back(w);
         for (std::size_t i = pool.size(); i > 1; --i) std::swap(pool[i - 1], pool[rng() % i]);
         const int wanted = shape.minWords + (int)(rng() % (std::uint64_t)(shape.maxWords - shape.minWords + 1));
 
@@ -177,9 +194,18 @@ WordsearchRecord generateWordsearch(const WordTheme& theme, const LetterWeights&
                 filler.push_back(c);
                 grid.set(c, fillerLetter(weights, total, rng));
             }
-        // A word read anywhere but its own place gets one of that line's filler letters drawn
-        // again, until no word reads twice; a second reading made of words' letters alone
-        // cannot be mended, and the grid is made again.
+        // A word read anywhere but its own place, or a blocked word read anywhere, gets one of
+        // its filler letters drawn again, until neither is left; a reading made of words'
+        // letters alone cannot be mended, and the grid is made again.
+        const std::vector<std::vector<int>> lines = gridLines(side);
+        auto redraw = [&](const int* cells, std::size_t length) {
+            int free[kMaxLine], count = 0;
+            for (std::size_t k = 0; k < length; ++k)
+                if (std::binary_search(filler.begin(), filler.end(), cells[k])) free[count++] = cells[k];
+            if (!count) return false;
+            grid.set(free[rng() % (std::uint64_t)count], fillerLetter(weights, total, rng));
+            return true;
+        };
         bool clean = false, mendable = true;
         std::vector<std::pair<int, int>> readings;
         for (int round = 0; round < 500 && !clean && mendable; ++round) {
@@ -193,14 +219,22 @@ WordsearchRecord generateWordsearch(const WordTheme& theme, const LetterWeights&
                     const int end = at[words[i].size() - 1];
                     if ((r.first == first && end == last) || (r.first == last && end == first)) continue;
                     clean = false;
-                    int free[kMaxLine], count = 0;
-                    for (std::size_t k = 0; k < words[i].size(); ++k)
-                        if (std::binary_search(filler.begin(), filler.end(), at[k])) free[count++] = at[k];
-                    if (!count) {
-                        mendable = false;
-                        break;
+                    if (!(mendable = redraw(at, words[i].size()))) break;
+                }
+            }
+            for (const std::vector<int>& line : lines) {
+                if (!mendable || blocklist.empty()) break;
+                std::string text;
+                for (int cell : line) text += grid.letters()[(size_t)cell];
+                for (int way = 0; way < 2 && mendable; ++way) {
+                    if (way) std::reverse(text.begin(), text.end());
+                    for (const Blocklist::Match& m : blocklist.matchesIn(text)) {
+                        clean = false;
+                        int at[kMaxLine];  // a match lies within its line, of at most kMaxLine cells
+                        for (std::size_t k = 0; k < m.length; ++k)
+                            at[k] = line[way ? line.size() - 1 - (m.at + k) : m.at + k];
+                        if (!(mendable = redraw(at, m.length))) break;
                     }
-                    grid.set(free[rng() % (std::uint64_t)count], fillerLetter(weights, total, rng));
                 }
             }
         }

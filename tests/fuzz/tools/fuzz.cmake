@@ -19,3 +19,9 @@ quorlin_fuzz(art_sources_fuzz
   LIBS quorlin_tools
   SEEDS art_sources_seeds.cpp
   ARGS -max_len=16384)
+quorlin_fuzz(word_sources_fuzz
+  SOURCES word_sources_fuzz.cpp
+  LIBS quorlin_tools
+  SEEDS word_sources_seeds.cpp
+  ARGS -max_len=8192)
+target_compile_definitions(word_sources_fuzz_seeds1 PRIVATE QUORLIN_DISC_SOURCES="${PROJECT_SOURCE_DIR}/disc")

@@ -15,10 +15,11 @@
 //                                                         the pictures beside the description
 //                                                         and the SVG templates in templates/
 //   fonts/fonts.txt            -> wii/<bank>.LSB          a bank for each font listed
-//   words/<code>/*.txt         -> wii/puz_<code>.lql      the puzzle banks of the eight languages
-//                                                         (puzzle_generator.h, the default seed
+//   words/<code>/*.txt,        -> wii/puz_<code>.lql      the puzzle banks of the eight languages
+//   words/blocklist.txt                                   (puzzle_generator.h, the default seed
 //                                                         and counts; the banks share their Sudoku
-//                                                         puzzles, made once)
+//                                                         puzzles, made once; mkdisc then holds
+//                                                         every bank to the puzzle checker)
 //   HomeButton/home.csv, config.txt -> the same files   the home-button menu's texts and settings
 //   HomeButton/<event>.sound   -> HomeButton/HomeButtonSe.arc, SpeakerSe.arc   its sounds (open,
 //                                 close, hover, select), the speaker's at 8 kHz (home_sounds.h)

@@ -1,10 +1,20 @@
-// The word lists the word puzzles are made from: disc/words/<code>/<theme>.txt, one folder per
-// game language (bank codes "uken", "fr", ...).
+// The word sources the word puzzles are made from: disc/words/<code>/, one folder per game
+// language (bank codes "uken", "fr", ...), and disc/words/blocklist.txt for all of them. Every
+// file is UTF-8; blank lines and lines starting with "#" are skipped. Letters of the language's
+// on-screen keyboard are A-Z, German adding Ä Ö Ü ß and Spanish Ñ.
 //
-// A list is UTF-8: a line `title TEXT` (the theme's title in the language, at most 127 bytes in
-// ISO-8859-1), then one word a line; blank lines and lines starting with "#" are skipped. Words
-// are upper case, 3 to 15 letters, only letters the language's on-screen keyboard types (A-Z;
-// German adds Ä Ö Ü ß, Spanish Ñ), each once in its list.
+//   <theme>.txt     a theme: a line `title TEXT` (the theme's title in the language, at most 127
+//                   bytes in ISO-8859-1), then one word a line: upper case, 3 to 15 keyboard
+//                   letters, each once in its list. The Wordsearch and Fitword puzzles use them.
+//   clues.txt       the Crossword's answers, one `ANSWER | clue` a line: ANSWER upper case, 2 to
+//                   13 keyboard letters, each answer once; the clue 1 to 120 characters of
+//                   ISO-8859-1 without "|", which neither holds the answer nor starts a word with
+//                   its stem (compared with case and accents folded, see clueGivesAway).
+//   spellouts.txt   the hidden words of the Anagram, one a line: 4 to 10 keyboard letters, each
+//                   once.
+//   blocklist.txt   (beside the folders) words no family wants to find in a letter grid, one a
+//                   line: upper case, 4 letters or more of A-Z and Ä Ö Ü ß Ñ. Every grid of every
+//                   language is kept clear of all of them (see blocklist.h).
 #pragma once
 #include <string>
 #include <string_view>
@@ -18,6 +28,12 @@ struct WordTheme {
     std::vector<std::string> words;  // ISO-8859-1, in the list's order
 };
 
+// A Crossword answer and its clue, ISO-8859-1.
+struct ClueEntry {
+    std::string answer;
+    std::string clue;
+};
+
 struct WordListProblem {
     std::string file;
     int line = 0;  // 1-based; 0 for the file as a whole
@@ -27,19 +43,40 @@ struct WordListProblem {
 struct WordLists {
     int gameLanguage = -1;
     std::vector<WordTheme> themes;  // in the order of their names
+    std::vector<ClueEntry> clues;   // in the list's order
+    std::vector<std::string> spellouts;
+    std::vector<std::string> blocklist;  // shared by every language
     std::vector<WordListProblem> problems;
 };
 
 constexpr std::size_t kMinWordLetters = 3;
 constexpr std::size_t kMaxWordLetters = 15;
 constexpr std::size_t kMaxTitleBytes = 127;
+constexpr std::size_t kMinAnswerLetters = 2;
+constexpr std::size_t kMaxAnswerLetters = 13;
+constexpr std::size_t kMaxClueBytes = 120;
+constexpr std::size_t kMinSpelloutLetters = 4;
+constexpr std::size_t kMaxSpelloutLetters = 10;
+constexpr std::size_t kMinBlockedLetters = 4;
 
-// Reads one list; problems are appended, naming `file`.
+// The files of a language folder that are not themes.
+constexpr const char* kClueFile = "clues.txt";
+constexpr const char* kSpelloutFile = "spellouts.txt";
+constexpr const char* kBlocklistFile = "blocklist.txt";
+
+// Reads one theme; problems are appended, naming `file`.
 WordTheme readWordTheme(std::string_view utf8, const std::string& file, int gameLanguage,
                         std::vector<WordListProblem>& problems);
+std::vector<ClueEntry> readClueList(std::string_view utf8, const std::string& file, int gameLanguage,
+                                    std::vector<WordListProblem>& problems);
+std::vector<std::string> readSpellouts(std::string_view utf8, const std::string& file, int gameLanguage,
+                                       std::vector<WordListProblem>& problems);
+std::vector<std::string> readBlocklist(std::string_view utf8, const std::string& file,
+                                       std::vector<WordListProblem>& problems);
 
-// Reads every list of one language from wordsDir/<code>/. A missing folder, or one without
-// lists, is a problem too.
+// Reads every source of one language: the themes, the clue list and the spell-outs of
+// wordsDir/<code>/, and wordsDir/blocklist.txt. A missing folder, file, or a folder without
+// themes is a problem too.
 WordLists readWordLists(const std::string& wordsDir, int gameLanguage);
 
 // "file:line: message".
@@ -47,5 +84,14 @@ std::string describeProblem(const WordListProblem& problem);
 
 // Whether a byte is a letter of the game language's words (A-Z and the keyboard's extra letters).
 bool isWordLetter(unsigned char c, int gameLanguage);
+
+// ISO-8859-1 text in capitals without accents, ß as SS (Æ as AE), for comparing words across
+// spellings; other characters stay as they are.
+std::string foldLetters(std::string_view latin1);
+
+// Whether a clue gives its answer away: a word of the clue starts with the answer's stem (the
+// answer itself up to 4 letters; longer answers without their last two letters, keeping 4 at
+// least), compared folded. "Sings" gives SINGER away, "start" does not give ART away.
+bool clueGivesAway(std::string_view clue, std::string_view answer);
 
 } // namespace qtools

@@ -1,11 +1,13 @@
 // Wordsearch puzzles for the puzzle banks: a theme's words on straight lines of a letter grid,
-// the other cells filled by the language's letter frequencies, every word readable once only.
+// the other cells filled by the language's letter frequencies, every word readable once only and
+// no blocked word readable at all.
 #pragma once
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "qtools/blocklist.h"
 #include "qtools/puzzle_bank.h"
 #include "qtools/word_lists.h"
 
@@ -25,10 +27,11 @@ using LetterWeights = std::array<std::uint32_t, 256>;
 LetterWeights letterWeights(const std::vector<WordTheme>& themes);
 
 // A puzzle of one theme at a bank difficulty (0-3). Words that contain another chosen word, or
-// its reverse, are left out; a grid in which a word can be read a second time, either way, is
-// mended or made again. The same arguments give the same puzzle. Throws std::runtime_error
-// when the theme has too few words that fit.
-WordsearchRecord generateWordsearch(const WordTheme& theme, const LetterWeights& weights, int difficulty,
-                                    std::uint64_t seed);
+// its reverse, are left out, and so are words that show a blocked word; a grid in which a word
+// can be read a second time, or a blocked word read at all, in any of the eight directions, is
+// mended or made again. The same arguments give the same puzzle. Throws std::runtime_error when
+// the theme has too few words that fit.
+WordsearchRecord generateWordsearch(const WordTheme& theme, const LetterWeights& weights, const Blocklist& blocklist,
+                                    int difficulty, std::uint64_t seed);
 
 } // namespace qtools

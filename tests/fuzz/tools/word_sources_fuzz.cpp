@@ -1,0 +1,74 @@
+// Fuzz target: the readers of the word puzzles' hand-written sources: a theme, a clue list, a
+// spell-out list and the blocklist. The first byte picks the reader and the language. Any input
+// gives entries or problems naming the file and its line, never a crash or a hang; what a reader
+// gives keeps the rules word_lists.h states, and the blocklist it gives finds its own words.
+#include <cstddef>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "fuzz_common.h"
+#include "qtools/blocklist.h"
+#include "qtools/word_lists.h"
+
+namespace {
+
+void expectWord(const std::string& word, std::size_t least, std::size_t most, int language) {
+    quorlinfuzz::expect(word.size() >= least && word.size() <= most, "a word of its lengths");
+    for (unsigned char c : word) quorlinfuzz::expect(language < 0 || qtools::isWordLetter(c, language), "only keyboard letters");
+}
+
+void expectProblemsNamed(const std::vector<qtools::WordListProblem>& problems) {
+    for (const qtools::WordListProblem& p : problems)
+        quorlinfuzz::expect(p.file == "fuzz.txt" && p.line >= 0 && !p.message.empty(), "a problem names the file");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 1) return 0;
+    const std::string text((const char*)data + 1, size - 1);
+    const int language = (data[0] >> 2) % 8;
+    std::vector<qtools::WordListProblem> problems;
+    std::set<std::string> seen;
+    switch (data[0] % 4) {
+    case 0: {
+        const qtools::WordTheme theme = qtools::readWordTheme(text, "fuzz.txt", language, problems);
+        quorlinfuzz::expect(theme.title.size() <= qtools::kMaxTitleBytes, "a title that fits");
+        for (const std::string& w : theme.words) {
+            expectWord(w, qtools::kMinWordLetters, qtools::kMaxWordLetters, language);
+            quorlinfuzz::expect(seen.insert(w).second, "a word once");
+        }
+        break;
+    }
+    case 1:
+        for (const qtools::ClueEntry& c : qtools::readClueList(text, "fuzz.txt", language, problems)) {
+            expectWord(c.answer, qtools::kMinAnswerLetters, qtools::kMaxAnswerLetters, language);
+            quorlinfuzz::expect(!c.clue.empty() && c.clue.size() <= qtools::kMaxClueBytes, "a clue of its lengths");
+            quorlinfuzz::expect(c.clue.find('|') == std::string::npos, "no bar in a clue");
+            quorlinfuzz::expect(!qtools::clueGivesAway(c.clue, c.answer), "a clue that keeps its answer");
+            quorlinfuzz::expect(seen.insert(c.answer).second, "an answer once");
+        }
+        break;
+    case 2:
+        for (const std::string& w : qtools::readSpellouts(text, "fuzz.txt", language, problems)) {
+            expectWord(w, qtools::kMinSpelloutLetters, qtools::kMaxSpelloutLetters, language);
+            quorlinfuzz::expect(seen.insert(w).second, "a spell-out once");
+        }
+        break;
+    default: {
+        const std::vector<std::string> words = qtools::readBlocklist(text, "fuzz.txt", problems);
+        const qtools::Blocklist blocklist(words);
+        for (const std::string& w : words) {
+            expectWord(w, qtools::kMinBlockedLetters, 255, -1);
+            quorlinfuzz::expect(blocklist.shows(w) && blocklist.shows(std::string(w.rbegin(), w.rend())), "a blocked word is found");
+        }
+        for (const qtools::Blocklist::Match& m : blocklist.matchesIn(text))
+            quorlinfuzz::expect(m.at + m.length <= text.size() && m.length >= qtools::kMinBlockedLetters, "a match inside the line");
+        break;
+    }
+    }
+    expectProblemsNamed(problems);
+    return 0;
+}
