@@ -51,3 +51,10 @@ target_compile_definitions(exe_profile_options_test PRIVATE QUORLIN_EXE="$<TARGE
   QUORLIN_PROFILE_OPTIONS_SCRIPT="${PROJECT_SOURCE_DIR}/tests/scripts/profile_options.txt"
   QUORLIN_PROFILE_OPTIONS_FRAMES="${PROJECT_BINARY_DIR}/profile_options_frames")
 add_dependencies(exe_profile_options_test quorlin)
+# A beginner tournament end to end on the sample disc, over three runs on one storage folder
+# (tests/scripts/tournament_*.txt); its frames stay in <build>/tournament_frames.
+quorlin_test(exe_tournament_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/tournament_test.cpp LIBS quorlin_game PNG::PNG)
+target_compile_definitions(exe_tournament_test PRIVATE QUORLIN_EXE="$<TARGET_FILE:quorlin>"
+  QUORLIN_SAMPLE_DISC="${PROJECT_BINARY_DIR}/disc" QUORLIN_SCRIPTS="${PROJECT_SOURCE_DIR}/tests/scripts"
+  QUORLIN_TOURNAMENT_FRAMES="${PROJECT_BINARY_DIR}/tournament_frames" QUORLIN_GOLDEN_DIR="${PROJECT_SOURCE_DIR}/tests/golden")
+add_dependencies(exe_tournament_test quorlin disc)

@@ -54,3 +54,6 @@ target_include_directories(game_dialog_test PRIVATE ${PROJECT_SOURCE_DIR}/sdk/ho
 quorlin_screen_test(game_anagram_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/anagram_test.cpp)
 quorlin_screen_test(game_mode_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/mode_test.cpp)
 quorlin_screen_test(game_simplypuzzle_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/simplypuzzle_test.cpp)
+quorlin_screen_test(game_tournament_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/tournament_test.cpp)
+target_include_directories(game_tournament_test PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+quorlin_screen_test(game_tournamentmenu_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/tournamentmenu_test.cpp)

@@ -1,7 +1,11 @@
 #include "qlpuzzlescreen.h"
 
+#include "qlsudoku.h"
 #include "qlsudokuui.h"
+#include "qlsudokuwidget.h"
+#include "qlwordsearch.h"
 #include "qlwordsearchui.h"
+#include "qlwordsearchwidget.h"
 #include "tarko/platform/llog.h"
 
 namespace Tarko_lib {

@@ -40,4 +40,6 @@ list(APPEND QUORLIN_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/qlmode.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qlpuzzlescreen.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qlsimplypuzzlemenu.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qltournament.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qltournamentmenu.cpp
 )
