@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -303,4 +304,23 @@ TEST(TournamentMenu, TheGridMarksSolvedAndPassedPuzzles) {
               drawn);
     r.kit.play("point 420 320\n");
     EXPECT_TRUE(r.kit.driver.matchesGolden("game/tournament_grid"));
+}
+
+TEST(TournamentMenu, TimesAndScoresFromADamagedSaveShowWithinBounds) {
+    Rig r;
+    r.lay("1");
+    r.slot(0).m_fTargetTime = std::numeric_limits<float>::quiet_NaN();
+    r.slot(0).m_fCompleteTime = 1e30f;
+    for (int i = 0; i < QLTournamentMenu::kNumSlots; ++i) r.slot(i).m_score = std::numeric_limits<int>::max();
+    r.t().m_currentPuzzle = 0;
+    r.menu->PostGameMenu();
+    EXPECT_STREQ("00:00", r.menu->m_completeTimeLimitString);
+    EXPECT_STREQ("5999:59", r.menu->m_completeTimeTakenString);
+    EXPECT_EQ(std::numeric_limits<int>::max(), r.menu->m_score);
+    r.slot(0).m_fCompleteTime = -5.0f;
+    for (int i = 0; i < QLTournamentMenu::kNumSlots; ++i) r.slot(i).m_score = std::numeric_limits<int>::min();
+    r.menu->m_puzzleNumber = 1;
+    r.menu->Update();
+    EXPECT_STREQ("00:00", r.menu->m_timeTakenString);
+    EXPECT_EQ(std::numeric_limits<int>::min(), r.menu->m_score);
 }

@@ -1,5 +1,7 @@
 #include "qltournamentmenu.h"
 
+#include <limits.h>
+
 #include "framework/lspritemanager.h"
 #include "framework/ltext.h"
 #include "qlprofile.h"
@@ -100,6 +102,13 @@ constexpr float kMarkOffset = 7.0f;
 template <size_t N>
 void Copy(char (&to)[N], const char* text) {
     lPlatform_snprintf(to, N, "%s", text ? text : "");
+}
+
+// Whole seconds of a time from the record: a stored time need not be a number at all, nor one
+// that fits an int.
+int WholeSeconds(float seconds) {
+    constexpr float kLongest = 359999.0f;  // 99:59:59
+    return seconds >= 0.0f ? (int)(seconds < kLongest ? seconds : kLongest) : 0;
 }
 
 template <size_t N>
@@ -324,8 +333,10 @@ void QLTournamentMenu::Build() {
 void QLTournamentMenu::Update() {
     const QLTournamentData* t = Record();
     if (!t) return;
-    m_score = 0;
-    for (const QLTournamentPuzzleData& slot : t->m_puzzleDataList) m_score += slot.m_score;
+    // Summed wide: the stored scores are the save's, whatever they hold.
+    long long total = 0;
+    for (const QLTournamentPuzzleData& slot : t->m_puzzleDataList) total += slot.m_score;
+    m_score = total < INT_MIN ? INT_MIN : total > INT_MAX ? INT_MAX : (int)total;
 
     m_intermediateButton->m_bEnabled = t->m_highestDifficultyUnlocked >= 1;
     m_proButton->m_bEnabled = t->m_highestDifficultyUnlocked >= 2;
@@ -358,8 +369,8 @@ void QLTournamentMenu::Update() {
         const QLTournamentPuzzleData& slot = t->m_puzzleDataList[m_puzzleNumber - 1];
         Copy(m_puzzleStatusString, StatusName(slot.m_puzzleStatus));
         Copy(m_puzzleTypeString, TypeName(slot.m_puzzleType));
-        m_timeLimit = (int)slot.m_fTargetTime;
-        m_timeTaken = (int)slot.m_fCompleteTime;
+        m_timeLimit = WholeSeconds(slot.m_fTargetTime);
+        m_timeTaken = WholeSeconds(slot.m_fCompleteTime);
         FormatTime(m_timeLimitString, m_timeLimit);
         FormatTime(m_timeTakenString, m_timeTaken);
     }
@@ -414,8 +425,8 @@ void QLTournamentMenu::PostGameMenu() {
         const QLTournamentPuzzleData& slot = t->m_puzzleDataList[c];
         Copy(m_completePuzzleStatusString, StatusName(slot.m_puzzleStatus));
         Copy(m_completePuzzleTypeString, TypeName(slot.m_puzzleType));
-        FormatTime(m_completeTimeLimitString, (int)slot.m_fTargetTime);
-        FormatTime(m_completeTimeTakenString, (int)slot.m_fCompleteTime);
+        FormatTime(m_completeTimeLimitString, WholeSeconds(slot.m_fTargetTime));
+        FormatTime(m_completeTimeTakenString, WholeSeconds(slot.m_fCompleteTime));
         const bool solved = slot.m_puzzleStatus == kCompleted || slot.m_puzzleStatus == kPerfect;
         SetActiveSubScreen(solved ? m_puzzleCompleteScreen : m_puzzleFailedScreen);
         Update();
