@@ -93,7 +93,7 @@ protected:
 
 TEST_F(TournamentEndToEnd, ABeginnerTournamentSolvedPassedQuitAndResumedAfterARestart) {
     // A new profile, a new tournament, puzzle 1 solved, puzzle 2 passed.
-    std::string log = run("new", readFile(QUORLIN_SCRIPTS "/tournament_new.txt"), 988);
+    std::string log = run("new", readFile(QUORLIN_SCRIPTS "/tournament_new.txt"), 1010);
     inOrder(log, {"OnNewTournament 0", "OnStartPuzzle 0", "Calculating score", "score:: 1000", "OnPassPuzzle 1"});
     QLSaveProfileData profile = saved();
     EXPECT_STREQ("ZUMBRELK", profile.name);
@@ -114,8 +114,8 @@ TEST_F(TournamentEndToEnd, ABeginnerTournamentSolvedPassedQuitAndResumedAfterARe
     EXPECT_EQ(1, t.m_puzzleDataList[2].m_puzzleStatus);
     for (int i = 3; i < 20; ++i) EXPECT_EQ(0, t.m_puzzleDataList[i].m_puzzleStatus) << i;
     EXPECT_TRUE(frameMatches("new", 780, "tournament_drawn"));
-    EXPECT_TRUE(frameMatches("new", 895, "tournament_solved"));
-    EXPECT_TRUE(frameMatches("new", 985, "tournament_passed"));
+    EXPECT_TRUE(frameMatches("new", 917, "tournament_solved"));
+    EXPECT_TRUE(frameMatches("new", 1007, "tournament_passed"));
 
     // Restarted: puzzle 3 played and quit from the pause menu.
     const QLTournamentPuzzleData third = t.m_puzzleDataList[2];
