@@ -240,6 +240,17 @@ TEST(TournamentMenu, PassingMovesTheSelectionOnExceptFromTheLastPuzzle) {
         EXPECT_EQ(2, r.menu->m_puzzleNumber);
         EXPECT_STREQ(FixtureDisc::text(366).c_str(), r.menu->m_puzzleStatusString);
     }
+    {
+        Rig r;
+        r.lay("3333333111");
+        r.t().m_numPassesUsed = 7;
+        r.menu->Open();
+        r.press(r.menu->m_resumeButton);
+        r.press(r.menu->m_confirmPassButton);
+        EXPECT_EQ(r.menu->m_noMorePassesScreen, r.menu->GetActiveScreen()) << "none left";
+        EXPECT_EQ(1, r.slot(9).m_puzzleStatus);
+        EXPECT_EQ(7, r.t().m_numPassesUsed);
+    }
     Rig r;
     r.lay("5555555555555555551");
     r.slot(19).m_puzzleStatus = 1;

@@ -181,12 +181,18 @@ void QLTournamentMenu::Build() {
     qlsprite::Tint(m_boxSprite, kBoxColour);
     qlsprite::Place(m_boxSprite, kBoxX, kBoxY);
 
-    auto title = [this](TUIScreen* screen, int id) { AddText(screen, TUIString(lText::Text(id)), 0.5f, 0.05f, true, false); };
-    auto text = [this](TUIScreen* screen, int id, float y) { return AddText(screen, TUIString(lText::Text(id)), 0.5f, y, false, false); };
+    auto title = [this](TUIScreen* screen, int id) {
+        AddText(screen, TUIString(lText::Text(id)), 0.5f, 0.05f, true, false);
+    };
+    auto text = [this](TUIScreen* screen, int id, float y) {
+        return AddText(screen, TUIString(lText::Text(id)), 0.5f, y, false, false);
+    };
     auto button = [this](TUIScreen* screen, int id, float y, int width = kWideButton) {
         return AddButton(screen, TUIString(lText::Text(id)), 0.5f, y, false, width);
     };
-    auto back = [this](TUIScreen* screen) { AddButton(screen, TUIString(lText::Text(TEXT_BACK)), TUI_POS_NEAR, TUI_POS_FAR, true, -1); };
+    auto back = [this](TUIScreen* screen) {
+        AddButton(screen, TUIString(lText::Text(TEXT_BACK)), TUI_POS_NEAR, TUI_POS_FAR, true, -1);
+    };
 
     m_resumeScreen = AddScreen();
     title(m_resumeScreen, TEXT_IN_PROGRESS);
@@ -508,7 +514,10 @@ void QLTournamentMenu::ButtonPressed(TUIScreen* screen, TUIButton* button) {
             m_state = kClosed;
             return;
         }
-        const int difficulty = button == m_beginnerButton ? 0 : button == m_intermediateButton ? 1 : button == m_proButton ? 2 : -1;
+        const int difficulty = button == m_beginnerButton       ? 0
+                               : button == m_intermediateButton ? 1
+                               : button == m_proButton          ? 2
+                                                                : -1;
         if (difficulty < 0) return;
         NewTournamentSignal(difficulty);
         m_puzzleNumber = 1;
