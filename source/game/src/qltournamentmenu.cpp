@@ -15,17 +15,6 @@ namespace Tarko_lib {
 
 namespace {
 
-enum SoundEffect {
-    SFX_BACK = 0,
-    SFX_SELECT = 1,
-    SFX_CONFIRM = 2,
-    SFX_DISABLED = 5,
-    SFX_RATING_GOOD = 40,
-    SFX_RATING_AVERAGE = 41,
-    SFX_RATING_POOR = 42,
-    SFX_RATING_FAILED = 43,
-};
-
 enum TextId {
     TEXT_YES = 13,
     TEXT_NO = 14,
@@ -150,10 +139,10 @@ int QLTournamentMenu::RankTextId(int total) {
 }
 
 int QLTournamentMenu::JingleFor(int total) {
-    if (total <= 5000) return SFX_RATING_FAILED;
-    if (total <= 10000) return SFX_RATING_POOR;
-    if (total <= 15000) return SFX_RATING_AVERAGE;
-    if (total <= 20000) return SFX_RATING_GOOD;
+    if (total <= 5000) return QL_SFX_GAME_RATING_FAILED;
+    if (total <= 10000) return QL_SFX_GAME_RATING_POOR;
+    if (total <= 15000) return QL_SFX_GAME_RATING_AVERAGE;
+    if (total <= 20000) return QL_SFX_GAME_RATING_GOOD;
     return -1;
 }
 
@@ -454,7 +443,7 @@ void QLTournamentMenu::FinishCheck() {
         if (m_score > t->m_targetScore) {
             Show(m_scoreScreen);
         } else {
-            QLSound::PlaySoundEffect(SFX_RATING_FAILED);
+            QLSound::PlaySoundEffect(QL_SFX_GAME_RATING_FAILED);
             Show(m_failedScreen);
         }
     } else if (completed + passed == kNumSlots) {
@@ -478,7 +467,7 @@ void QLTournamentMenu::UnlockAndDrawNext() {
 // ---- Input -----------------------------------------------------------------------------------
 
 void QLTournamentMenu::ButtonPressed(TUIScreen* screen, TUIButton* button) {
-    QLSound::PlaySoundEffect(button->m_bBack ? SFX_BACK : SFX_CONFIRM);
+    QLSound::PlaySoundEffect(button->m_bBack ? QL_SFX_FE_BACK : QL_SFX_FE_CONFIRM_SELECTION);
     QLTournamentData* t = Record();
     if (!t) return;
 
@@ -628,7 +617,7 @@ void QLTournamentMenu::ButtonPressed(TUIScreen* screen, TUIButton* button) {
 
 void QLTournamentMenu::ButtonSelected(TUIScreen* screen, TUIButton* button) {
     if (button != m_selectedButton) {
-        QLSound::PlaySoundEffect(button->m_bEnabled ? SFX_SELECT : SFX_DISABLED);
+        QLSound::PlaySoundEffect(button->m_bEnabled ? QL_SFX_FE_CHANGE_SELECTION : QL_SFX_FE_ERROR);
         m_selectedButton = button;
     }
     if (screen != m_selectScreen) return;
