@@ -55,6 +55,9 @@ private:
     QLTournamentPuzzleData* CurrentSlot() const;
     // Opens the first locked slot after `slot`, unless an open one comes first.
     void OpenNextAfter(int slot);
+    // Passes slot 0-19 (a pass taken unless it was passed already) and opens the next one when
+    // it is locked and passes remain.
+    void PassSlot(int slot);
 };
 
 } // namespace Tarko_lib

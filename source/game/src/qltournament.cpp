@@ -171,15 +171,18 @@ void QLTournament::OnStartPuzzle(int puzzleNumber) {
 void QLTournament::OnPassPuzzle(int puzzleNumber) {
     lLogFmt("OnPassPuzzle %d\n", puzzleNumber);
     if (puzzleNumber < 0 || puzzleNumber >= kNumSlots) return;
-    QLTournamentData& t = Record();
-    QLTournamentPuzzleData& slot = t.m_puzzleDataList[puzzleNumber];
-    if (slot.m_puzzleStatus != 3) ++t.m_numPassesUsed;
-    slot.m_puzzleStatus = 3;
-    if (t.m_numPassesUsed < t.m_numPasses && puzzleNumber < kNumSlots - 1 &&
-        t.m_puzzleDataList[puzzleNumber + 1].m_puzzleStatus == 0)
-        t.m_puzzleDataList[puzzleNumber + 1].m_puzzleStatus = 1;
-    t.m_bNewGame = false;
+    PassSlot(puzzleNumber);
+    Record().m_bNewGame = false;
     QLProfileManager::SaveData(false);
+}
+
+void QLTournament::PassSlot(int slot) {
+    QLTournamentData& t = Record();
+    s8& status = t.m_puzzleDataList[slot].m_puzzleStatus;
+    if (status != 3) ++t.m_numPassesUsed;
+    status = 3;
+    if (t.m_numPassesUsed < t.m_numPasses && slot < kNumSlots - 1 && t.m_puzzleDataList[slot + 1].m_puzzleStatus == 0)
+        t.m_puzzleDataList[slot + 1].m_puzzleStatus = 1;
 }
 
 void QLTournament::QuitPuzzle() {
@@ -227,11 +230,7 @@ void QLTournament::DoGameOver(int returnedState, float) {
                 break;
             case 2:
                 // An abandon always takes a pass, even with none left.
-                if (slot->m_puzzleStatus != 3) ++t.m_numPassesUsed;
-                slot->m_puzzleStatus = 3;
-                if (t.m_numPassesUsed < t.m_numPasses && t.m_currentPuzzle < kNumSlots - 1 &&
-                    t.m_puzzleDataList[t.m_currentPuzzle + 1].m_puzzleStatus == 0)
-                    t.m_puzzleDataList[t.m_currentPuzzle + 1].m_puzzleStatus = 1;
+                PassSlot(t.m_currentPuzzle);
                 break;
             case 1:
                 if (slot->m_puzzleStatus == 1) slot->m_puzzleStatus = 2;
