@@ -57,3 +57,10 @@ quorlin_test(quorlin_exit_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/quorlin_exit_te
 target_compile_definitions(quorlin_exit_test PRIVATE QUORLIN_EXE="$<TARGET_FILE:quorlin>"
   QUORLIN_SAMPLE_DISC="${PROJECT_BINARY_DIR}/disc")
 add_dependencies(quorlin_exit_test quorlin disc)
+# A beginner tournament end to end on the sample disc, over three runs on one storage folder
+# (tests/scripts/tournament_*.txt); its frames stay in <build>/tournament_frames.
+quorlin_test(exe_tournament_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/tournament_test.cpp LIBS quorlin_game PNG::PNG)
+target_compile_definitions(exe_tournament_test PRIVATE QUORLIN_EXE="$<TARGET_FILE:quorlin>"
+  QUORLIN_SAMPLE_DISC="${PROJECT_BINARY_DIR}/disc" QUORLIN_SCRIPTS="${PROJECT_SOURCE_DIR}/tests/scripts"
+  QUORLIN_TOURNAMENT_FRAMES="${PROJECT_BINARY_DIR}/tournament_frames" QUORLIN_GOLDEN_DIR="${PROJECT_SOURCE_DIR}/tests/golden")
+add_dependencies(exe_tournament_test quorlin disc)

@@ -243,9 +243,9 @@ TEST_F(WorldTest, PlayTimeRunsBetweenBeginAndEndPlay) {
 
 TEST_F(WorldTest, AStandInModeGoesBackToTheFrontEndFromItsNextTick) {
     Add(new QLStandInSubGame("QLFrontEnd", false));  // the front end's switch, without its screens
-    Add(new QLTournament);
+    Add(new QLStandInSubGame("QLTournament", true));  // the real modes stay on their menus
     Add(new QLQuickBlast);
-    Add(new QLStandInSubGame("QLSimplyPuzzle", true));  // the real mode stays on its menu
+    Add(new QLStandInSubGame("QLSimplyPuzzle", true));
     Add(new QLFastAndFun);
     Add(new QLHeadToHead);
     const char* names[] = {"QLTournament", "QLQuickBlast", "QLSimplyPuzzle", "QLFastAndFun", "QLHeadToHead"};

@@ -69,3 +69,6 @@ quorlin_screen_test(game_crosswordui_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/cros
 target_include_directories(game_crosswordui_test PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 target_compile_definitions(game_crosswordui_test PRIVATE QUORLIN_SAMPLE_DISC="${PROJECT_BINARY_DIR}/disc")
 add_dependencies(game_crosswordui_test disc)
+quorlin_screen_test(game_tournament_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/tournament_test.cpp)
+target_include_directories(game_tournament_test PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+quorlin_screen_test(game_tournamentmenu_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/tournamentmenu_test.cpp)

@@ -17,11 +17,14 @@
 //   * a fake bank: the records given, written with the tools' bank writer and read by the game's
 //     own bank reader, with draws that always take the first unplayed record and always read a
 //     spell-out where the record has one; every request is written to `services.calls` ("random
-//     type 1 difficulty 2 language 0", "get 7 language 0", "next type 3 difficulty 1 language 0
-//     at -1"); `services.exhausted` makes every request answer none;
+//     type 1 difficulty 2 language 0", "random id type 4 difficulty 1 language 0", "get 7
+//     language 0", "next type 3 difficulty 1 language 0 at -1"); `services.exhausted` makes
+//     every request answer none;
+//   * the game generator's 32-bit draws: `services.draws` answers first, in order, then the
+//     game's own generator;
 //   * the puzzle screens: a FakePuzzleScreen for every kind unless `services.realScreens` holds
 //     the kind's flag (the game's own screen then; Sudoku and Wordsearch have theirs).
-// - FakePuzzleScreen: a puzzle screen whose state, time, id and saved state the test sets, that
+// - FakePuzzleScreen: a puzzle screen whose state, time, id, counts and saved state the test sets, that
 //   fires each of its five signals on demand (also from inside its widget's tick, as a real
 //   screen does), and writes every call the mode makes to `services.screenCalls`.
 // - The active profile 0 over a zeroed save record, named as asked (the debug profile
@@ -135,6 +138,10 @@ public:
     }
     bool IsContinueScreenOpen() override { return false; }
     bool IsGridFull() override { return state == 4; }
+    QLPuzzleTally GetTally(int gameMode) override {
+        Record("GetTally mode " + std::to_string(gameMode));
+        return tally;
+    }
 
     lSignal0<>& GameOverSignal() override { return m_gameOver; }
     lSignal0<>& ValidEntrySignal() override { return m_validEntry; }
@@ -160,6 +167,7 @@ public:
     int puzzleId = -1;  // the record's id once set
     int saveSize = 12;
     int loadResult = 1;
+    QLPuzzleTally tally;  // what GetTally answers
     std::vector<u8> loaded;
     FakeScreenUI ui;
 
@@ -203,6 +211,11 @@ public:
                         " language " + std::to_string(language));
         return exhausted ? nullptr : m_bank.GetRandomPuzzle(type, difficulty, language);
     }
+    int GetRandomPuzzleId(int type, int difficulty, int language) override {
+        calls.push_back("random id type " + std::to_string(type) + " difficulty " + std::to_string(difficulty) +
+                        " language " + std::to_string(language));
+        return exhausted ? -1 : m_bank.GetRandomPuzzleId(type, difficulty, language);
+    }
     Puzzle* GetPuzzle(int id, int language) override {
         calls.push_back("get " + std::to_string(id) + " language " + std::to_string(language));
         return exhausted ? nullptr : m_bank.GetPuzzle(id, language);
@@ -212,6 +225,10 @@ public:
                         " difficulty " + std::to_string(difficulty) + " language " + std::to_string(language) +
                         " at " + std::to_string(index));
         return exhausted ? -2 : m_bank.GetNextPrevPuzzleId(index, type, difficulty, language, previous);
+    }
+    u32 RandU32() override {
+        if (m_draw < draws.size()) return draws[m_draw++];
+        return QLModeServices::RandU32();
     }
     QLPuzzleScreen* CreatePuzzleScreen(int typeFlag) override {
         if (realScreens & typeFlag) return QLModeServices::CreatePuzzleScreen(typeFlag);
@@ -229,6 +246,7 @@ public:
     std::vector<std::string> screenCalls;  // calls on the fake screens
     bool exhausted = false;
     int realScreens = 0;  // type flags played on the game's own screens
+    std::vector<u32> draws;  // the generator's next outputs, in order
 
 private:
     static constexpr const char* kBankFile = "wii/kit_bank.lql";
@@ -247,6 +265,7 @@ private:
 
     FirstDraws m_random;
     PuzzleBank m_bank;
+    size_t m_draw = 0;
     FakePuzzleScreen* m_screen = nullptr;
 };
 

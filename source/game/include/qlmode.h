@@ -35,8 +35,9 @@ constexpr const char* kQLDebugProfileName = "ZUMBRELK";
 // Whether the active profile is the debug profile (false with none active).
 bool QLIsDebugProfileActive();
 
-// What the modes draw on outside themselves: the puzzle bank and the puzzle screens. The game's
-// are the profile manager's bank and QLCreatePuzzleScreen; a test installs its own.
+// What the modes draw on outside themselves: the puzzle bank, the puzzle screens and the game's
+// random generator. The game's are the profile manager's bank, QLCreatePuzzleScreen and
+// QLProfile::GetRandomGen; a test installs its own.
 class QLModeServices {
 public:
     virtual ~QLModeServices() {}
@@ -44,9 +45,13 @@ public:
     // The bank's, or null when there is no bank.
     virtual Puzzle* GetRandomPuzzle(int type, int difficulty, int language);
     virtual Puzzle* GetPuzzle(int id, int language);
+    // -1 with no bank.
+    virtual int GetRandomPuzzleId(int type, int difficulty, int language);
     // -2 with no bank.
     virtual int GetNextPrevPuzzleId(int& index, int type, int difficulty, int language, bool previous);
     virtual QLPuzzleScreen* CreatePuzzleScreen(int typeFlag);
+    // The generator's next full 32-bit output.
+    virtual u32 RandU32();
 
     // The services in use.
     static QLModeServices& Get();

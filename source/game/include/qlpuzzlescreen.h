@@ -47,6 +47,15 @@ inline const QLPuzzleKind* QLPuzzleKindOfBankType(int bankType) {
     return nullptr;
 }
 
+// What a puzzle's rules counted, as the modes score it.
+struct QLPuzzleTally {
+    int correct = 0;  // the rules' GetNumCorrect
+    int errors = 0;   // GetNumErrors
+    // By hint kind: the allowance in the game mode asked for less what is left. The Crossword
+    // keeps one count over every kind: all of it stands under kind 0.
+    int hintsUsed[3] = {};
+};
+
 // A puzzle screen as the modes drive it, whatever its kind. Deleting it deletes the screen (every
 // puzzle screen de-initialises itself as it goes); the mode takes it off its layers and out of
 // the registry first.
@@ -73,6 +82,8 @@ public:
     virtual int LoadPuzzleState(u8* buffer, int size) = 0;
     virtual bool IsContinueScreenOpen() = 0;
     virtual bool IsGridFull() = 0;
+    // The counts of the rules behind the screen; zeros before it has any.
+    virtual QLPuzzleTally GetTally(int gameMode) = 0;
 
     virtual lSignal0<>& GameOverSignal() = 0;
     virtual lSignal0<>& ValidEntrySignal() = 0;
@@ -86,6 +97,19 @@ inline SudokuData* QLPuzzleData(SudokuPuzzle* p) { return p->m_sudoku; }
 inline WordsearchData* QLPuzzleData(WordsearchPuzzle* p) { return p->m_wordsearch; }
 inline FitwordData* QLPuzzleData(FitwordPuzzle* p) { return p->m_fitword; }
 inline CrosswordData* QLPuzzleData(CrosswordPuzzle* p) { return p->m_crossword; }
+
+// The rules behind a screen: its widget's GetSudoku, GetWordsearch, GetFitword or GetCrossword
+// (null before the widget is made). The widget's class must be complete where this is
+// instantiated (qlpuzzlescreen.cpp includes every widget's header).
+template <class Screen>
+auto* QLPuzzleRules(Screen& screen) {
+    auto* widget = screen.GetWidget();
+    if constexpr (requires { widget->GetSudoku(); }) return widget ? widget->GetSudoku() : nullptr;
+    else if constexpr (requires { widget->GetWordsearch(); }) return widget ? widget->GetWordsearch() : nullptr;
+    else if constexpr (requires { widget->GetFitword(); }) return widget ? widget->GetFitword() : nullptr;
+    else if constexpr (requires { widget->GetCrossword(); }) return widget ? widget->GetCrossword() : nullptr;
+    else static_assert(sizeof(Screen) == 0, "a puzzle screen whose widget shows no rules (is its header included?)");
+}
 
 // The face over a screen class Screen that plays the records of class Record (SudokuPuzzle,
 // WordsearchPuzzle, FitwordPuzzle, CrosswordPuzzle) of the kind `flag`.
@@ -111,6 +135,20 @@ public:
     int LoadPuzzleState(u8* buffer, int size) override { return m_screen.LoadPuzzleState(buffer, size); }
     bool IsContinueScreenOpen() override { return m_screen.IsContinueScreenOpen(); }
     bool IsGridFull() override { return m_screen.IsGridFull(); }
+    QLPuzzleTally GetTally(int gameMode) override {
+        QLPuzzleTally tally;
+        auto* rules = QLPuzzleRules(m_screen);
+        if (!rules) return tally;
+        tally.correct = rules->GetNumCorrect();
+        tally.errors = rules->GetNumErrors();
+        if constexpr (requires { rules->GetHintsUsed(); }) {
+            tally.hintsUsed[0] = rules->GetHintsUsed();
+        } else {
+            const int* left = rules->GetHintsLeft();
+            for (int kind = 0; kind < 3; ++kind) tally.hintsUsed[kind] = rules->GetMaxHints(gameMode, kind) - left[kind];
+        }
+        return tally;
+    }
 
     lSignal0<>& GameOverSignal() override { return m_screen.GameOverSignal; }
     lSignal0<>& ValidEntrySignal() override { return m_screen.ValidEntrySignal; }

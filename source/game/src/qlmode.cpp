@@ -48,12 +48,19 @@ Puzzle* QLModeServices::GetPuzzle(int id, int language) {
     return bank ? bank->GetPuzzle(id, language) : nullptr;
 }
 
+int QLModeServices::GetRandomPuzzleId(int type, int difficulty, int language) {
+    PuzzleBank* bank = QLProfile::GetPuzzlebank();
+    return bank ? bank->GetRandomPuzzleId(type, difficulty, language) : -1;
+}
+
 int QLModeServices::GetNextPrevPuzzleId(int& index, int type, int difficulty, int language, bool previous) {
     PuzzleBank* bank = QLProfile::GetPuzzlebank();
     return bank ? bank->GetNextPrevPuzzleId(index, type, difficulty, language, previous) : -2;
 }
 
 QLPuzzleScreen* QLModeServices::CreatePuzzleScreen(int typeFlag) { return QLCreatePuzzleScreen(typeFlag); }
+
+u32 QLModeServices::RandU32() { return QLProfile::GetRandomGen().randU32(); }
 
 QLModeServices& QLModeServices::Get() { return *s_services; }
 

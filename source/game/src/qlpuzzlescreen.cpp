@@ -1,9 +1,17 @@
 #include "qlpuzzlescreen.h"
 
+#include "qlcrossword.h"
 #include "qlcrosswordui.h"
+#include "qlcrosswordwidget.h"
+#include "qlfitword.h"
 #include "qlfitwordui.h"
+#include "qlfitwordwidget.h"
+#include "qlsudoku.h"
 #include "qlsudokuui.h"
+#include "qlsudokuwidget.h"
+#include "qlwordsearch.h"
 #include "qlwordsearchui.h"
+#include "qlwordsearchwidget.h"
 #include "tarko/platform/llog.h"
 
 namespace Tarko_lib {

@@ -48,4 +48,6 @@ list(APPEND QUORLIN_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/qlcrossword.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qlcrosswordwidget.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qlcrosswordui.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qltournament.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qltournamentmenu.cpp
 )
