@@ -51,3 +51,13 @@ target_compile_definitions(exe_profile_options_test PRIVATE QUORLIN_EXE="$<TARGE
   QUORLIN_PROFILE_OPTIONS_SCRIPT="${PROJECT_SOURCE_DIR}/tests/scripts/profile_options.txt"
   QUORLIN_PROFILE_OPTIONS_FRAMES="${PROJECT_BINARY_DIR}/profile_options_frames")
 add_dependencies(exe_profile_options_test quorlin)
+# A Quick Blast run end to end on the sample disc: set up, a puzzle solved, the clock run out,
+# and the history after a restart; the second program's frames stay in <build>/quickblast_frames.
+quorlin_test(exe_quickblast_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/quickblast_test.cpp LIBS quorlin_game quorlin_tools PNG::PNG)
+target_compile_definitions(exe_quickblast_test PRIVATE QUORLIN_EXE="$<TARGET_FILE:quorlin>"
+  QUORLIN_SAMPLE_DISC="${PROJECT_BINARY_DIR}/disc" QUORLIN_DISC_SOURCES="${PROJECT_SOURCE_DIR}/disc"
+  QUORLIN_QUICKBLAST_SETUP_SCRIPT="${PROJECT_SOURCE_DIR}/tests/scripts/quickblast_setup.txt"
+  QUORLIN_QUICKBLAST_FINISH_SCRIPT="${PROJECT_SOURCE_DIR}/tests/scripts/quickblast_finish.txt"
+  QUORLIN_QUICKBLAST_RESTART_SCRIPT="${PROJECT_SOURCE_DIR}/tests/scripts/quickblast_restart.txt"
+  QUORLIN_QUICKBLAST_FRAMES="${PROJECT_BINARY_DIR}/quickblast_frames" QUORLIN_GOLDEN_DIR="${PROJECT_SOURCE_DIR}/tests/golden")
+add_dependencies(exe_quickblast_test quorlin disc)

@@ -19,7 +19,6 @@
 #include "qlheadtohead.h"
 #include "qllanguage.h"
 #include "qlprofile.h"
-#include "qlquickblast.h"
 #include "qlresourcemanager.h"
 #include "qlsimplypuzzle.h"
 #include "qlstandinsubgame.h"
@@ -244,8 +243,8 @@ TEST_F(WorldTest, PlayTimeRunsBetweenBeginAndEndPlay) {
 TEST_F(WorldTest, AStandInModeGoesBackToTheFrontEndFromItsNextTick) {
     Add(new QLStandInSubGame("QLFrontEnd", false));  // the front end's switch, without its screens
     Add(new QLTournament);
-    Add(new QLQuickBlast);
-    Add(new QLStandInSubGame("QLSimplyPuzzle", true));  // the real mode stays on its menu
+    Add(new QLStandInSubGame("QLQuickBlast", true));    // the real modes stay on their menus
+    Add(new QLStandInSubGame("QLSimplyPuzzle", true));
     Add(new QLFastAndFun);
     Add(new QLHeadToHead);
     const char* names[] = {"QLTournament", "QLQuickBlast", "QLSimplyPuzzle", "QLFastAndFun", "QLHeadToHead"};

@@ -66,3 +66,4 @@ quorlin_screen_test(game_crosswordwidget_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/
 target_include_directories(game_crosswordwidget_test PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 quorlin_screen_test(game_crosswordui_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/crosswordui_test.cpp)
 target_include_directories(game_crosswordui_test PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+quorlin_screen_test(game_quickblast_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/quickblast_test.cpp)

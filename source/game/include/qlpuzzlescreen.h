@@ -47,6 +47,15 @@ inline const QLPuzzleKind* QLPuzzleKindOfBankType(int bankType) {
     return nullptr;
 }
 
+// What the modes' scoring reads of a puzzle's game: the answers it has right, its errors, and the
+// hints it used of each kind in a game mode: the kind's allowance in that mode less what is left
+// (Sudoku, Fitword, Wordsearch), or for a Crossword every hint it took, counted as kind 0.
+struct QLPuzzleTally {
+    int correct = 0;
+    int errors = 0;
+    int hintsUsed[3] = {0, 0, 0};
+};
+
 // A puzzle screen as the modes drive it, whatever its kind. Deleting it deletes the screen (every
 // puzzle screen de-initialises itself as it goes); the mode takes it off its layers and out of
 // the registry first.
@@ -73,6 +82,8 @@ public:
     virtual int LoadPuzzleState(u8* buffer, int size) = 0;
     virtual bool IsContinueScreenOpen() = 0;
     virtual bool IsGridFull() = 0;
+    // The game's figures as they stand, the hints against the allowance of gameMode.
+    virtual QLPuzzleTally GetTally(int gameMode) = 0;
 
     virtual lSignal0<>& GameOverSignal() = 0;
     virtual lSignal0<>& ValidEntrySignal() = 0;
@@ -86,6 +97,25 @@ inline SudokuData* QLPuzzleData(SudokuPuzzle* p) { return p->m_sudoku; }
 inline WordsearchData* QLPuzzleData(WordsearchPuzzle* p) { return p->m_wordsearch; }
 inline FitwordData* QLPuzzleData(FitwordPuzzle* p) { return p->m_fitword; }
 inline CrosswordData* QLPuzzleData(CrosswordPuzzle* p) { return p->m_crossword; }
+
+// The game logic behind each screen class.
+class QLSudokuUI;
+class QLWordsearchUI;
+class QLFitwordUI;
+class QLCrosswordUI;
+class QLSudoku;
+class QLWordsearch;
+class QLFitword;
+class QLCrossword;
+QLSudoku* QLPuzzleGame(QLSudokuUI& screen);
+QLWordsearch* QLPuzzleGame(QLWordsearchUI& screen);
+QLFitword* QLPuzzleGame(QLFitwordUI& screen);
+QLCrossword* QLPuzzleGame(QLCrosswordUI& screen);
+// A game's tally (all zero for none).
+QLPuzzleTally QLTallyOf(QLSudoku* game, int gameMode);
+QLPuzzleTally QLTallyOf(QLWordsearch* game, int gameMode);
+QLPuzzleTally QLTallyOf(QLFitword* game, int gameMode);
+QLPuzzleTally QLTallyOf(QLCrossword* game, int gameMode);
 
 // The face over a screen class Screen that plays the records of class Record (SudokuPuzzle,
 // WordsearchPuzzle, FitwordPuzzle, CrosswordPuzzle) of the kind `flag`.
@@ -111,6 +141,7 @@ public:
     int LoadPuzzleState(u8* buffer, int size) override { return m_screen.LoadPuzzleState(buffer, size); }
     bool IsContinueScreenOpen() override { return m_screen.IsContinueScreenOpen(); }
     bool IsGridFull() override { return m_screen.IsGridFull(); }
+    QLPuzzleTally GetTally(int gameMode) override { return QLTallyOf(QLPuzzleGame(m_screen), gameMode); }
 
     lSignal0<>& GameOverSignal() override { return m_screen.GameOverSignal; }
     lSignal0<>& ValidEntrySignal() override { return m_screen.ValidEntrySignal; }

@@ -49,3 +49,7 @@ list(APPEND QUORLIN_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/qlcrosswordwidget.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qlcrosswordui.cpp
 )
+list(APPEND QUORLIN_GAME_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/qlquickblast.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qlquickblastmenu.cpp
+)
