@@ -53,7 +53,10 @@ target_compile_definitions(exe_profile_options_test PRIVATE QUORLIN_EXE="$<TARGE
 add_dependencies(exe_profile_options_test quorlin)
 # A Quick Blast run end to end on the sample disc: set up, a puzzle solved, the clock run out,
 # and the history after a restart; the second program's frames stay in <build>/quickblast_frames.
-quorlin_test(exe_quickblast_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/quickblast_test.cpp LIBS quorlin_game quorlin_tools PNG::PNG)
+# Five minutes of play are about 20000 frames: a minute in the release build, ten under the
+# sanitizers.
+quorlin_test(exe_quickblast_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/quickblast_test.cpp LIBS quorlin_game quorlin_tools PNG::PNG
+  TIMEOUT 1500)
 target_compile_definitions(exe_quickblast_test PRIVATE QUORLIN_EXE="$<TARGET_FILE:quorlin>"
   QUORLIN_SAMPLE_DISC="${PROJECT_BINARY_DIR}/disc" QUORLIN_DISC_SOURCES="${PROJECT_SOURCE_DIR}/disc"
   QUORLIN_QUICKBLAST_SETUP_SCRIPT="${PROJECT_SOURCE_DIR}/tests/scripts/quickblast_setup.txt"
