@@ -166,6 +166,23 @@ TEST(QuickBlastScore, TheHistoryAppendsUntilFullThenDropsTheOldestAndCountsIt) {
     EXPECT_EQ((std::vector<int>{500, 300}), r.history());
 }
 
+TEST(QuickBlastScore, ThePuzzleScreensTallyTheirGamesAgainstTheQuickBlastAllowance) {
+    Rig r;
+    r.kit.services.realScreens = 15;
+    for (int type : {QL_PUZZLE_SUDOKU, QL_PUZZLE_FITWORD, QL_PUZZLE_WORDSEARCH, QL_PUZZLE_CROSSWORD}) {
+        SCOPED_TRACE(type);
+        r.setUp(type, 1200.0f, 1);
+        r.mode->OnPlay();
+        ASSERT_NE(nullptr, r.mode->GetPuzzleScreen());
+        ASSERT_EQ(type, r.mode->GetPuzzleScreen()->GetTypeFlag());
+        // Nothing done yet: no answer, no error, every hint of the allowance left.
+        const QLPuzzleTally tally = r.mode->GetPuzzleScreen()->GetTally(QL_GAMEMODE_QUICKBLAST);
+        EXPECT_EQ(0, tally.correct);
+        EXPECT_EQ(0, tally.errors);
+        EXPECT_EQ((std::vector<int>{0, 0, 0}), std::vector<int>(tally.hintsUsed, tally.hintsUsed + 3));
+    }
+}
+
 // ---- The run -----------------------------------------------------------------------------------
 
 TEST(QuickBlastRun, PuzzlesComeInRotationOverTheTickedTypes) {

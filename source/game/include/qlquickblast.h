@@ -16,6 +16,7 @@
 // from the pause menu is scored as passed and the next one starts at the next frame.
 #pragma once
 #include "qlmode.h"
+#include "qlsound.h"
 
 namespace Tarko_lib {
 
@@ -24,8 +25,8 @@ class QLQuickBlastMenu;
 class QLQuickBlast : public QLMode {
 public:
     // Sounds of the run clock.
-    static constexpr int kSoundTick = 35;
-    static constexpr int kSoundTimeUp = 34;
+    static constexpr int kSoundTick = QL_SFX_GAME_TIMER_LIMIT_TICK;
+    static constexpr int kSoundTimeUp = QL_SFX_GAME_TIMER_LIMIT_EXPIRED;
 
     QLQuickBlast();
     ~QLQuickBlast() override;

@@ -18,16 +18,6 @@ namespace Tarko_lib {
 
 namespace {
 
-enum SoundEffect {
-    SFX_BACK = 0,
-    SFX_SELECT = 1,
-    SFX_CONFIRM = 2,
-    SFX_DISABLED = 5,
-    SFX_SPINNER = 7,
-    SFX_RADIO_OFF = 9,
-    SFX_RADIO_ON = 10,
-};
-
 enum TextId {
     TEXT_YES = 13,
     TEXT_NO = 14,
@@ -382,7 +372,7 @@ void QLQuickBlastMenu::EditName() {
 }
 
 void QLQuickBlastMenu::ButtonPressed(TUIScreen* screen, TUIButton* button) {
-    QLSound::PlaySoundEffect(button->m_bBack ? SFX_BACK : SFX_CONFIRM);
+    QLSound::PlaySoundEffect(button->m_bBack ? QL_SFX_FE_BACK : QL_SFX_FE_CONFIRM_SELECTION);
     QLQuickBlastData& q = Record();
 
     if (screen == m_startScreen) {
@@ -453,11 +443,11 @@ void QLQuickBlastMenu::ButtonPressed(TUIScreen* screen, TUIButton* button) {
 }
 
 void QLQuickBlastMenu::ButtonSelected(TUIScreen*, TUIButton* button) {
-    QLSound::PlaySoundEffect(button->m_bEnabled ? SFX_SELECT : SFX_DISABLED);
+    QLSound::PlaySoundEffect(button->m_bEnabled ? QL_SFX_FE_CHANGE_SELECTION : QL_SFX_FE_ERROR);
 }
 
 void QLQuickBlastMenu::RadioButtonPressed(TUIScreen* screen, TUIRadioButton* radio) {
-    QLSound::PlaySoundEffect(radio->m_bOn ? SFX_RADIO_ON : SFX_RADIO_OFF);
+    QLSound::PlaySoundEffect(radio->m_bOn ? QL_SFX_FE_TOGGLE_ON : QL_SFX_FE_TOGGLE_OFF);
     if (screen != m_configScreen) return;
     Radio radios[4];
     Radios(radios);
@@ -469,7 +459,7 @@ void QLQuickBlastMenu::RadioButtonPressed(TUIScreen* screen, TUIRadioButton* rad
 }
 
 void QLQuickBlastMenu::SpinnerPressed(TUIScreen* screen, TUISpinner* spinner) {
-    QLSound::PlaySoundEffect(SFX_SPINNER);
+    QLSound::PlaySoundEffect(QL_SFX_FE_RIGHT_ARROW);
     // Only the set-up's spinners change the record; the history's only chooses the graph's
     // column (a refresh would put it back on the latest run).
     if (screen != m_configScreen) return;
