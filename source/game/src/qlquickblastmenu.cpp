@@ -78,6 +78,13 @@ void CopyText(char* dst, size_t size, const char* src, size_t srcMax = (size_t)-
     dst[n] = '\0';
 }
 
+// The record's name, however its field ends.
+lString NameOf(const QLQuickBlastData& q) {
+    char name[sizeof q.m_name];
+    CopyText(name, sizeof name, q.m_name, sizeof q.m_name);
+    return lString(name);
+}
+
 bool HasLetter(const char* name) {
     for (const char* c = name; *c; ++c)
         if (*c != ' ') return true;
@@ -356,7 +363,7 @@ void QLQuickBlastMenu::Tick(float delta) {
 
 void QLQuickBlastMenu::EditName() {
     QLQuickBlastData& q = Record();
-    m_savedName = lString(q.m_name);
+    m_savedName = NameOf(q);
     m_keyboard->SetKeySpacing(kKeyGap, kKeyGap);
     m_keyboard->SetMaxStringLength(kNameLetters);
     const int length = (int)strnlen(q.m_name, sizeof q.m_name);
@@ -385,7 +392,7 @@ void QLQuickBlastMenu::ButtonPressed(TUIScreen* screen, TUIButton* button) {
             m_savedPuzzles = q.m_puzzles;
             m_savedDifficulty = q.m_difficulty;
             m_savedTimeLimit = q.m_fTimeLimit;
-            m_savedNameBeforeBack = lString(q.m_name);
+            m_savedNameBeforeBack = NameOf(q);
             q.m_bNewGame = false;
             if (q.m_difficulty >= 0 && q.m_difficulty < m_configDifficultySpinner->m_textList.Size())
                 m_configDifficultySpinner->m_index = q.m_difficulty;
