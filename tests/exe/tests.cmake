@@ -64,3 +64,17 @@ target_compile_definitions(exe_tournament_test PRIVATE QUORLIN_EXE="$<TARGET_FIL
   QUORLIN_SAMPLE_DISC="${PROJECT_BINARY_DIR}/disc" QUORLIN_SCRIPTS="${PROJECT_SOURCE_DIR}/tests/scripts"
   QUORLIN_TOURNAMENT_FRAMES="${PROJECT_BINARY_DIR}/tournament_frames" QUORLIN_GOLDEN_DIR="${PROJECT_SOURCE_DIR}/tests/golden")
 add_dependencies(exe_tournament_test quorlin disc)
+# A Quick Blast run end to end on the sample disc: set up, a puzzle solved, the clock run out,
+# and the history after a restart; the second program's frames stay in <build>/quickblast_frames.
+# Five minutes of play are about 20000 frames: a minute in the release build, ten under the
+# sanitizers, so it is labelled "long" and the sanitizer pass of the test command leaves it out
+# (`ctest --test-dir build/sanitize -L long` runs it there).
+quorlin_test(exe_quickblast_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/quickblast_test.cpp LIBS quorlin_game quorlin_tools PNG::PNG
+  TIMEOUT 1500 LABELS long)
+target_compile_definitions(exe_quickblast_test PRIVATE QUORLIN_EXE="$<TARGET_FILE:quorlin>"
+  QUORLIN_SAMPLE_DISC="${PROJECT_BINARY_DIR}/disc" QUORLIN_DISC_SOURCES="${PROJECT_SOURCE_DIR}/disc"
+  QUORLIN_QUICKBLAST_SETUP_SCRIPT="${PROJECT_SOURCE_DIR}/tests/scripts/quickblast_setup.txt"
+  QUORLIN_QUICKBLAST_FINISH_SCRIPT="${PROJECT_SOURCE_DIR}/tests/scripts/quickblast_finish.txt"
+  QUORLIN_QUICKBLAST_RESTART_SCRIPT="${PROJECT_SOURCE_DIR}/tests/scripts/quickblast_restart.txt"
+  QUORLIN_QUICKBLAST_FRAMES="${PROJECT_BINARY_DIR}/quickblast_frames" QUORLIN_GOLDEN_DIR="${PROJECT_SOURCE_DIR}/tests/golden")
+add_dependencies(exe_quickblast_test quorlin disc)

@@ -19,7 +19,6 @@
 #include "qlheadtohead.h"
 #include "qllanguage.h"
 #include "qlprofile.h"
-#include "qlquickblast.h"
 #include "qlresourcemanager.h"
 #include "qlsimplypuzzle.h"
 #include "qlstandinsubgame.h"
@@ -244,7 +243,7 @@ TEST_F(WorldTest, PlayTimeRunsBetweenBeginAndEndPlay) {
 TEST_F(WorldTest, AStandInModeGoesBackToTheFrontEndFromItsNextTick) {
     Add(new QLStandInSubGame("QLFrontEnd", false));  // the front end's switch, without its screens
     Add(new QLStandInSubGame("QLTournament", true));  // the real modes stay on their menus
-    Add(new QLQuickBlast);
+    Add(new QLStandInSubGame("QLQuickBlast", true));
     Add(new QLStandInSubGame("QLSimplyPuzzle", true));
     Add(new QLFastAndFun);
     Add(new QLHeadToHead);

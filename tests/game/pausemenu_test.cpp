@@ -31,6 +31,8 @@ std::string row(int visibleRow) { return "320 " + std::to_string(110 + 50 * visi
 const char* const kYes = "320 210";
 const char* const kNo = "320 260";
 const char* const kEffectsUp = "439 210";
+// What Quick Blast logs when its whole run ends (its menu shows the results).
+const char* const kRunEnded = "PostGameMenu\n";
 
 lUILayer* s_gameLayer = nullptr;
 lUI* s_pauseMenu = nullptr;
@@ -73,13 +75,15 @@ protected:
     }
     virtual bool withWorld() const { return false; }
 
-    // A mode of the world, current, given its QLGameMode.
+    // A mode of the world, current, given its QLGameMode. Quick Blast is initialised: ending its
+    // run from the pause menu shows its menu's results.
     void play(int mode) {
         QLSubGame* modes[] = {new Recording<QLTournament>, new Recording<QLQuickBlast>, new Recording<QLSimplyPuzzle>,
                               new Recording<QLFastAndFun>, new Recording<QLHeadToHead>};
         for (int i = 0; i < 5; ++i)
             if (i != mode) delete modes[i];
         driver.addSubGame(modes[mode], true);
+        if (mode == 1) modes[mode]->Init();
     }
     // As a mode pauses: the mode set, the menu pushed onto the top layer.
     void pause(int mode, bool bSpellout = false) {
@@ -154,7 +158,7 @@ TEST_F(PauseMenuWorldTest, AbandonModeAsksAndThenEndsTheWholeQuickBlast) {
     ASSERT_TRUE(driver.play(menuClick(kYes)));
     EXPECT_FALSE(paused());
     EXPECT_EQ(2, game.activations);
-    EXPECT_NE(std::string::npos, log.text().find("QLQuickBlast::AbandonMode (stand-in)"));
+    EXPECT_NE(std::string::npos, log.text().find(kRunEnded));
     EXPECT_EQ(std::string::npos, log.text().find("AbandonPuzzle"));
 }
 
@@ -172,7 +176,7 @@ TEST_F(PauseMenuWorldTest, TheQuestionComesBackAfterHelpStillAskingAboutTheMode)
     ReportCapture log;
     ASSERT_TRUE(driver.play(menuClick(kYes)));
     EXPECT_FALSE(paused());
-    EXPECT_NE(std::string::npos, log.text().find("QLQuickBlast::AbandonMode (stand-in)"));
+    EXPECT_NE(std::string::npos, log.text().find(kRunEnded));
     EXPECT_EQ(std::string::npos, log.text().find("AbandonPuzzle"));
 }
 
@@ -219,7 +223,7 @@ TEST_F(PauseMenuWorldTest, QuitAndRestartLeaveThenCallTheMode) {
         {0, 1, "Saving data\n", "QuitPuzzle with the menu down"},
         {2, 1, "Saving data\n", "QuitPuzzle with the menu down"},
         {0, 3, nullptr, "ResetPuzzle with the menu down"},
-        {1, 3, "QLQuickBlast::UnPause (stand-in)", "ResetPuzzle with the menu down"},
+        {1, 3, "Resumed at: ", "ResetPuzzle with the menu down"},
         {0, 2, nullptr, "AbandonPuzzle with the menu down"},  // Abandon, then Yes
     };
     for (const Case& c : cases) {

@@ -31,6 +31,7 @@
 //   ZUMBRELK or any other), and the real pause menu "pause_menu"; "help_menu" is a stand-in.
 // - `log`, an EffectRecorder (effect_recorder.h) capturing the debug output from the start: the
 //   sound effects played (`log.ids()`) and the log lines (`log.text()`).
+// - `tick(dt, n)`: n ticks of the game without drawing, for long runs of play.
 // - `layers()`: the UI manager's layer stack as a line, bottom first: each layer's name with its
 //   screens' names, bottom first ("bg[simply_puzzle_bg] game[game pause_menu]").
 // - A toolkit driver: `at`, `hover` and `press` give script lines that point at or press a
@@ -73,7 +74,8 @@ class FakePuzzleScreen;
 class FakePuzzleWidget : public lRTTI<FakePuzzleWidget, lUIWidget, lCLSID<0, 0, 0, 0>, 0> {
 public:
     static void ClassInitialiser() {}
-    void Tick(float) override {
+    void Tick(float dt) override {
+        if (clock) *clock += dt;
         // Taken out first: the action may end the puzzle, and a mode may then start another.
         std::function<void()> action;
         action.swap(onTick);
@@ -81,6 +83,9 @@ public:
     }
     // Run once, inside the next tick of the widget.
     std::function<void()> onTick;
+    // Advanced by every tick's time when set: a puzzle's clock, which stands while the widget is
+    // not ticked (under the pause menu, or off the layers).
+    float* clock = nullptr;
 };
 
 // A screen that shows one widget it does not own (a bonus widget such as the anagram).
@@ -138,8 +143,9 @@ public:
     }
     bool IsContinueScreenOpen() override { return false; }
     bool IsGridFull() override { return state == 4; }
+    // Answers `tally`; keeps the game mode asked for.
     QLPuzzleTally GetTally(int gameMode) override {
-        Record("GetTally mode " + std::to_string(gameMode));
+        tallyMode = gameMode;
         return tally;
     }
 
@@ -154,6 +160,8 @@ public:
     void FireInvalidEntry() { m_invalidEntry(); }
     void FirePause() { m_pause(); }
     void FireHelp() { m_help(); }
+    // The puzzle's time runs with its widget's ticks from now on.
+    void RunClock() { ui.puzzleWidget.clock = &time; }
     // The puzzle is solved (state 4) and says so, inside its widget's next tick.
     void SolveInNextTick() {
         ui.puzzleWidget.onTick = [this] {
@@ -168,6 +176,7 @@ public:
     int saveSize = 12;
     int loadResult = 1;
     QLPuzzleTally tally;  // what GetTally answers
+    int tallyMode = -1;   // the game mode of the last GetTally
     std::vector<u8> loaded;
     FakeScreenUI ui;
 
@@ -372,6 +381,14 @@ public:
     void enter() {
         driver.world()->SetCurrentSubGame(m_index);
         driver.run(1);
+    }
+    // Ticks the game n times by dt, as frames do (the remote read first), without drawing: a
+    // long stretch of play at little cost.
+    void tick(float dt, long n = 1) {
+        for (long i = 0; i < n; ++i) {
+            lInput->Update();
+            driver.game()->Tick(dt);
+        }
     }
     int current() const { return driver.world()->GetCurrentSubGameIndex(); }
     int modeIndex() const { return m_index; }

@@ -114,11 +114,11 @@ public:
 
     // Heads-up signals.
     void TickUI(float dt);
-    void RenderUI();
+    virtual void RenderUI();
     // The menu's help button: the help screen over the menu.
     void OnHelp();
     // The puzzle's (or the anagram's) signals.
-    void OnGamePause();
+    virtual void OnGamePause();
     void OnHowToPlay();
     void OnGameOver();
     // The end of a puzzle or of the anagram: result 0 solved, 1 failed, 2 gave up, 3 quit.
@@ -151,10 +151,10 @@ protected:
 
     // Starts a puzzle of the type flag from the record the bank gave (null: none), in the mode's
     // game mode: any prepared anagram goes first; then the screen of the kind replaces the old
-    // one as "game" on the layer "game" in place of the top layer, is given the record (and the
-    // spell-out), plays and is connected (state: the stored 210-byte area to load, between the
-    // pause and the help connections); with `anagram` a spell-out word is prepared as the
-    // anagram; the backdrop takes the kind's look. A missing record, a record of another kind or
+    // one as "game" on the layer "game" in place of the top layer, is given the record (and, with
+    // `anagram`, the spell-out), plays and is connected (state: the stored 210-byte area to load,
+    // between the pause and the help connections); with `anagram` a spell-out word is prepared as
+    // the anagram; the backdrop takes the kind's look. A missing record, a record of another kind or
     // a kind without a screen starts nothing (logged): the layers stay as they were. Answers
     // whether the puzzle started. The old screen is deleted here: never call this from inside
     // that screen's own signals (a mode that follows one puzzle with the next starts it from

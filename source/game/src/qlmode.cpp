@@ -264,7 +264,7 @@ bool QLMode::StartPuzzle(Puzzle* puzzle, int typeFlag, bool anagram, u8* state) 
     if (puzzle->GetPuzzleType() == PUZZLE_TYPE_FITWORD) spellout = static_cast<FitwordPuzzle*>(puzzle)->m_spellout;
     if (puzzle->GetPuzzleType() == PUZZLE_TYPE_CROSSWORD) spellout = static_cast<CrosswordPuzzle*>(puzzle)->m_spellout;
     screen->SetPuzzle(puzzle, m_names.gameMode);
-    if (kind->flag == QL_PUZZLE_FITWORD || kind->flag == QL_PUZZLE_CROSSWORD) screen->SetSpellout(spellout);
+    if (anagram && (kind->flag == QL_PUZZLE_FITWORD || kind->flag == QL_PUZZLE_CROSSWORD)) screen->SetSpellout(spellout);
     screen->Play();
     screen->GameOverSignal().Connect(this, &QLMode::OnGameOver);
     screen->GamePauseSignal().Connect(this, &QLMode::OnGamePause);

@@ -51,3 +51,7 @@ list(APPEND QUORLIN_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/qltournament.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qltournamentmenu.cpp
 )
+list(APPEND QUORLIN_GAME_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/qlquickblast.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qlquickblastmenu.cpp
+)
