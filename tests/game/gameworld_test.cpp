@@ -246,8 +246,8 @@ TEST_F(WorldTest, AStandInModeGoesBackToTheFrontEndFromItsNextTick) {
     Add(new QLTournament);
     Add(new QLQuickBlast);
     Add(new QLStandInSubGame("QLSimplyPuzzle", true));  // the real mode stays on its menu
-    Add(new QLFastAndFun);
-    Add(new QLHeadToHead);
+    Add(new QLStandInSubGame("QLFastAndFun", true));  // the real modes stay on their menus
+    Add(new QLStandInSubGame("QLHeadToHead", true));
     const char* names[] = {"QLTournament", "QLQuickBlast", "QLSimplyPuzzle", "QLFastAndFun", "QLHeadToHead"};
     world()->BeginPlay();
     for (int mode = 1; mode <= 5; ++mode) {

@@ -66,3 +66,6 @@ quorlin_screen_test(game_crosswordwidget_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/
 target_include_directories(game_crosswordwidget_test PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 quorlin_screen_test(game_crosswordui_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/crosswordui_test.cpp)
 target_include_directories(game_crosswordui_test PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+# Fast and Fun and Head to Head on the mode kit, with their menus.
+quorlin_screen_test(game_fastandfun_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/fastandfun_test.cpp)
+target_include_directories(game_fastandfun_test PRIVATE ${CMAKE_CURRENT_LIST_DIR})

@@ -107,13 +107,15 @@ public:
     void ResetPuzzle() override;
     void AbandonPuzzle() override;
 
-    // Heads-up signals.
-    void TickUI(float dt);
+    // Heads-up signals. TickUI: the running bonus widget, else the menu, and the front end once
+    // the menu closed.
+    virtual void TickUI(float dt);
     void RenderUI();
     // The menu's help button: the help screen over the menu.
     void OnHelp();
     // The puzzle's (or the anagram's) signals.
-    void OnGamePause();
+    // The pause menu over the top layer; a mode with a clock also holds it.
+    virtual void OnGamePause();
     void OnHowToPlay();
     void OnGameOver();
     // The end of a puzzle or of the anagram: result 0 solved, 1 failed, 2 gave up, 3 quit.

@@ -4,7 +4,7 @@
 // Every puzzle screen keeps one contract: SetPuzzle(record, game mode), Play, Reset, GetState
 // (0 not started, 1 playing, 4 complete), GetTime, GetPuzzleId, SavePuzzleState and
 // LoadPuzzleState over the 210-byte area of a stored puzzle, IsContinueScreenOpen, IsGridFull,
-// and the signals GameOverSignal, ValidEntrySignal, InvalidEntrySignal, GamePauseSignal and
+// GetNumErrors and RemoveErrors (all but the Wordsearch), and the signals GameOverSignal, ValidEntrySignal, InvalidEntrySignal, GamePauseSignal and
 // HelpSignal; the word puzzles also take the record's spell-out. QLPuzzleScreenOf adapts any
 // screen class that keeps it; QLCreatePuzzleScreen makes the one of a type flag.
 #pragma once
@@ -73,6 +73,10 @@ public:
     virtual int LoadPuzzleState(u8* buffer, int size) = 0;
     virtual bool IsContinueScreenOpen() = 0;
     virtual bool IsGridFull() = 0;
+    // Wrong entries since the last clear, and their removal (the count starts again); a kind
+    // that keeps no such count (the Wordsearch) answers 0 and removes nothing.
+    virtual int GetNumErrors() { return 0; }
+    virtual void RemoveErrors() {}
 
     virtual lSignal0<>& GameOverSignal() = 0;
     virtual lSignal0<>& ValidEntrySignal() = 0;
@@ -111,6 +115,13 @@ public:
     int LoadPuzzleState(u8* buffer, int size) override { return m_screen.LoadPuzzleState(buffer, size); }
     bool IsContinueScreenOpen() override { return m_screen.IsContinueScreenOpen(); }
     bool IsGridFull() override { return m_screen.IsGridFull(); }
+    int GetNumErrors() override {
+        if constexpr (requires(Screen& s) { s.GetNumErrors(); }) return m_screen.GetNumErrors();
+        else return 0;
+    }
+    void RemoveErrors() override {
+        if constexpr (requires(Screen& s) { s.RemoveErrors(); }) m_screen.RemoveErrors();
+    }
 
     lSignal0<>& GameOverSignal() override { return m_screen.GameOverSignal; }
     lSignal0<>& ValidEntrySignal() override { return m_screen.ValidEntrySignal; }

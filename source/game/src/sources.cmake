@@ -49,3 +49,9 @@ list(APPEND QUORLIN_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/qlcrosswordwidget.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qlcrosswordui.cpp
 )
+list(APPEND QUORLIN_GAME_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/qlfastandfunmenu.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qlfastandfun.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qlheadtoheadmenu.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qlheadtohead.cpp
+)
