@@ -69,3 +69,5 @@ target_include_directories(game_crosswordui_test PRIVATE ${CMAKE_CURRENT_LIST_DI
 # Fast and Fun and Head to Head on the mode kit, with their menus.
 quorlin_screen_test(game_fastandfun_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/fastandfun_test.cpp)
 target_include_directories(game_fastandfun_test PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+quorlin_screen_test(game_headtohead_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/headtohead_test.cpp)
+target_include_directories(game_headtohead_test PRIVATE ${CMAKE_CURRENT_LIST_DIR})

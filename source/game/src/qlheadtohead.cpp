@@ -322,6 +322,8 @@ void QLHeadToHead::OnValidEntry() {
             m_turn = 1;
         }
         PushTurnScreen();
+        // The menus' look while a turn screen is up, as for every screen between turns.
+        SetBackground(0);
     }
     QLSound::PlaySoundEffect(kSoundTurn);
     lUIManager* ui = GetWorld()->GetUIManager();
