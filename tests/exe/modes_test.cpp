@@ -1,0 +1,116 @@
+// Fast and Fun and Head to Head end to end on the sample disc: quorlin plays the boot's script
+// (tests/scripts/boot.txt) up to its profile screen or its main menu, then a mode's script, headless
+// over a storage folder of the test's own. Each run must end well, pass its steps in their order,
+// and leave the save as the mode should: Fast and Fun keeps its best run, Head to Head writes
+// nothing at all.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "qlsavedata.h"
+#include "run_quorlin.h"
+#include "temp_nand.h"
+
+namespace {
+
+// The boot's script up to (not including) the comment line that begins with `marker`.
+std::string bootUntil(const std::string& marker) {
+    std::ifstream in(QUORLIN_BOOT_SCRIPT);
+    EXPECT_TRUE(in.good()) << QUORLIN_BOOT_SCRIPT;
+    std::string text, line;
+    while (std::getline(in, line)) {
+        if (line.rfind(marker, 0) == 0) return text;
+        text += line + "\n";
+    }
+    ADD_FAILURE() << "no line \"" << marker << "\" in " << QUORLIN_BOOT_SCRIPT;
+    return text;
+}
+
+// The boot's part, then the mode's script, as one script file in the storage's folder.
+std::string script(const TempNand& nand, const std::string& marker, const char* mode) {
+    const std::string path = nand.root() + "/script.txt";
+    std::ofstream out(path);
+    std::ifstream in(mode);
+    EXPECT_TRUE(in.good()) << mode;
+    out << bootUntil(marker) << in.rdbuf();
+    return path;
+}
+
+const char* const kProfileScreen = "# The front end opens on the profile screen";
+const char* const kMainMenu = "# The main menu:";
+
+// Runs quorlin over the storage for `frames` frames: it must end well, and log the steps in order.
+void play(const TempNand& nand, const std::string& scriptPath, int frames, const std::vector<const char*>& steps) {
+    std::string err;
+    const int status = runQuorlin(std::string("--headless --disc " QUORLIN_SAMPLE_DISC " --nand ") + nand.root() +
+                                      " --input " + scriptPath + " --frames " + std::to_string(frames),
+                                  &err);
+    ASSERT_EQ(0, status) << err;
+    for (const char* fault : {"Assertion :", "AddressSanitizer", "LeakSanitizer", "runtime error:", "ThreadSanitizer"})
+        EXPECT_EQ(std::string::npos, err.find(fault)) << fault << "\n" << err;
+    size_t at = err.find("Game play started");
+    ASSERT_NE(std::string::npos, at);
+    for (const char* step : steps) {
+        const size_t next = err.find(step, at);
+        ASSERT_NE(std::string::npos, next) << step << " in its turn";
+        at = next + 1;
+    }
+}
+
+// The first profile's Fast and Fun record in the save.
+QLFastAndFunData savedRecord(const TempNand& nand) {
+    const std::vector<unsigned char> file = TempNand::read(nand.home("save.dat"));
+    EXPECT_GE(file.size(), (size_t)QL_SAVE_SIZE);
+    static QLSaveData block;
+    block = QLSaveData{};
+    if (file.size() >= (size_t)QL_SAVE_SIZE) QLSaveDataFromImage(file.data(), block);
+    return block.profile[0].fastandfunData;
+}
+
+TEST(Modes, FastAndFunKeepsASolvedPuzzleAsTheBestRunAndAWrongNumberEndsTheNextRun) {
+    TempNand nand;
+    play(nand, script(nand, kMainMenu, QUORLIN_FASTANDFUN_SOLVE_SCRIPT), 1300,
+         {"QLFastAndFun::Activate", "STARTING PUZZLE 0", "CONTINUE\n", "OnGameOver\n",
+          "QLSound::PlaySoundEffect no.41 ", "SaveData: Saving", "SAVE SUCCESS"});
+    QLFastAndFunData record = savedRecord(nand);
+    EXPECT_EQ(1, record.m_mostBeginnerPuzzlesComplete);
+    EXPECT_EQ(0, record.m_mostIntermediatePuzzlesComplete);
+
+    // A later start of the game: the same profile, a new run, a wrong number.
+    play(nand, script(nand, kProfileScreen, QUORLIN_FASTANDFUN_MISTAKE_SCRIPT), 900,
+         {"QLFastAndFun::Activate", "STARTING PUZZLE 0", "CONTINUE\n", "QLFastAndFun::OnError",
+          "QLSound::PlaySoundEffect no.43 ", "PushUI: Activating fast_and_fun_menu"});
+    record = savedRecord(nand);
+    EXPECT_EQ(1, record.m_mostBeginnerPuzzlesComplete) << "the best run stays";
+}
+
+TEST(Modes, HeadToHeadPlaysASprintAndAMarathonToTheirEndsAndLeavesTheSaveAsItWas) {
+    // The save as the boot leaves it, from the boot's part alone.
+    TempNand before;
+    {
+        const std::string path = before.root() + "/boot.txt";
+        std::ofstream(path) << bootUntil(kMainMenu);
+        play(before, path, 640, {"SAVE SUCCESS"});
+    }
+    const std::vector<unsigned char> saved = TempNand::read(before.home("save.dat"));
+    ASSERT_FALSE(saved.empty());
+
+    TempNand nand;
+    play(nand, script(nand, kMainMenu, QUORLIN_HEADTOHEAD_SCRIPT), 3900,
+         {"QLHeadToHead::Activate", "PushUI: Activating head_to_head_profile_select",
+          "PushUI: Activating head_to_head_menu", "NEW SPRINT", "CONTINUE\n",
+          // Five wrong numbers in turn, each costing a life: ANA's third ends the match.
+          "LIVES 2 - 3", "Swap ANA -> Guest", "LIVES 2 - 2", "Swap Guest -> ANA", "LIVES 1 - 2", "Swap ANA -> Guest",
+          "LIVES 1 - 1", "Swap Guest -> ANA", "LIVES 0 - 1",
+          // Two minutes each; ANA's three mistakes cost her 90 seconds, and her clock runs out.
+          "NEW MARATHON 120.000000,8", "CONTINUE\n", "Marathon\n", "Marathon\n", "Marathon\n",
+          "QLSound::PlaySoundEffect no.35 ", "QLSound::PlaySoundEffect no.34 ",
+          // Back out through both players' choices to the front end.
+          "QLHeadToHead::Deactivate", "Activating sub game 0", "PushUI: Activating main_menu"});
+    EXPECT_TRUE(saved == TempNand::read(nand.home("save.dat"))) << "the matches leave the save byte for byte";
+}
+
+} // namespace
