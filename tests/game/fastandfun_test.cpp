@@ -35,9 +35,9 @@ std::vector<qtools::BankPuzzle> Bank() {
 }
 
 // The texts the menu fills in, with their placeholders.
-const std::map<int, std::string> kTexts = {
-    {456, "T456 %d"}, {457, "T457 %d"}, {459, "T459 %d"}, {465, "T465 %d"},
-    {467, "T467 %s"}, {468, "T468 %s"}, {469, "T469 %s %d"}, {470, "T470 %s %d"}};
+const std::map<int, std::string> kTexts = {{456, "T456 %d"},    {457, "T457 %d"},   {459, "T459 %d"},
+                                           {465, "T465 %d"},    {467, "T467 %s"},   {468, "T468 %s"},
+                                           {469, "T469 %s %d"}, {470, "T470 %s %d"}};
 
 std::vector<std::string> Sprites() {
     std::vector<std::string> names = sudokufixture::sprites();
@@ -64,7 +64,8 @@ struct Rig {
     }
     // From the difficulty screen: the difficulty, then Play.
     void run(int difficulty = 0) {
-        kit.play(modekit::press(*menu, difficultyButton(difficulty)) + modekit::press(*menu, menu->m_confirmPlayButton));
+        kit.play(modekit::press(*menu, difficultyButton(difficulty)) +
+                 modekit::press(*menu, menu->m_confirmPlayButton));
     }
     // The puzzle on screen ends with its state (4 solved) through its game-over signal.
     void end(int state) {
@@ -73,8 +74,9 @@ struct Rig {
     }
     // The puzzle-complete screen's next puzzle.
     void next() {
-        TUIButton* button = menu->GetActiveScreen() == menu->m_puzzleCompleteUnlockedScreen ? menu->m_completeUnlockedPlayButton
-                                                                                           : menu->m_completePlayButton;
+        TUIButton* button = menu->GetActiveScreen() == menu->m_puzzleCompleteUnlockedScreen
+                                ? menu->m_completeUnlockedPlayButton
+                                : menu->m_completePlayButton;
         kit.play(modekit::press(*menu, button));
     }
     void press(TUIButton* button) { kit.play(modekit::press(*menu, button)); }
@@ -106,10 +108,11 @@ TEST(FastAndFun, PuzzlesComeInTheirRotationFromTheEasiestSetAndItCarriesOnIntoTh
     r.run();
     r.end(4);
     r.next();
-    EXPECT_EQ((std::vector<std::string>{"random type 4 difficulty 0 language 0", "random type 3 difficulty 0 language 0",
-                                        "random type 1 difficulty 0 language 0", "random type 2 difficulty 0 language 0",
-                                        "random type 4 difficulty 0 language 0"}),
-              r.kit.services.takeCalls());
+    EXPECT_EQ(
+        (std::vector<std::string>{"random type 4 difficulty 0 language 0", "random type 3 difficulty 0 language 0",
+                                  "random type 1 difficulty 0 language 0", "random type 2 difficulty 0 language 0",
+                                  "random type 4 difficulty 0 language 0"}),
+        r.kit.services.takeCalls());
     EXPECT_EQ(QL_PUZZLE_SUDOKU, r.mode->GetCurrentPuzzleType());
     EXPECT_EQ(1, r.data().m_currentPuzzle) << "the second puzzle of the second run";
 }
@@ -123,7 +126,8 @@ TEST(FastAndFun, TheDifficultyIsSetBeforeThePuzzleIsDealtAndSetsTheClock) {
         EXPECT_EQ(difficulty, seen);
         r.screen()->time = 100.0f;
         r.kit.driver.run(1);
-        EXPECT_FLOAT_EQ(QLFastAndFun::TimeLimit(difficulty) - 100.0f, QLProfileManager::GetActiveProfile()->m_hackTimer);
+        EXPECT_FLOAT_EQ(QLFastAndFun::TimeLimit(difficulty) - 100.0f,
+                        QLProfileManager::GetActiveProfile()->m_hackTimer);
         r.mode->AbandonPuzzle();
         r.press(r.menu->m_gameOverContinueButton);
     }
@@ -142,8 +146,7 @@ TEST(FastAndFun, SolvedPuzzlesRaiseTheRecordAndTheFifteenthOpensTheNextDifficult
         {{0, 0, 0}, 0, 1, {1, 0, 0}, false, false},    // a first run
         {{5, 0, 0}, 0, 3, {5, 0, 0}, false, false},    // fewer than the record
         {{14, 0, 0}, 0, 16, {16, 0, 0}, true, false},  // past the unlock
-        {{20, 14, 0}, 1, 15, {20, 15, 0}, true, true},
-        {{20, 20, 14}, 2, 15, {20, 20, 15}, true, true},
+        {{20, 14, 0}, 1, 15, {20, 15, 0}, true, true}, {{20, 20, 14}, 2, 15, {20, 20, 15}, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.difficulty) + " solving " + std::to_string(c.solved));
@@ -162,11 +165,13 @@ TEST(FastAndFun, SolvedPuzzlesRaiseTheRecordAndTheFifteenthOpensTheNextDifficult
             const bool unlock = c.records[(size_t)c.difficulty] == 14 && i == 14 && c.difficulty != 2;
             EXPECT_EQ(unlock ? 40 : 41, sounds[(size_t)i]) << "puzzle " << i + 1;
         }
-        EXPECT_EQ(c.after, (std::vector<int>{r.data().m_mostBeginnerPuzzlesComplete,
-                                             r.data().m_mostIntermediatePuzzlesComplete, r.data().m_mostProPuzzlesComplete}));
+        EXPECT_EQ(c.after,
+                  (std::vector<int>{r.data().m_mostBeginnerPuzzlesComplete, r.data().m_mostIntermediatePuzzlesComplete,
+                                    r.data().m_mostProPuzzlesComplete}));
         // End the run: the question, yes, and back on the difficulty screen with the locks.
-        r.press(r.menu->GetActiveScreen() == r.menu->m_puzzleCompleteUnlockedScreen ? r.menu->m_endChallengeUnlockedButton
-                                                                                    : r.menu->m_endChallengeButton);
+        r.press(r.menu->GetActiveScreen() == r.menu->m_puzzleCompleteUnlockedScreen
+                    ? r.menu->m_endChallengeUnlockedButton
+                    : r.menu->m_endChallengeButton);
         EXPECT_EQ(r.menu->m_quitComfirmScreen, r.menu->GetActiveScreen());
         r.press(r.menu->m_yes);
         EXPECT_EQ(0, r.kit.current()) << "back to the front end";
@@ -432,10 +437,8 @@ TEST(FastAndFunMenu, TheConfirmScreenNamesTheBestRunAndWhatTheNextDifficultyNeed
         bool need;
         const char* needText;
     } const cases[] = {
-        {{1, 0, 0}, 0, "T470 T37 1", true, "T468 T39"},
-        {{7, 0, 0}, 0, "T469 T37 7", true, "T468 T39"},
-        {{15, 3, 0}, 1, "T469 T39 3", true, "T468 T41"},
-        {{15, 15, 0}, 1, "T469 T39 15", false, nullptr},
+        {{1, 0, 0}, 0, "T470 T37 1", true, "T468 T39"},  {{7, 0, 0}, 0, "T469 T37 7", true, "T468 T39"},
+        {{15, 3, 0}, 1, "T469 T39 3", true, "T468 T41"}, {{15, 15, 0}, 1, "T469 T39 15", false, nullptr},
         {{15, 15, 0}, 2, "T469 T41 0", false, nullptr},
     };
     for (const auto& c : cases) {

@@ -27,12 +27,9 @@ namespace {
 
 // One puzzle of each kind at bank difficulty 1, a Wordsearch at 2 and a Sudoku at 3.
 std::vector<qtools::BankPuzzle> Bank() {
-    return {{1, -1, 1, puzzlefixtures::sudoku(9, {40})},
-            {2, -1, 1, puzzlefixtures::wordsearch()},
-            {3, -1, 1, puzzlefixtures::crossword(false)},
-            {5, -1, 1, puzzlefixtures::fitword(false)},
-            {6, -1, 3, puzzlefixtures::sudoku(9, {0, 1})},
-            {7, -1, 2, puzzlefixtures::wordsearch()}};
+    return {{1, -1, 1, puzzlefixtures::sudoku(9, {40})},   {2, -1, 1, puzzlefixtures::wordsearch()},
+            {3, -1, 1, puzzlefixtures::crossword(false)},  {5, -1, 1, puzzlefixtures::fitword(false)},
+            {6, -1, 3, puzzlefixtures::sudoku(9, {0, 1})}, {7, -1, 2, puzzlefixtures::wordsearch()}};
 }
 
 const std::map<int, std::string> kTexts = {{523, "T523 %s"}, {474, "GUEST"}};
@@ -58,7 +55,9 @@ struct Rig {
     QLHeadToHeadData& data() const { return *QLProfileManager::GetActiveProfile()->GetHeadToHeadData(); }
     modekit::FakePuzzleScreen* screen() const { return kit.services.screen(); }
     // A button of the profile choice pressed twice: selected, then chosen.
-    void pick(TUIButton* button) { kit.play(modekit::press(*profiles(), button) + modekit::press(*profiles(), button)); }
+    void pick(TUIButton* button) {
+        kit.play(modekit::press(*profiles(), button) + modekit::press(*profiles(), button));
+    }
     // Player 1 takes the profile ANNA, player 2 the guest: the menu opens.
     void players() {
         pick(profiles()->m_profileButton1);
@@ -526,7 +525,8 @@ TEST(HeadToHeadMenu, TheSetUpScreensSendLivesOrTimeTheTypeMaskAndTheDifficulty) 
 TEST(HeadToHeadMenu, TheSpinnersOfferTheTablesEntries) {
     Rig r;
     std::vector<std::string> lives, times, difficulties;
-    for (int i = 0; i < r.menu->m_sprintSpinner->m_textList.Size(); ++i) lives.push_back(r.menu->m_sprintSpinner->m_textList(i).CStr());
+    for (int i = 0; i < r.menu->m_sprintSpinner->m_textList.Size(); ++i)
+        lives.push_back(r.menu->m_sprintSpinner->m_textList(i).CStr());
     for (int i = 0; i < r.menu->m_marathonSpinner->m_textList.Size(); ++i)
         times.push_back(r.menu->m_marathonSpinner->m_textList(i).CStr());
     for (int i = 0; i < r.menu->m_sprintDifficultySpinner->m_textList.Size(); ++i)
@@ -593,11 +593,10 @@ TEST(HeadToHeadMenu, PostGameMenuShowsTheScreenOfEachCodeWithTheMatchData) {
     d.m_player2Lives = 4;
     d.m_player1Time = 30;
     d.m_player2Time = 45;
-    TUIScreen* Menu::*const screens[] = {&Menu::m_player1CorrectScreen,       &Menu::m_player2CorrectScreen,
-                                         &Menu::m_player1SprintErrorScreen,   &Menu::m_player2SprintErrorScreen,
-                                         &Menu::m_player1MarathonErrorScreen, &Menu::m_player2MarathonErrorScreen,
-                                         &Menu::m_sprintGameOverScreen,       &Menu::m_marathonGameOverScreen,
-                                         &Menu::m_modeScreen};
+    TUIScreen* Menu::*const screens[] = {
+        &Menu::m_player1CorrectScreen,     &Menu::m_player2CorrectScreen,       &Menu::m_player1SprintErrorScreen,
+        &Menu::m_player2SprintErrorScreen, &Menu::m_player1MarathonErrorScreen, &Menu::m_player2MarathonErrorScreen,
+        &Menu::m_sprintGameOverScreen,     &Menu::m_marathonGameOverScreen,     &Menu::m_modeScreen};
     const int state = m->m_state;
     for (int code = 0; code <= 8; ++code) {
         m->PostGameMenu(code);

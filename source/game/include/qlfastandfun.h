@@ -64,9 +64,9 @@ private:
     void EndRunAsTimeUp();
 
     int m_currentDifficulty = 0;
-    float m_fTime = 0.0f;        // seconds spent on the run's earlier puzzles
+    float m_fTime = 0.0f;         // seconds spent on the run's earlier puzzles
     float m_fSecondTimer = 1.0f;  // to the next countdown tick
-    float m_fGameTime = 0.0f;    // the running puzzle's time, as last read
+    float m_fGameTime = 0.0f;     // the running puzzle's time, as last read
     bool m_bPaused = false;
     bool m_bNewGame = true;  // no puzzle of the run is running: the clock is idle
 };

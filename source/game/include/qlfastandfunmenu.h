@@ -38,8 +38,8 @@ public:
     void RadioButtonSelected(TUIScreen*, TUIRadioButton*) override {}
     void SpinnerSelected(TUIScreen*, TUISpinner*) override {}
 
-    lSignal0<> NewGameSignal;   // a run starts
-    lSignal1<int> PlaySignal;   // the next puzzle, at m_difficulty
+    lSignal0<> NewGameSignal;  // a run starts
+    lSignal1<int> PlaySignal;  // the next puzzle, at m_difficulty
 
     TUIScreen* m_difficultyScreen = nullptr;
     TUIScreen* m_difficultySubScreen = nullptr;
@@ -71,9 +71,9 @@ public:
     TUIText* m_subBestScore = nullptr;
     TUIText* m_infoText = nullptr;  // the unlock hint on the difficulty screen
 
-    int m_difficulty = 0;      // 0 beginner, 1 intermediate, 2 pro
-    int m_currentPuzzle = 0;   // puzzles solved in the run
-    int m_nextPuzzle = 1;      // the number of the next puzzle
+    int m_difficulty = 0;     // 0 beginner, 1 intermediate, 2 pro
+    int m_currentPuzzle = 0;  // puzzles solved in the run
+    int m_nextPuzzle = 1;     // the number of the next puzzle
     char m_timeRemaining[32] = {};
     const char* m_nextDifficultyString = "";
     const char* m_currentDifficultyString = "";

@@ -28,7 +28,7 @@ class QLProfileUI;
 class QLHeadToHead : public QLMode {
 public:
     static constexpr float kPenalty = 30.0f;  // a Marathon mistake, seconds
-    static constexpr int kCountdown = 30;    // the last whole seconds in which the clock ticks
+    static constexpr int kCountdown = 30;     // the last whole seconds in which the clock ticks
 
     QLHeadToHead();
     ~QLHeadToHead() override;

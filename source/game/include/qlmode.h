@@ -79,6 +79,10 @@ public:
 
 protected:
     void RemoveAllScreens();
+    // The sounds the menus share: a button pressed (the back sound for a back button, else the
+    // confirmation) and a button highlighted (the selection, or the error sound when disabled).
+    static void PlayPressSound(const TUIButton* button);
+    static void PlaySelectSound(const TUIButton* button);
 };
 
 class QLMode : public QLSubGame, public lHasSlots<> {

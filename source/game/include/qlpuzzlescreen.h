@@ -40,6 +40,17 @@ inline const QLPuzzleKind* QLPuzzleKindOf(int flag) {
     return nullptr;
 }
 
+// The type flag after another in the modes' rotation: Sudoku, Fitword, Crossword, Wordsearch,
+// Sudoku again; Sudoku after any other value (0 before a first puzzle).
+inline int QLNextPuzzleType(int flag) {
+    switch (flag) {
+    case QL_PUZZLE_SUDOKU: return QL_PUZZLE_FITWORD;
+    case QL_PUZZLE_FITWORD: return QL_PUZZLE_CROSSWORD;
+    case QL_PUZZLE_CROSSWORD: return QL_PUZZLE_WORDSEARCH;
+    default: return QL_PUZZLE_SUDOKU;
+    }
+}
+
 // The kind of a bank type (1 to 4); null for any other value.
 inline const QLPuzzleKind* QLPuzzleKindOfBankType(int bankType) {
     for (const QLPuzzleKind& kind : kQLPuzzleKinds)

@@ -11,20 +11,8 @@ namespace Tarko_lib {
 
 namespace {
 
-constexpr int kSoundTimeUp = 34;
-constexpr int kSoundTick = 35;
 // Every puzzle of a run comes from the bank's easiest set.
 constexpr int kBankDifficulty = 0;
-
-// The type after another in the rotation: Sudoku, Fitword, Crossword, Wordsearch, Sudoku...
-int NextType(int type) {
-    switch (type) {
-    case QL_PUZZLE_SUDOKU: return QL_PUZZLE_FITWORD;
-    case QL_PUZZLE_FITWORD: return QL_PUZZLE_CROSSWORD;
-    case QL_PUZZLE_CROSSWORD: return QL_PUZZLE_WORDSEARCH;
-    default: return QL_PUZZLE_SUDOKU;
-    }
-}
 
 } // namespace
 
@@ -37,10 +25,10 @@ QLFastAndFunMenu* QLFastAndFun::GetMenu() const { return static_cast<QLFastAndFu
 
 float QLFastAndFun::TimeLimit(int difficulty) {
     switch (difficulty) {
-    case 0: return 1200.0f;
-    case 1: return 900.0f;
-    case 2: return 600.0f;
-    default: return 0.0f;
+        case 0: return 1200.0f;
+        case 1: return 900.0f;
+        case 2: return 600.0f;
+        default: return 0.0f;
     }
 }
 
@@ -97,12 +85,13 @@ void QLFastAndFun::OnPlay(int difficulty) {
     // The Fitword reads the run's difficulty as it is dealt and played.
     m_currentDifficulty = difficulty;
     profile->m_fastAndFunDifficulty = difficulty;
-    m_currentPuzzleType = NextType(m_currentPuzzleType);
+    m_currentPuzzleType = QLNextPuzzleType(m_currentPuzzleType);
     m_fGameTime = 0.0f;
     QLSound::StopMusic();
 
     const QLPuzzleKind* kind = QLPuzzleKindOf(m_currentPuzzleType);
-    Puzzle* record = QLModeServices::Get().GetRandomPuzzle(kind->bankType, kBankDifficulty, QLProfileManager::GetLanguage());
+    Puzzle* record =
+        QLModeServices::Get().GetRandomPuzzle(kind->bankType, kBankDifficulty, QLProfileManager::GetLanguage());
     if (!StartPuzzle(record, m_currentPuzzleType, false)) {
         // Nothing to deal: the run ends as if its clock had run out. The last puzzle's screen
         // goes first, so that the end reads no state of it.
@@ -115,7 +104,7 @@ void QLFastAndFun::OnPlay(int difficulty) {
 
 void QLFastAndFun::EndRunAsTimeUp() {
     m_fTime = m_fGameTime = 0.0f;
-    QLSound::PlaySoundEffect(kSoundTimeUp);
+    QLSound::PlaySoundEffect(QL_SFX_GAME_TIMER_LIMIT_EXPIRED);
     DoGameOver(1, 0.0f);
 }
 
@@ -136,7 +125,7 @@ void QLFastAndFun::Tick(float dt) {
         m_fSecondTimer -= dt;
         if (m_fSecondTimer <= 0.0f) {
             m_fSecondTimer += 1.0f;
-            QLSound::PlaySoundEffect(kSoundTick);
+            QLSound::PlaySoundEffect(QL_SFX_GAME_TIMER_LIMIT_TICK);
         }
     }
     if (timeUp && m_gameUI) EndRunAsTimeUp();

@@ -10,16 +10,6 @@ namespace Tarko_lib {
 
 namespace {
 
-enum SoundEffect {
-    SFX_BACK = 0,
-    SFX_SELECT = 1,
-    SFX_CONFIRM = 2,
-    SFX_DISABLED = 5,
-    SFX_UNLOCKED = 40,
-    SFX_PUZZLE_COMPLETE = 41,
-    SFX_GAME_OVER = 43,
-};
-
 enum TextId {
     TEXT_YES = 13,
     TEXT_NO = 14,
@@ -81,7 +71,8 @@ void QLFastAndFunMenu::Build() {
     AddText(m_difficultySubScreen, text(TEXT_MODE_NAME), 0.5f, 0.05f, kTitle, false);
     AddText(m_difficultySubScreen, text(TEXT_DESCRIPTION), 0.5f, 0.16f, false, false);
 
-    const TUIString best(lText::Text(TEXT_BEST_RUN), TUIStringParam(&m_currentDifficultyString), TUIStringParam(&m_best));
+    const TUIString best(lText::Text(TEXT_BEST_RUN), TUIStringParam(&m_currentDifficultyString),
+                         TUIStringParam(&m_best));
     m_confirmScreen = AddScreen();
     AddText(m_confirmScreen, text(TEXT_READY), 0.5f, 0.05f, kTitle, false);
     m_bestScore = AddText(m_confirmScreen, best, 0.5f, 0.25f, false, false);
@@ -91,12 +82,15 @@ void QLFastAndFunMenu::Build() {
 
     m_confirmSubScreen = AddScreen();
     m_subBestScore = AddText(m_confirmSubScreen, best, 0.5f, 0.10f, false, false);
-    m_subNeedText = AddText(m_confirmSubScreen, withName(TEXT_NEED, &m_nextDifficultyString), 0.5f, 0.57f, false, false);
+    m_subNeedText =
+        AddText(m_confirmSubScreen, withName(TEXT_NEED, &m_nextDifficultyString), 0.5f, 0.57f, false, false);
 
     m_puzzleCompleteScreen = AddScreen();
     AddText(m_puzzleCompleteScreen, text(TEXT_WELL_DONE), 0.5f, 0.05f, kTitle, false);
-    m_completeText = AddText(m_puzzleCompleteScreen, withInt(TEXT_ONE_SOLVED_SO_FAR, &m_currentPuzzle), 0.5f, 0.20f, false, false);
-    m_completePlayButton = AddButton(m_puzzleCompleteScreen, withInt(TEXT_PLAY_PUZZLE, &m_nextPuzzle), 0.5f, 0.60f, false, 256);
+    m_completeText =
+        AddText(m_puzzleCompleteScreen, withInt(TEXT_ONE_SOLVED_SO_FAR, &m_currentPuzzle), 0.5f, 0.20f, false, false);
+    m_completePlayButton =
+        AddButton(m_puzzleCompleteScreen, withInt(TEXT_PLAY_PUZZLE, &m_nextPuzzle), 0.5f, 0.60f, false, 256);
     m_endChallengeButton = AddButton(m_puzzleCompleteScreen, text(TEXT_END_RUN), 0.5f, 0.80f, false, 256);
 
     m_subPuzzleCompleteScreen = AddScreen();
@@ -105,10 +99,12 @@ void QLFastAndFunMenu::Build() {
     m_puzzleCompleteUnlockedScreen = AddScreen();
     AddText(m_puzzleCompleteUnlockedScreen, text(TEXT_CONGRATULATIONS), 0.5f, 0.05f, kTitle, false);
     AddText(m_puzzleCompleteUnlockedScreen, withInt(TEXT_SOLVED_SO_FAR, &m_currentPuzzle), 0.5f, 0.20f, false, false);
-    AddText(m_puzzleCompleteUnlockedScreen, withName(TEXT_UNLOCKED, &m_nextDifficultyString), 0.5f, 0.35f, false, false);
+    AddText(m_puzzleCompleteUnlockedScreen, withName(TEXT_UNLOCKED, &m_nextDifficultyString), 0.5f, 0.35f, false,
+            false);
     m_completeUnlockedPlayButton =
         AddButton(m_puzzleCompleteUnlockedScreen, withInt(TEXT_PLAY_PUZZLE, &m_nextPuzzle), 0.5f, 0.60f, false, 256);
-    m_endChallengeUnlockedButton = AddButton(m_puzzleCompleteUnlockedScreen, text(TEXT_END_RUN), 0.5f, 0.80f, false, 256);
+    m_endChallengeUnlockedButton =
+        AddButton(m_puzzleCompleteUnlockedScreen, text(TEXT_END_RUN), 0.5f, 0.80f, false, 256);
 
     m_gameOverScreen = AddScreen();
     AddText(m_gameOverScreen, text(TEXT_GAME_OVER), 0.5f, 0.05f, kTitle, false);
@@ -120,7 +116,8 @@ void QLFastAndFunMenu::Build() {
     AddText(m_gameOverUnlockedScreen, text(TEXT_CONGRATULATIONS), 0.5f, 0.20f, false, false);
     AddText(m_gameOverUnlockedScreen, withInt(TEXT_RUN_SOLVED, &m_currentPuzzle), 0.5f, 0.25f, false, false);
     AddText(m_gameOverUnlockedScreen, withName(TEXT_UNLOCKED, &m_nextDifficultyString), 0.5f, 0.40f, false, false);
-    m_gameOverUnlockedContinueButton = AddButton(m_gameOverUnlockedScreen, text(TEXT_CONTINUE), 0.5f, 0.60f, false, 256);
+    m_gameOverUnlockedContinueButton =
+        AddButton(m_gameOverUnlockedScreen, text(TEXT_CONTINUE), 0.5f, 0.60f, false, 256);
 
     m_quitComfirmScreen = AddScreen();
     AddText(m_quitComfirmScreen, text(TEXT_GAME_WILL_END), 0.5f, 0.05f, kTitle, false);
@@ -169,25 +166,25 @@ void QLFastAndFunMenu::Update() {
     const QLFastAndFunData* records = m_profile ? m_profile->GetFastAndFunData() : nullptr;
     bool hideNeed = false;
     switch (records ? m_difficulty : -1) {
-    case 0:
-        m_best = records->m_mostBeginnerPuzzlesComplete;
-        m_nextDifficultyString = lText::Text(TEXT_INTERMEDIATE_NAME);
-        m_currentDifficultyString = lText::Text(TEXT_BEGINNER_NAME);
-        hideNeed = m_best >= kUnlockRun;
-        break;
-    case 1:
-        m_best = records->m_mostIntermediatePuzzlesComplete;
-        m_nextDifficultyString = lText::Text(TEXT_PRO_NAME);
-        m_currentDifficultyString = lText::Text(TEXT_INTERMEDIATE_NAME);
-        hideNeed = m_best >= kUnlockRun;
-        break;
-    case 2:
-        m_best = records->m_mostProPuzzlesComplete;
-        m_nextDifficultyString = kNoNextDifficulty;
-        m_currentDifficultyString = lText::Text(TEXT_PRO_NAME);
-        hideNeed = true;
-        break;
-    default: m_best = -1; break;
+        case 0:
+            m_best = records->m_mostBeginnerPuzzlesComplete;
+            m_nextDifficultyString = lText::Text(TEXT_INTERMEDIATE_NAME);
+            m_currentDifficultyString = lText::Text(TEXT_BEGINNER_NAME);
+            hideNeed = m_best >= kUnlockRun;
+            break;
+        case 1:
+            m_best = records->m_mostIntermediatePuzzlesComplete;
+            m_nextDifficultyString = lText::Text(TEXT_PRO_NAME);
+            m_currentDifficultyString = lText::Text(TEXT_INTERMEDIATE_NAME);
+            hideNeed = m_best >= kUnlockRun;
+            break;
+        case 2:
+            m_best = records->m_mostProPuzzlesComplete;
+            m_nextDifficultyString = kNoNextDifficulty;
+            m_currentDifficultyString = lText::Text(TEXT_PRO_NAME);
+            hideNeed = true;
+            break;
+        default: m_best = -1; break;
     }
     if (hideNeed) {
         m_needText->m_bVisible = false;
@@ -200,16 +197,17 @@ void QLFastAndFunMenu::Update() {
 
     int seconds = 0, minutes = 0, hours = 0;
     SplitTime(m_profile ? (int)m_profile->m_hackTimer : 0, &seconds, &minutes, &hours);
-    lPlatform_snprintf(m_timeRemaining, sizeof m_timeRemaining, "%s: %02d:%02d:%02d", lText::Text(TEXT_TIME_LEFT), hours,
-                       minutes, seconds);
+    lPlatform_snprintf(m_timeRemaining, sizeof m_timeRemaining, "%s: %02d:%02d:%02d", lText::Text(TEXT_TIME_LEFT),
+                       hours, minutes, seconds);
 
     const int current = records ? records->m_currentPuzzle : -1;
     m_currentPuzzle = current + 1;
     m_nextPuzzle = current + 2;
     m_completeText->m_text = TUIString(lText::Text(m_currentPuzzle == 1 ? TEXT_ONE_SOLVED_SO_FAR : TEXT_SOLVED_SO_FAR),
                                        TUIStringParam(&m_currentPuzzle));
-    m_gameOverText->m_text = m_currentPuzzle == 1 ? TUIString(lText::Text(TEXT_RUN_ONE_SOLVED))
-                                                  : TUIString(lText::Text(TEXT_RUN_SOLVED), TUIStringParam(&m_currentPuzzle));
+    m_gameOverText->m_text = m_currentPuzzle == 1
+                                 ? TUIString(lText::Text(TEXT_RUN_ONE_SOLVED))
+                                 : TUIString(lText::Text(TEXT_RUN_SOLVED), TUIStringParam(&m_currentPuzzle));
     lLogFmt("Current puzzle %d\n", m_currentPuzzle);
 }
 
@@ -230,11 +228,11 @@ void QLFastAndFunMenu::PostGameMenu(bool won) {
     }
     const bool unlockScreen = unlockedNow && m_difficulty != 2;
     if (won) {
-        QLSound::PlaySoundEffect(unlockScreen ? SFX_UNLOCKED : SFX_PUZZLE_COMPLETE);
+        QLSound::PlaySoundEffect(unlockScreen ? QL_SFX_GAME_RATING_GOOD : QL_SFX_GAME_RATING_AVERAGE);
         SetActiveScreen(unlockScreen ? m_puzzleCompleteUnlockedScreen : m_puzzleCompleteScreen);
         SetActiveSubScreen(m_subPuzzleCompleteScreen);
     } else {
-        QLSound::PlaySoundEffect(unlockScreen ? SFX_UNLOCKED : SFX_GAME_OVER);
+        QLSound::PlaySoundEffect(unlockScreen ? QL_SFX_GAME_RATING_GOOD : QL_SFX_GAME_RATING_FAILED);
         SetActiveScreen(unlockScreen ? m_gameOverUnlockedScreen : m_gameOverScreen);
         SetActiveSubScreen(nullptr);
     }
@@ -242,13 +240,14 @@ void QLFastAndFunMenu::PostGameMenu(bool won) {
 }
 
 void QLFastAndFunMenu::ButtonPressed(TUIScreen* screen, TUIButton* button) {
-    QLSound::PlaySoundEffect(button->m_bBack ? SFX_BACK : SFX_CONFIRM);
+    PlayPressSound(button);
     if (screen == m_difficultyScreen) {
         if (button->m_bBack) {
             m_state = kClosed;
             return;
         }
-        const TUIButton* buttons[] = {m_difficultyBeginnerButton, m_difficultyIntermediateButton, m_difficultyProButton};
+        const TUIButton* buttons[] = {m_difficultyBeginnerButton, m_difficultyIntermediateButton,
+                                      m_difficultyProButton};
         for (int d = 0; d < 3; ++d) {
             if (button != buttons[d]) continue;
             m_difficulty = d;
@@ -289,8 +288,6 @@ void QLFastAndFunMenu::ButtonPressed(TUIScreen* screen, TUIButton* button) {
     }
 }
 
-void QLFastAndFunMenu::ButtonSelected(TUIScreen*, TUIButton* button) {
-    QLSound::PlaySoundEffect(button->m_bEnabled ? SFX_SELECT : SFX_DISABLED);
-}
+void QLFastAndFunMenu::ButtonSelected(TUIScreen*, TUIButton* button) { PlaySelectSound(button); }
 
 } // namespace Tarko_lib

@@ -16,20 +16,7 @@ namespace Tarko_lib {
 namespace {
 
 constexpr const char* kProfileSelectName = "head_to_head_profile_select";
-constexpr int kSoundTimeUp = 34;
-constexpr int kSoundTick = 35;
-constexpr int kSoundTurn = 33;
 constexpr int kAllTypes = QL_PUZZLE_FITWORD | QL_PUZZLE_CROSSWORD | QL_PUZZLE_WORDSEARCH | QL_PUZZLE_SUDOKU;
-
-// The type after another in the rotation: Sudoku, Fitword, Crossword, Wordsearch, Sudoku...
-int NextType(int type) {
-    switch (type) {
-    case QL_PUZZLE_SUDOKU: return QL_PUZZLE_FITWORD;
-    case QL_PUZZLE_FITWORD: return QL_PUZZLE_CROSSWORD;
-    case QL_PUZZLE_CROSSWORD: return QL_PUZZLE_WORDSEARCH;
-    default: return QL_PUZZLE_SUDOKU;
-    }
-}
 
 void CopyName(char (&to)[32], const char* from) { snprintf(to, sizeof to, "%s", from ? from : ""); }
 
@@ -166,12 +153,12 @@ void QLHeadToHead::Tick(float dt) {
     if (left >= 1 && left <= kCountdown) {
         if (m_fSecondTimer <= 0.0f) {
             m_fSecondTimer += 1.0f;
-            QLSound::PlaySoundEffect(kSoundTick);
+            QLSound::PlaySoundEffect(QL_SFX_GAME_TIMER_LIMIT_TICK);
         }
         m_fSecondTimer -= dt;
     }
     if (clock >= m_fTimeLimit) {
-        QLSound::PlaySoundEffect(kSoundTimeUp);
+        QLSound::PlaySoundEffect(QL_SFX_GAME_TIMER_LIMIT_EXPIRED);
         UpdateProfile();
         GetMenu()->PostGameMenu(QLHeadToHeadMenu::kMarathonOver);
         // The puzzle screen is kept, deaf, until the next puzzle or Deinit replaces it.
@@ -281,12 +268,13 @@ void QLHeadToHead::NewPuzzle() {
     // A layer for the start sequence to take away.
     if (m_bStartNew) ui->PushLayer("bg")->PushUI(m_bg);
     do {
-        m_currentPuzzleType = NextType(m_currentPuzzleType);
+        m_currentPuzzleType = QLNextPuzzleType(m_currentPuzzleType);
     } while ((m_currentPuzzleType & m_puzzles) == 0);
     QLSound::StopMusic();
 
     const QLPuzzleKind* kind = QLPuzzleKindOf(m_currentPuzzleType);
-    Puzzle* record = QLModeServices::Get().GetRandomPuzzle(kind->bankType, m_difficulty, QLProfileManager::GetLanguage());
+    Puzzle* record =
+        QLModeServices::Get().GetRandomPuzzle(kind->bankType, m_difficulty, QLProfileManager::GetLanguage());
     if (!StartPuzzle(record, m_currentPuzzleType, false)) {
         // Nothing to deal: the match ends as an abandoned one does.
         if (m_bStartNew && ui->GetNumLayers() > 0) ui->PopLayer();
@@ -325,7 +313,7 @@ void QLHeadToHead::OnValidEntry() {
         // The menus' look while a turn screen is up, as for every screen between turns.
         SetBackground(0);
     }
-    QLSound::PlaySoundEffect(kSoundTurn);
+    QLSound::PlaySoundEffect(QL_SFX_GAME_SWAP_PLAYER);
     lUIManager* ui = GetWorld()->GetUIManager();
     lLogFmt("%d layers\n", ui->GetNumLayers());
     for (int i = 0; i < ui->GetNumLayers(); ++i) {
@@ -382,7 +370,7 @@ void QLHeadToHead::OnError() {
         SetBackground(0);
         if (!wordsearch && m_gameUI) m_gameUI->RemoveErrors();
     }
-    QLSound::PlaySoundEffect(kSoundTurn);
+    QLSound::PlaySoundEffect(QL_SFX_GAME_SWAP_PLAYER);
     lLogFmt("<< QLHeadToHead::OnError\n");
 }
 

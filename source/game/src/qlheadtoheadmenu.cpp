@@ -11,16 +11,6 @@ namespace Tarko_lib {
 
 namespace {
 
-enum SoundEffect {
-    SFX_BACK = 0,
-    SFX_SELECT = 1,
-    SFX_CONFIRM = 2,
-    SFX_DISABLED = 5,
-    SFX_SPINNER = 7,
-    SFX_RADIO_OFF = 9,
-    SFX_RADIO_ON = 10,
-};
-
 enum TextId {
     TEXT_DONE = 18,
     TEXT_BACK = 20,
@@ -113,7 +103,8 @@ void QLHeadToHeadMenu::Build() {
     m_modeSprintButton = AddButton(m_modeScreen, Text(TEXT_SPRINT), 0.2f, 0.33f, false, 160);
     m_modeMarathonButton = AddButton(m_modeScreen, Text(TEXT_MARATHON), 0.2f, 0.66f, false, 160);
     AddText(m_modeScreen, TUIString("%s", TUIStringParam(&m_modeString)), 0.7f, 0.4f, false, false);
-    TUIText* details = AddText(m_modeScreen, TUIString("%s", TUIStringParam(&m_modeDetailsString)), 0.7f, 0.5f, false, false);
+    TUIText* details =
+        AddText(m_modeScreen, TUIString("%s", TUIStringParam(&m_modeDetailsString)), 0.7f, 0.5f, false, false);
     details->m_fFixedWidth = 0.4f;
     AddButton(m_modeScreen, Text(TEXT_BACK), TUI_POS_NEAR, TUI_POS_FAR, true, -1);
 
@@ -146,10 +137,11 @@ void QLHeadToHeadMenu::Build() {
         AddText(screen, Text(TEXT_GOOD_LUCK), 0.5f, 0.75f, false, false);
         return screen;
     };
-    m_sprintScreen = setUp(TEXT_SPRINT, TEXT_LIVES, lives, m_sprintDifficultySpinner, m_sprintSpinner, m_sprintDoneButton);
+    m_sprintScreen =
+        setUp(TEXT_SPRINT, TEXT_LIVES, lives, m_sprintDifficultySpinner, m_sprintSpinner, m_sprintDoneButton);
     m_sprintDetailsScreen = panel(TEXT_SPRINT, TEXT_SPRINT_PANEL);
-    m_marathonScreen =
-        setUp(TEXT_MARATHON, TEXT_TIME_LIMIT, times, m_marathonDifficultySpinner, m_marathonSpinner, m_marathonDoneButton);
+    m_marathonScreen = setUp(TEXT_MARATHON, TEXT_TIME_LIMIT, times, m_marathonDifficultySpinner, m_marathonSpinner,
+                             m_marathonDoneButton);
     m_marathonDetailsScreen = panel(TEXT_MARATHON, TEXT_MARATHON_PANEL);
 
     m_player1Name = kNoName1;
@@ -194,8 +186,8 @@ void QLHeadToHeadMenu::Build() {
         AddText(screen, Text(TEXT_RESULTS), 0.5f, 0.16f, kTitle, false);
         AddText(screen, TUIString("%s = %d", TUIStringParam(&m_player1Name), TUIStringParam(value1)), 0.5f, 0.3f, false,
                 false);
-        AddText(screen, TUIString("%s = %d", TUIStringParam(&m_player2Name), TUIStringParam(value2)), 0.5f, 0.37f, false,
-                false);
+        AddText(screen, TUIString("%s = %d", TUIStringParam(&m_player2Name), TUIStringParam(value2)), 0.5f, 0.37f,
+                false, false);
         AddText(screen, Text(TEXT_WINNER_IS), 0.5f, 0.5f, false, false);
         AddText(screen, TUIString("%s", TUIStringParam(&m_winnerName)), 0.5f, 0.65f, false, false);
         button = AddButton(screen, Text(TEXT_CONTINUE), 0.5f, 0.83f, false, 256);
@@ -218,7 +210,8 @@ void QLHeadToHeadMenu::Build() {
     m_marathonGameOverScreen = AddScreen();
     AddText(m_marathonGameOverScreen, Text(TEXT_GAME_OVER), 0.5f, 0.2f, false, false);
     AddText(m_marathonGameOverScreen, Text(TEXT_TIMES_UP), 0.5f, 0.4f, false, false);
-    m_marathonGameOverContinueButton = AddButton(m_marathonGameOverScreen, Text(TEXT_CONTINUE), 0.5f, 0.83f, false, 256);
+    m_marathonGameOverContinueButton =
+        AddButton(m_marathonGameOverScreen, Text(TEXT_CONTINUE), 0.5f, 0.83f, false, 256);
 
     m_sprintResultsScreen = results(&m_player1Lives, &m_player2Lives, m_sprintResultsContinueButton);
     m_marathonResultsScreen = results(&m_player1Time, &m_player2Time, m_marathonResultsContinueButton);
@@ -246,8 +239,9 @@ void QLHeadToHeadMenu::PostGameMenu(int code) {
         m_player1Time = data->m_player1Time;
         m_player2Time = data->m_player2Time;
     }
-    TUIScreen* const screens[] = {m_player1CorrectScreen,       m_player2CorrectScreen,       m_player1SprintErrorScreen,
-                                  m_player2SprintErrorScreen,   m_player1MarathonErrorScreen, m_player2MarathonErrorScreen,
+    TUIScreen* const screens[] = {m_player1CorrectScreen,       m_player2CorrectScreen,
+                                  m_player1SprintErrorScreen,   m_player2SprintErrorScreen,
+                                  m_player1MarathonErrorScreen, m_player2MarathonErrorScreen,
                                   m_sprintGameOverScreen,       m_marathonGameOverScreen};
     if (code >= 0 && code < (int)(sizeof screens / sizeof screens[0])) {
         SetActiveScreen(screens[code]);
@@ -292,7 +286,7 @@ void QLHeadToHeadMenu::StartMatch(TUIScreen* screen) {
 }
 
 void QLHeadToHeadMenu::ButtonPressed(TUIScreen* screen, TUIButton* button) {
-    QLSound::PlaySoundEffect(button->m_bBack ? SFX_BACK : SFX_CONFIRM);
+    PlayPressSound(button);
     if (screen == m_modeScreen) {
         if (button->m_bBack) {
             m_state = kClosed;
@@ -326,7 +320,7 @@ void QLHeadToHeadMenu::ButtonPressed(TUIScreen* screen, TUIButton* button) {
 }
 
 void QLHeadToHeadMenu::ButtonSelected(TUIScreen* screen, TUIButton* button) {
-    QLSound::PlaySoundEffect(button->m_bEnabled ? SFX_SELECT : SFX_DISABLED);
+    PlaySelectSound(button);
     if (screen != m_modeScreen) return;
     if (button == m_modeSprintButton) {
         m_modeString = lText::Text(TEXT_SPRINT);
@@ -338,15 +332,19 @@ void QLHeadToHeadMenu::ButtonSelected(TUIScreen* screen, TUIButton* button) {
 }
 
 void QLHeadToHeadMenu::RadioButtonPressed(TUIScreen* screen, TUIRadioButton* radio) {
-    QLSound::PlaySoundEffect(radio->m_bOn ? SFX_RADIO_ON : SFX_RADIO_OFF);
+    QLSound::PlaySoundEffect(radio->m_bOn ? QL_SFX_FE_TOGGLE_ON : QL_SFX_FE_TOGGLE_OFF);
     if (screen == m_sprintScreen) m_sprintDoneButton->m_bEnabled = TypeMask(screen) != 0;
     else if (screen == m_marathonScreen) m_marathonDoneButton->m_bEnabled = TypeMask(screen) != 0;
 }
 
-void QLHeadToHeadMenu::SpinnerPressed(TUIScreen*, TUISpinner*) { QLSound::PlaySoundEffect(SFX_SPINNER); }
+void QLHeadToHeadMenu::SpinnerPressed(TUIScreen*, TUISpinner*) { QLSound::PlaySoundEffect(QL_SFX_FE_RIGHT_ARROW); }
 
-void QLHeadToHeadMenu::RadioButtonSelected(TUIScreen*, TUIRadioButton*) { QLSound::PlaySoundEffect(SFX_SELECT); }
+void QLHeadToHeadMenu::RadioButtonSelected(TUIScreen*, TUIRadioButton*) {
+    QLSound::PlaySoundEffect(QL_SFX_FE_CHANGE_SELECTION);
+}
 
-void QLHeadToHeadMenu::SpinnerSelected(TUIScreen*, TUISpinner*) { QLSound::PlaySoundEffect(SFX_SELECT); }
+void QLHeadToHeadMenu::SpinnerSelected(TUIScreen*, TUISpinner*) {
+    QLSound::PlaySoundEffect(QL_SFX_FE_CHANGE_SELECTION);
+}
 
 } // namespace Tarko_lib
