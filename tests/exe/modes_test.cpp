@@ -49,15 +49,9 @@ void play(const TempNand& nand, const std::string& scriptPath, int frames, const
                                       " --input " + scriptPath + " --frames " + std::to_string(frames),
                                   &err);
     ASSERT_EQ(0, status) << err;
-    for (const char* fault : {"Assertion :", "AddressSanitizer", "LeakSanitizer", "runtime error:", "ThreadSanitizer"})
-        EXPECT_EQ(std::string::npos, err.find(fault)) << fault << "\n" << err;
-    size_t at = err.find("Game play started");
-    ASSERT_NE(std::string::npos, at);
-    for (const char* step : steps) {
-        const size_t next = err.find(step, at);
-        ASSERT_NE(std::string::npos, next) << step << " in its turn";
-        at = next + 1;
-    }
+    EXPECT_EQ("", faultIn(err)) << err;
+    const char* missing = stepMissing(err, "Game play started", steps);
+    EXPECT_EQ(nullptr, missing) << missing << " in its turn";
 }
 
 // The first profile's Fast and Fun record in the save.
