@@ -29,13 +29,16 @@ std::string bootUntil(const std::string& marker) {
     return text;
 }
 
-// The boot's part, then the mode's script, as one script file in the storage's folder.
-std::string script(const TempNand& nand, const std::string& marker, const char* mode) {
+// The boot's part, then the mode's scripts, as one script file in the storage's folder.
+std::string script(const TempNand& nand, const std::string& marker, const std::vector<const char*>& parts) {
     const std::string path = nand.root() + "/script.txt";
     std::ofstream out(path);
-    std::ifstream in(mode);
-    EXPECT_TRUE(in.good()) << mode;
-    out << bootUntil(marker) << in.rdbuf();
+    out << bootUntil(marker);
+    for (const char* part : parts) {
+        std::ifstream in(part);
+        EXPECT_TRUE(in.good()) << part;
+        out << in.rdbuf();
+    }
     return path;
 }
 
@@ -66,7 +69,7 @@ QLFastAndFunData savedRecord(const TempNand& nand) {
 
 TEST(Modes, FastAndFunKeepsASolvedPuzzleAsTheBestRunAndAWrongNumberEndsTheNextRun) {
     TempNand nand;
-    play(nand, script(nand, kMainMenu, QUORLIN_FASTANDFUN_SOLVE_SCRIPT), 1300,
+    play(nand, script(nand, kMainMenu, {QUORLIN_FASTANDFUN_SOLVE_SCRIPT}), 1300,
          {"QLFastAndFun::Activate", "STARTING PUZZLE 0", "CONTINUE\n", "OnGameOver\n",
           "QLSound::PlaySoundEffect no.41 ", "SaveData: Saving", "SAVE SUCCESS"});
     QLFastAndFunData record = savedRecord(nand);
@@ -74,37 +77,51 @@ TEST(Modes, FastAndFunKeepsASolvedPuzzleAsTheBestRunAndAWrongNumberEndsTheNextRu
     EXPECT_EQ(0, record.m_mostIntermediatePuzzlesComplete);
 
     // A later start of the game: the same profile, a new run, a wrong number.
-    play(nand, script(nand, kProfileScreen, QUORLIN_FASTANDFUN_MISTAKE_SCRIPT), 900,
+    play(nand, script(nand, kProfileScreen, {QUORLIN_FASTANDFUN_MISTAKE_SCRIPT}), 900,
          {"QLFastAndFun::Activate", "STARTING PUZZLE 0", "CONTINUE\n", "QLFastAndFun::OnError",
           "QLSound::PlaySoundEffect no.43 ", "PushUI: Activating fast_and_fun_menu"});
     record = savedRecord(nand);
     EXPECT_EQ(1, record.m_mostBeginnerPuzzlesComplete) << "the best run stays";
 }
 
-TEST(Modes, HeadToHeadPlaysASprintAndAMarathonToTheirEndsAndLeavesTheSaveAsItWas) {
-    // The save as the boot leaves it, from the boot's part alone.
-    TempNand before;
-    {
-        const std::string path = before.root() + "/boot.txt";
-        std::ofstream(path) << bootUntil(kMainMenu);
-        play(before, path, 640, {"SAVE SUCCESS"});
-    }
-    const std::vector<unsigned char> saved = TempNand::read(before.home("save.dat"));
-    ASSERT_FALSE(saved.empty());
-
+// The save as the boot leaves it, from the boot's part alone.
+std::vector<unsigned char> savedByTheBoot() {
     TempNand nand;
-    play(nand, script(nand, kMainMenu, QUORLIN_HEADTOHEAD_SCRIPT), 3900,
-         {"QLHeadToHead::Activate", "PushUI: Activating head_to_head_profile_select",
-          "PushUI: Activating head_to_head_menu", "NEW SPRINT", "CONTINUE\n",
-          // Five wrong numbers in turn, each costing a life: ANA's third ends the match.
-          "LIVES 2 - 3", "Swap ANA -> Guest", "LIVES 2 - 2", "Swap Guest -> ANA", "LIVES 1 - 2", "Swap ANA -> Guest",
-          "LIVES 1 - 1", "Swap Guest -> ANA", "LIVES 0 - 1",
-          // Two minutes each; ANA's three mistakes cost her 90 seconds, and her clock runs out.
-          "NEW MARATHON 120.000000,8", "CONTINUE\n", "Marathon\n", "Marathon\n", "Marathon\n",
-          "QLSound::PlaySoundEffect no.35 ", "QLSound::PlaySoundEffect no.34 ",
-          // Back out through both players' choices to the front end.
-          "QLHeadToHead::Deactivate", "Activating sub game 0", "PushUI: Activating main_menu"});
-    EXPECT_TRUE(saved == TempNand::read(nand.home("save.dat"))) << "the matches leave the save byte for byte";
+    const std::string path = nand.root() + "/boot.txt";
+    std::ofstream(path) << bootUntil(kMainMenu);
+    play(nand, path, 640, {"SAVE SUCCESS"});
+    return TempNand::read(nand.home("save.dat"));
+}
+
+// ANA against the guest from the main menu, then the match's own script, back out to the front
+// end: the steps of the players' choice, the match's and the way out must show in order, and the
+// save must be as the boot left it.
+void playMatch(const char* match, int frames, std::vector<const char*> steps) {
+    const std::vector<unsigned char> saved = savedByTheBoot();
+    ASSERT_FALSE(saved.empty());
+    steps.insert(steps.begin(), {"QLHeadToHead::Activate", "PushUI: Activating head_to_head_profile_select",
+                                 "PushUI: Activating head_to_head_menu"});
+    for (const char* step : {"QLHeadToHead::Deactivate", "Activating sub game 0", "PushUI: Activating main_menu"})
+        steps.push_back(step);
+    TempNand nand;
+    play(nand, script(nand, kMainMenu, {QUORLIN_HEADTOHEAD_PLAYERS_SCRIPT, match}), frames, steps);
+    EXPECT_TRUE(saved == TempNand::read(nand.home("save.dat"))) << "the match leaves the save byte for byte";
+}
+
+TEST(Modes, HeadToHeadSprintEndsWhenAPlayerHasNoLifeLeft) {
+    playMatch(QUORLIN_HEADTOHEAD_SPRINT_SCRIPT, 1550,
+              {"NEW SPRINT", "CONTINUE\n",
+               // Five wrong numbers in turn, each costing a life: ANA's third ends the match.
+               "LIVES 2 - 3", "Swap ANA -> Guest", "LIVES 2 - 2", "Swap Guest -> ANA", "LIVES 1 - 2",
+               "Swap ANA -> Guest", "LIVES 1 - 1", "Swap Guest -> ANA", "LIVES 0 - 1"});
+}
+
+TEST(Modes, HeadToHeadMarathonEndsWhenAClockRunsOut) {
+    playMatch(QUORLIN_HEADTOHEAD_MARATHON_SCRIPT, 3300,
+              {"NEW MARATHON 120.000000,8", "CONTINUE\n",
+               // ANA's three mistakes cost her 90 seconds; her clock ticks its last seconds away.
+               "Marathon\n", "Marathon\n", "Marathon\n", "QLSound::PlaySoundEffect no.35 ",
+               "QLSound::PlaySoundEffect no.34 "});
 }
 
 } // namespace
