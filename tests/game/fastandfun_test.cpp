@@ -26,9 +26,16 @@ using modekit::ModeKit;
 
 namespace {
 
+// Every cell of a 6 by 6 grid: a Sudoku with no given, which the deal of a run blanks anywhere.
+std::vector<int> AllCells() {
+    std::vector<int> cells;
+    for (int i = 0; i < 36; ++i) cells.push_back(i);
+    return cells;
+}
+
 // One puzzle of each kind in the bank's easiest set.
 std::vector<qtools::BankPuzzle> Bank() {
-    return {{1, -1, 0, puzzlefixtures::sudoku(6, {5})},
+    return {{1, -1, 0, puzzlefixtures::sudoku(6, AllCells())},
             {2, -1, 0, puzzlefixtures::fitword(false)},
             {3, -1, 0, puzzlefixtures::crossword(false)},
             {4, -1, 0, puzzlefixtures::wordsearch()}};
@@ -214,6 +221,7 @@ TEST(FastAndFun, AWrongEntryThatFillsTheGridEndsTheRunOnceOnTheRealPuzzles) {
     for (int kind : {QL_PUZZLE_SUDOKU, QL_PUZZLE_CROSSWORD}) {
         SCOPED_TRACE(kind);
         Rig r;
+        QLProfile::GetRandomGen().seed(11);  // the deal's blanks
         r.kit.services.realScreens = kind;
         if (kind == QL_PUZZLE_CROSSWORD) {
             // Sudoku, Fitword, then the Crossword.

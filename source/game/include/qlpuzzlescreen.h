@@ -4,8 +4,9 @@
 // Every puzzle screen keeps one contract: SetPuzzle(record, game mode), Play, Reset, GetState
 // (0 not started, 1 playing, 4 complete), GetTime, GetPuzzleId, SavePuzzleState and
 // LoadPuzzleState over the 210-byte area of a stored puzzle, IsContinueScreenOpen, IsGridFull,
-// GetNumErrors and RemoveErrors (all but the Wordsearch), and the signals GameOverSignal, ValidEntrySignal, InvalidEntrySignal, GamePauseSignal and
-// HelpSignal; the word puzzles also take the record's spell-out. QLPuzzleScreenOf adapts any
+// GetNumErrors and RemoveErrors (all but the Wordsearch), and the signals GameOverSignal,
+// ValidEntrySignal, InvalidEntrySignal, GamePauseSignal and HelpSignal; the word puzzles also take
+// the record's spell-out. QLPuzzleScreenOf adapts any
 // screen class that keeps it; QLCreatePuzzleScreen makes the one of a type flag.
 #pragma once
 #include "framework/lsigslot.h"
