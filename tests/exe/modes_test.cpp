@@ -2,7 +2,8 @@
 // (tests/scripts/boot.txt) up to its profile screen or its main menu, then a mode's script, headless
 // over a storage folder of the test's own. Each run must end well, pass its steps in their order,
 // and leave the save as the mode should: Fast and Fun keeps its best run, Head to Head writes
-// nothing at all.
+// nothing at all. No script depends on the puzzles dealt: the debug key solves, and the wrong
+// entries are ones no grid can take.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -29,8 +30,10 @@ std::string bootUntil(const std::string& marker) {
     return text;
 }
 
-// The boot's part, then the mode's scripts, as one script file in the storage's folder.
-std::string script(const TempNand& nand, const std::string& marker, const std::vector<const char*>& parts) {
+// The boot's part, then the mode's scripts, then `more`, as one script file in the storage's
+// folder.
+std::string script(const TempNand& nand, const std::string& marker, const std::vector<const char*>& parts,
+                   const std::string& more = "") {
     const std::string path = nand.root() + "/script.txt";
     std::ofstream out(path);
     out << bootUntil(marker);
@@ -39,7 +42,21 @@ std::string script(const TempNand& nand, const std::string& marker, const std::v
         EXPECT_TRUE(in.good()) << part;
         out << in.rdbuf();
     }
+    out << more;
     return path;
+}
+
+// A wrong number in a Fast and Fun Sudoku, wherever the deal left its blanks: every cell in turn
+// is given two numbers (keys 1 then 2 of a 6 by 6 pad, which are keys 2 and 3 of a 9 by 9 one),
+// and a blank cannot take both. The points cover every cell of a 6 by 6 grid and the first six
+// rows of a 9 by 9 one, and none of them lies on a button of the game-over screen that follows.
+std::string aWrongNumber() {
+    std::string lines;
+    for (int y : {90, 126, 162, 202, 238, 265})
+        for (int x : {70, 105, 129, 165, 205, 241, 281, 317, 365})
+            lines += "click " + std::to_string(x) + " " + std::to_string(y) +
+                     "\nwait 2\nclick 500 272\nwait 2\nclick 535 272\nwait 2\n";
+    return lines + "wait 30\n";
 }
 
 const char* const kProfileScreen = "# The front end opens on the profile screen";
@@ -67,17 +84,20 @@ QLFastAndFunData savedRecord(const TempNand& nand) {
     return block.profile[0].fastandfunData;
 }
 
+// A new profile named as the debug profile, so that the debug key completes its Sudoku whatever
+// grid is dealt; then, in a later start, a wrong number in the next run's Sudoku.
 TEST(Modes, FastAndFunKeepsASolvedPuzzleAsTheBestRunAndAWrongNumberEndsTheNextRun) {
     TempNand nand;
-    play(nand, script(nand, kMainMenu, {QUORLIN_FASTANDFUN_SOLVE_SCRIPT}), 1300,
-         {"QLFastAndFun::Activate", "STARTING PUZZLE 0", "CONTINUE\n", "OnGameOver\n",
-          "QLSound::PlaySoundEffect no.41 ", "SaveData: Saving", "SAVE SUCCESS"});
+    play(nand, script(nand, kProfileScreen, {QUORLIN_FASTANDFUN_SOLVE_SCRIPT}), 1100,
+         {"Profile 0 now valid", "QLFastAndFun::Activate", "STARTING PUZZLE 0", "CONTINUE\n",
+          "Debug: Completing sudoku game", "OnGameOver\n", "QLSound::PlaySoundEffect no.41 ", "SaveData: Saving",
+          "SAVE SUCCESS"});
     QLFastAndFunData record = savedRecord(nand);
     EXPECT_EQ(1, record.m_mostBeginnerPuzzlesComplete);
     EXPECT_EQ(0, record.m_mostIntermediatePuzzlesComplete);
 
     // A later start of the game: the same profile, a new run, a wrong number.
-    play(nand, script(nand, kProfileScreen, {QUORLIN_FASTANDFUN_MISTAKE_SCRIPT}), 900,
+    play(nand, script(nand, kProfileScreen, {QUORLIN_FASTANDFUN_MISTAKE_SCRIPT}, aWrongNumber()), 1500,
          {"QLFastAndFun::Activate", "STARTING PUZZLE 0", "CONTINUE\n", "QLFastAndFun::OnError",
           "QLSound::PlaySoundEffect no.43 ", "PushUI: Activating fast_and_fun_menu"});
     record = savedRecord(nand);
@@ -118,7 +138,7 @@ TEST(Modes, HeadToHeadSprintEndsWhenAPlayerHasNoLifeLeft) {
 
 TEST(Modes, HeadToHeadMarathonEndsWhenAClockRunsOut) {
     playMatch(QUORLIN_HEADTOHEAD_MARATHON_SCRIPT, 3300,
-              {"NEW MARATHON 120.000000,8", "CONTINUE\n",
+              {"NEW MARATHON 120.000000,4", "CONTINUE\n",
                // ANA's three mistakes cost her 90 seconds; her clock ticks its last seconds away.
                "Marathon\n", "Marathon\n", "Marathon\n", "QLSound::PlaySoundEffect no.35 ",
                "QLSound::PlaySoundEffect no.34 "});
