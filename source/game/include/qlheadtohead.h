@@ -82,6 +82,9 @@ private:
     void UpdateProfile();
     // The turn or error screen over the puzzle: "bg" and "menu" pushed, the clock held.
     void PushTurnScreen();
+    // The menu's screen of the code for the player on turn (who just played), the turn passed to
+    // the other, and the screen pushed over the puzzle.
+    void PassTurn(int player1Code, int player2Code);
     // The menu alone over the backdrop, in place of the top layer.
     void ShowMenuInPlaceOfTop();
     // Everything the mode hears from the puzzle screen, off.

@@ -185,6 +185,12 @@ void QLHeadToHead::PushTurnScreen() {
     m_menuLayer->PushUI(m_modeUI);
 }
 
+void QLHeadToHead::PassTurn(int player1Code, int player2Code) {
+    GetMenu()->PostGameMenu(m_turn == 0 ? player1Code : player2Code);
+    m_turn = 1 - m_turn;
+    PushTurnScreen();
+}
+
 void QLHeadToHead::UpdateProfile() {
     QLHeadToHeadData* data = GetWorld()->GetProfile()->GetHeadToHeadData();
     // Whoever would win now: only meaningful once the match has ended.
@@ -302,14 +308,7 @@ void QLHeadToHead::OnValidEntry() {
     const bool full = m_gameUI && m_gameUI->IsGridFull();
     if (!full) {
         UpdateProfile();
-        if (m_turn == 1) {
-            GetMenu()->PostGameMenu(QLHeadToHeadMenu::kPlayer2Right);
-            m_turn = 0;
-        } else {
-            GetMenu()->PostGameMenu(QLHeadToHeadMenu::kPlayer1Right);
-            m_turn = 1;
-        }
-        PushTurnScreen();
+        PassTurn(QLHeadToHeadMenu::kPlayer1Right, QLHeadToHeadMenu::kPlayer2Right);
         // The menus' look while a turn screen is up, as for every screen between turns.
         SetBackground(0);
     }
@@ -350,14 +349,7 @@ void QLHeadToHead::OnError() {
             m_bMatchOver = true;
             ShowMenuInPlaceOfTop();
         } else {
-            if (m_turn == 1) {
-                GetMenu()->PostGameMenu(QLHeadToHeadMenu::kPlayer2LostLife);
-                m_turn = 0;
-            } else {
-                GetMenu()->PostGameMenu(QLHeadToHeadMenu::kPlayer1LostLife);
-                m_turn = 1;
-            }
-            PushTurnScreen();
+            PassTurn(QLHeadToHeadMenu::kPlayer1LostLife, QLHeadToHeadMenu::kPlayer2LostLife);
         }
     } else {
         lLogFmt("Marathon\n");

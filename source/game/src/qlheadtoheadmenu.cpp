@@ -150,22 +150,18 @@ void QLHeadToHeadMenu::Build() {
     m_player1Lives = m_player2Lives = 0;
     m_player1Time = m_player2Time = 0;
 
-    // A right entry: the name of the player who plays next, passed the remote.
-    const auto correct = [&](const char** next, TUIButton*& button) {
+    // A right entry, or a Sprint mistake (a life lost): then the name of the player who plays
+    // next, passed the remote.
+    const auto turn = [&](bool mistake, const char** next, TUIButton*& button) {
         TUIScreen* screen = AddScreen();
-        AddText(screen, Text(TEXT_CORRECT), 0.5f, 0.25f, false, false);
-        AddText(screen, TUIString(lText::Text(TEXT_HAND_OVER), TUIStringParam(next)), 0.5f, 0.4f, false, false);
-        AddText(screen, TUIString("%s", TUIStringParam(next)), 0.5f, 0.6f, false, false);
-        AddText(screen, Text(TEXT_PRESS_CONTINUE), 0.5f, 0.67f, false, false);
-        button = AddButton(screen, Text(TEXT_CONTINUE), 0.5f, 0.83f, false, 256);
-        return screen;
-    };
-    // A Sprint mistake: a life lost, and the same for the player who plays next.
-    const auto sprintError = [&](const char** next, TUIButton*& button) {
-        TUIScreen* screen = AddScreen();
-        AddText(screen, Text(TEXT_WRONG), 0.5f, 0.2f, false, false);
-        AddText(screen, Text(TEXT_LOSE_A_LIFE), 0.5f, 0.3f, false, false);
-        AddText(screen, TUIString(lText::Text(TEXT_HAND_OVER), TUIStringParam(next)), 0.5f, 0.37f, false, false);
+        if (mistake) {
+            AddText(screen, Text(TEXT_WRONG), 0.5f, 0.2f, false, false);
+            AddText(screen, Text(TEXT_LOSE_A_LIFE), 0.5f, 0.3f, false, false);
+        } else {
+            AddText(screen, Text(TEXT_CORRECT), 0.5f, 0.25f, false, false);
+        }
+        AddText(screen, TUIString(lText::Text(TEXT_HAND_OVER), TUIStringParam(next)), 0.5f, mistake ? 0.37f : 0.4f,
+                false, false);
         AddText(screen, TUIString("%s", TUIStringParam(next)), 0.5f, 0.6f, false, false);
         AddText(screen, Text(TEXT_PRESS_CONTINUE), 0.5f, 0.67f, false, false);
         button = AddButton(screen, Text(TEXT_CONTINUE), 0.5f, 0.83f, false, 256);
@@ -194,10 +190,10 @@ void QLHeadToHeadMenu::Build() {
         return screen;
     };
 
-    m_player1CorrectScreen = correct(&m_player2Name, m_player1CorrectContinueButton);
-    m_player2CorrectScreen = correct(&m_player1Name, m_player2CorrectContinueButton);
-    m_player1SprintErrorScreen = sprintError(&m_player2Name, m_player1SprintErrorContinueButton);
-    m_player2SprintErrorScreen = sprintError(&m_player1Name, m_player2SprintErrorContinueButton);
+    m_player1CorrectScreen = turn(false, &m_player2Name, m_player1CorrectContinueButton);
+    m_player2CorrectScreen = turn(false, &m_player1Name, m_player2CorrectContinueButton);
+    m_player1SprintErrorScreen = turn(true, &m_player2Name, m_player1SprintErrorContinueButton);
+    m_player2SprintErrorScreen = turn(true, &m_player1Name, m_player2SprintErrorContinueButton);
     m_player1MarathonErrorScreen = marathonError(&m_player1Name, m_player1MarathonErrorContinueButton);
     m_player2MarathonErrorScreen = marathonError(&m_player2Name, m_player2MarathonErrorContinueButton);
 
