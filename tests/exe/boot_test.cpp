@@ -112,13 +112,9 @@ TEST(Boot, ThenPausesGetsHelpAndAHintOpensHomeGivesUpAndSavesAWordsearch) {
         "PushUI: Activating profile_menu\n",  // the main menu's back
         "QLGame  : Game play ended\n",
     };
-    size_t at = err.find("Game play started");
-    ASSERT_NE(std::string::npos, at);
-    for (const char* step : steps) {
-        const size_t next = err.find(step, at);
-        ASSERT_NE(std::string::npos, next) << step << " in its turn";
-        at = next + 1;
-    }
+    const std::vector<const char*> inOrder(std::begin(steps), std::end(steps));
+    const char* missing = stepMissing(err, "Game play started", inOrder);
+    EXPECT_EQ(nullptr, missing) << missing << " in its turn";
 }
 
 } // namespace

@@ -37,6 +37,27 @@ inline int runQuorlin(const std::string& args, std::string* err, const std::stri
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// What a run wrote that says it did not end well: a fatal assertion or a sanitizer's report; empty
+// when there is none.
+inline std::string faultIn(const std::string& err) {
+    for (const char* fault : {"Assertion :", "AddressSanitizer", "LeakSanitizer", "runtime error:", "ThreadSanitizer"})
+        if (err.find(fault) != std::string::npos) return fault;
+    return "";
+}
+
+// The first of the steps that the log does not show in its turn, after `from`; null when every
+// one shows in order (each found after the one before it).
+inline const char* stepMissing(const std::string& log, const char* from, const std::vector<const char*>& steps) {
+    size_t at = log.find(from);
+    if (at == std::string::npos) return from;
+    for (const char* step : steps) {
+        const size_t next = log.find(step, at);
+        if (next == std::string::npos) return step;
+        at = next + 1;
+    }
+    return nullptr;
+}
+
 // The names of the files in a folder (the frames quorlin dumped there), sorted.
 inline std::vector<std::string> framesIn(const std::string& dir) {
     std::vector<std::string> names;

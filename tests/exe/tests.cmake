@@ -78,3 +78,15 @@ target_compile_definitions(exe_quickblast_test PRIVATE QUORLIN_EXE="$<TARGET_FIL
   QUORLIN_QUICKBLAST_RESTART_SCRIPT="${PROJECT_SOURCE_DIR}/tests/scripts/quickblast_restart.txt"
   QUORLIN_QUICKBLAST_FRAMES="${PROJECT_BINARY_DIR}/quickblast_frames" QUORLIN_GOLDEN_DIR="${PROJECT_SOURCE_DIR}/tests/golden")
 add_dependencies(exe_quickblast_test quorlin disc)
+# Fast and Fun and Head to Head end to end on the sample disc: the boot's script up to its
+# profile screen or main menu, then tests/scripts/fastandfun_solve.txt or fastandfun_mistake.txt,
+# or headtohead_players.txt and headtohead_sprint.txt or headtohead_marathon.txt.
+quorlin_test(exe_modes_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/modes_test.cpp LIBS quorlin_game)
+target_compile_definitions(exe_modes_test PRIVATE QUORLIN_EXE="$<TARGET_FILE:quorlin>"
+  QUORLIN_SAMPLE_DISC="${PROJECT_BINARY_DIR}/disc" QUORLIN_BOOT_SCRIPT="${PROJECT_SOURCE_DIR}/tests/scripts/boot.txt"
+  QUORLIN_FASTANDFUN_SOLVE_SCRIPT="${PROJECT_SOURCE_DIR}/tests/scripts/fastandfun_solve.txt"
+  QUORLIN_FASTANDFUN_MISTAKE_SCRIPT="${PROJECT_SOURCE_DIR}/tests/scripts/fastandfun_mistake.txt"
+  QUORLIN_HEADTOHEAD_PLAYERS_SCRIPT="${PROJECT_SOURCE_DIR}/tests/scripts/headtohead_players.txt"
+  QUORLIN_HEADTOHEAD_SPRINT_SCRIPT="${PROJECT_SOURCE_DIR}/tests/scripts/headtohead_sprint.txt"
+  QUORLIN_HEADTOHEAD_MARATHON_SCRIPT="${PROJECT_SOURCE_DIR}/tests/scripts/headtohead_marathon.txt")
+add_dependencies(exe_modes_test quorlin disc)

@@ -245,8 +245,8 @@ TEST_F(WorldTest, AStandInModeGoesBackToTheFrontEndFromItsNextTick) {
     Add(new QLStandInSubGame("QLTournament", true));  // the real modes stay on their menus
     Add(new QLStandInSubGame("QLQuickBlast", true));
     Add(new QLStandInSubGame("QLSimplyPuzzle", true));
-    Add(new QLFastAndFun);
-    Add(new QLHeadToHead);
+    Add(new QLStandInSubGame("QLFastAndFun", true));
+    Add(new QLStandInSubGame("QLHeadToHead", true));
     const char* names[] = {"QLTournament", "QLQuickBlast", "QLSimplyPuzzle", "QLFastAndFun", "QLHeadToHead"};
     world()->BeginPlay();
     for (int mode = 1; mode <= 5; ++mode) {

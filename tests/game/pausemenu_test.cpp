@@ -18,6 +18,7 @@
 #include "qltournament.h"
 #include "report_capture.h"
 #include "screen_driver.h"
+#include "tarko/platform/llog.h"
 #include "ui_fixture.h"
 
 using namespace Tarko_lib;
@@ -195,7 +196,7 @@ TEST_F(PauseMenuWorldTest, AbandonThenNoThenBackResumesBeforeLeaving) {
     EXPECT_FALSE(paused());
     EXPECT_FALSE(menu->m_quitMode);
     const std::string& text = log.text();
-    const size_t unpause = text.find("QLFastAndFun::UnPause (stand-in)");
+    const size_t unpause = text.find("Resumed at: ");
     ASSERT_NE(std::string::npos, unpause);
     EXPECT_LT(unpause, text.find("ResumePuzzle with the menu up"));
 }
@@ -207,7 +208,7 @@ TEST_F(PauseMenuWorldTest, ResumeLeavesFirstThenResumes) {
     ASSERT_TRUE(driver.play(menuClick(row(0))));
     EXPECT_FALSE(paused());
     const std::string& text = log.text();
-    const size_t unpause = text.find("QLHeadToHead::UnPause (stand-in)");
+    const size_t unpause = text.find("QLHeadToHead::UnPause");
     ASSERT_NE(std::string::npos, unpause);
     EXPECT_LT(unpause, text.find("ResumePuzzle with the menu down"));
 }

@@ -73,3 +73,8 @@ quorlin_screen_test(game_tournament_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/tourn
 target_include_directories(game_tournament_test PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 quorlin_screen_test(game_tournamentmenu_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/tournamentmenu_test.cpp)
 quorlin_screen_test(game_quickblast_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/quickblast_test.cpp)
+# Fast and Fun and Head to Head on the mode kit, with their menus.
+quorlin_screen_test(game_fastandfun_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/fastandfun_test.cpp)
+target_include_directories(game_fastandfun_test PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+quorlin_screen_test(game_headtohead_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/headtohead_test.cpp)
+target_include_directories(game_headtohead_test PRIVATE ${CMAKE_CURRENT_LIST_DIR})

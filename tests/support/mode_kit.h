@@ -23,10 +23,13 @@
 //   * the game generator's 32-bit draws: `services.draws` answers first, in order, then the
 //     game's own generator;
 //   * the puzzle screens: a FakePuzzleScreen for every kind unless `services.realScreens` holds
-//     the kind's flag (the game's own screen then; Sudoku and Wordsearch have theirs).
-// - FakePuzzleScreen: a puzzle screen whose state, time, id, counts and saved state the test sets, that
-//   fires each of its five signals on demand (also from inside its widget's tick, as a real
-//   screen does), and writes every call the mode makes to `services.screenCalls`.
+//     the kind's flag (the game's own screen then; Sudoku and Wordsearch have theirs);
+//     `services.onSetPuzzle` runs inside every fake screen's SetPuzzle (to see what the mode set
+//     up before it).
+// - FakePuzzleScreen: a puzzle screen whose state, time, id, counts, saved state, error count,
+//   full grid and intro panel the test sets, that fires each of its five signals on demand (also
+//   from inside its widget's tick, as a real screen does), and writes every call the mode makes
+//   to `services.screenCalls`.
 // - The active profile 0 over a zeroed save record, named as asked (the debug profile
 //   ZUMBRELK or any other), and the real pause menu "pause_menu"; "help_menu" is a stand-in.
 // - `log`, an EffectRecorder (effect_recorder.h) capturing the debug output from the start: the
@@ -43,6 +46,7 @@
 #include <string.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -103,8 +107,9 @@ public:
 
 class FakePuzzleScreen : public QLPuzzleScreen {
 public:
-    FakePuzzleScreen(int typeFlag, std::vector<std::string>* calls, FakePuzzleScreen** last)
-        : m_typeFlag(typeFlag), m_calls(calls), m_last(last) {}
+    FakePuzzleScreen(int typeFlag, std::vector<std::string>* calls, FakePuzzleScreen** last,
+                     const std::function<void(int gameMode)>* onSetPuzzle = nullptr)
+        : m_typeFlag(typeFlag), m_calls(calls), m_last(last), m_onSetPuzzle(onSetPuzzle) {}
     ~FakePuzzleScreen() override {
         if (*m_last == this) *m_last = nullptr;
     }
@@ -115,6 +120,7 @@ public:
     void SetPuzzle(Puzzle* puzzle, int gameMode) override {
         puzzleId = IdOf(puzzle);
         Record("SetPuzzle " + std::to_string(puzzleId) + " mode " + std::to_string(gameMode));
+        if (m_onSetPuzzle && *m_onSetPuzzle) (*m_onSetPuzzle)(gameMode);
     }
     void SetSpellout(SpelloutData* spellout) override {
         Record(std::string("SetSpellout ") + (spellout ? spellout->word : "none"));
@@ -141,12 +147,17 @@ public:
         loaded.assign(buffer, buffer + size);
         return loadResult;
     }
-    bool IsContinueScreenOpen() override { return false; }
-    bool IsGridFull() override { return state == 4; }
+    bool IsContinueScreenOpen() override { return continueOpen; }
+    bool IsGridFull() override { return gridFull || state == 4; }
     // Answers `tally`; keeps the game mode asked for.
     QLPuzzleTally GetTally(int gameMode) override {
         tallyMode = gameMode;
         return tally;
+    }
+    int GetNumErrors() override { return errors; }
+    void RemoveErrors() override {
+        Record("RemoveErrors");
+        errors = 0;
     }
 
     lSignal0<>& GameOverSignal() override { return m_gameOver; }
@@ -177,6 +188,9 @@ public:
     int loadResult = 1;
     QLPuzzleTally tally;  // what GetTally answers
     int tallyMode = -1;   // the game mode of the last GetTally
+    int errors = 0;             // wrong entries standing
+    bool gridFull = false;      // full also while state is 4
+    bool continueOpen = false;  // the intro panel shows
     std::vector<u8> loaded;
     FakeScreenUI ui;
 
@@ -196,6 +210,7 @@ private:
     int m_typeFlag;
     std::vector<std::string>* m_calls;
     FakePuzzleScreen** m_last;
+    const std::function<void(int)>* m_onSetPuzzle;
     lSignal0<> m_gameOver, m_validEntry, m_invalidEntry, m_pause, m_help;
 };
 
@@ -241,7 +256,7 @@ public:
     }
     QLPuzzleScreen* CreatePuzzleScreen(int typeFlag) override {
         if (realScreens & typeFlag) return QLModeServices::CreatePuzzleScreen(typeFlag);
-        m_screen = new FakePuzzleScreen(typeFlag, &screenCalls, &m_screen);
+        m_screen = new FakePuzzleScreen(typeFlag, &screenCalls, &m_screen, &onSetPuzzle);
         return m_screen;
     }
 
@@ -256,6 +271,7 @@ public:
     bool exhausted = false;
     int realScreens = 0;  // type flags played on the game's own screens
     std::vector<u32> draws;  // the generator's next outputs, in order
+    std::function<void(int gameMode)> onSetPuzzle;
 
 private:
     static constexpr const char* kBankFile = "wii/kit_bank.lql";
@@ -335,10 +351,11 @@ public:
     // The disc: the texts, the effects, the pointer, the toolkit's and list menus' sprites and
     // fonts, the anagram's, and `sprites` more; the bank of `puzzles` (FakeServices); profile 0
     // active over a zeroed record named `profileName`; the world with a front-end stand-in as
-    // sub-game 0 and the real pause menu.
+    // sub-game 0 and the real pause menu. `texts`: disc texts of the test's own by id (the others
+    // are "T<id>").
     explicit ModeKit(const std::vector<qtools::BankPuzzle>& puzzles, const char* profileName = kPlayerName,
-                     const std::vector<std::string>& sprites = {}) {
-        driver.disc.addTexts();
+                     const std::vector<std::string>& sprites = {}, const std::map<int, std::string>& texts = {}) {
+        driver.disc.addTexts(FixtureDisc::kTextCount, texts);
         driver.disc.addEffects();
         std::vector<std::string> names = anagramSprites();
         names.insert(names.end(), sprites.begin(), sprites.end());

@@ -84,6 +84,10 @@ public:
 
 protected:
     void RemoveAllScreens();
+    // The sounds the menus share: a button pressed (the back sound for a back button, else the
+    // confirmation) and a button highlighted (the selection, or the error sound when disabled).
+    static void PlayPressSound(const TUIButton* button);
+    static void PlaySelectSound(const TUIButton* button);
 };
 
 class QLMode : public QLSubGame, public lHasSlots<> {
@@ -112,12 +116,14 @@ public:
     void ResetPuzzle() override;
     void AbandonPuzzle() override;
 
-    // Heads-up signals.
-    void TickUI(float dt);
+    // Heads-up signals. TickUI: the running bonus widget, else the menu, and the front end once
+    // the menu closed.
+    virtual void TickUI(float dt);
     virtual void RenderUI();
     // The menu's help button: the help screen over the menu.
     void OnHelp();
     // The puzzle's (or the anagram's) signals.
+    // The pause menu over the top layer; a mode with a clock also holds it.
     virtual void OnGamePause();
     void OnHowToPlay();
     void OnGameOver();

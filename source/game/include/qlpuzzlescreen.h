@@ -4,8 +4,9 @@
 // Every puzzle screen keeps one contract: SetPuzzle(record, game mode), Play, Reset, GetState
 // (0 not started, 1 playing, 4 complete), GetTime, GetPuzzleId, SavePuzzleState and
 // LoadPuzzleState over the 210-byte area of a stored puzzle, IsContinueScreenOpen, IsGridFull,
-// and the signals GameOverSignal, ValidEntrySignal, InvalidEntrySignal, GamePauseSignal and
-// HelpSignal; the word puzzles also take the record's spell-out. QLPuzzleScreenOf adapts any
+// GetNumErrors and RemoveErrors (all but the Wordsearch), and the signals GameOverSignal,
+// ValidEntrySignal, InvalidEntrySignal, GamePauseSignal and HelpSignal; the word puzzles also take
+// the record's spell-out. QLPuzzleScreenOf adapts any
 // screen class that keeps it; QLCreatePuzzleScreen makes the one of a type flag.
 #pragma once
 #include "framework/lsigslot.h"
@@ -38,6 +39,17 @@ inline const QLPuzzleKind* QLPuzzleKindOf(int flag) {
     for (const QLPuzzleKind& kind : kQLPuzzleKinds)
         if (kind.flag == flag) return &kind;
     return nullptr;
+}
+
+// The type flag after another in the modes' rotation: Sudoku, Fitword, Crossword, Wordsearch,
+// Sudoku again; Sudoku after any other value (0 before a first puzzle).
+inline int QLNextPuzzleType(int flag) {
+    switch (flag) {
+    case QL_PUZZLE_SUDOKU: return QL_PUZZLE_FITWORD;
+    case QL_PUZZLE_FITWORD: return QL_PUZZLE_CROSSWORD;
+    case QL_PUZZLE_CROSSWORD: return QL_PUZZLE_WORDSEARCH;
+    default: return QL_PUZZLE_SUDOKU;
+    }
 }
 
 // The kind of a bank type (1 to 4); null for any other value.
@@ -84,6 +96,10 @@ public:
     virtual bool IsGridFull() = 0;
     // The counts of the rules behind the screen; zeros before it has any.
     virtual QLPuzzleTally GetTally(int gameMode) = 0;
+    // Wrong entries since the last clear, and their removal (the count starts again); a kind
+    // that keeps no such count (the Wordsearch) answers 0 and removes nothing.
+    virtual int GetNumErrors() { return 0; }
+    virtual void RemoveErrors() {}
 
     virtual lSignal0<>& GameOverSignal() = 0;
     virtual lSignal0<>& ValidEntrySignal() = 0;
@@ -148,6 +164,13 @@ public:
             for (int kind = 0; kind < 3; ++kind) tally.hintsUsed[kind] = rules->GetMaxHints(gameMode, kind) - left[kind];
         }
         return tally;
+    }
+    int GetNumErrors() override {
+        if constexpr (requires(Screen& s) { s.GetNumErrors(); }) return m_screen.GetNumErrors();
+        else return 0;
+    }
+    void RemoveErrors() override {
+        if constexpr (requires(Screen& s) { s.RemoveErrors(); }) m_screen.RemoveErrors();
     }
 
     lSignal0<>& GameOverSignal() override { return m_screen.GameOverSignal; }

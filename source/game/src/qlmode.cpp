@@ -74,6 +74,14 @@ void QLModeMenu::RemoveAllScreens() {
     while (m_screenList.Size() > 0) RemoveScreen(m_screenList.Last());
 }
 
+void QLModeMenu::PlayPressSound(const TUIButton* button) {
+    QLSound::PlaySoundEffect(button->m_bBack ? QL_SFX_FE_BACK : QL_SFX_FE_CONFIRM_SELECTION);
+}
+
+void QLModeMenu::PlaySelectSound(const TUIButton* button) {
+    QLSound::PlaySoundEffect(button->m_bEnabled ? QL_SFX_FE_CHANGE_SELECTION : QL_SFX_FE_ERROR);
+}
+
 void QLModeMenu::Rebuild() {
     if (m_languageBuilt == QLProfileManager::GetLanguageUpdateID()) return;
     RebuildAlways();

@@ -55,3 +55,9 @@ list(APPEND QUORLIN_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/qlquickblast.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qlquickblastmenu.cpp
 )
+list(APPEND QUORLIN_GAME_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/qlfastandfunmenu.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qlfastandfun.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qlheadtoheadmenu.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qlheadtohead.cpp
+)
