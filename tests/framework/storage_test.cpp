@@ -652,7 +652,9 @@ TEST(StorageCrash, AProgramKilledWhileSavingLeavesTheOldOrTheNewBlock) {
             }
             _exit(0);
         }
-        usleep(std::uniform_int_distribution<unsigned>(0, 3000)(random));
+        // Half the kills within 3 ms of the start (before or at the first saves), half within
+        // 30 ms (among later ones), so that both kinds happen however busy the machine is.
+        usleep(std::uniform_int_distribution<unsigned>(0, round % 2 ? 30000 : 3000)(random));
         kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(child, waitpid(child, &status, 0));
