@@ -292,7 +292,7 @@ void spanFast(const DrawConfig& cfg, const Span& span) {
                 colorRow(cx, dc, n, dst, cfg.orMask);
             } else if (opaque) {
                 u32 v = (u32)(cx[0] >> 16) | (u32)(cx[1] >> 16) << 8 | (u32)(cx[2] >> 16) << 16 | (u32)(cx[3] >> 16) << 24;
-                std::fill(dst, dst + n, v | cfg.orMask);
+                fillRow(dst, (size_t)n, v | cfg.orMask);
             } else {
                 colorRow(cx, dc, n, col, 0);
                 shadeRow(dst, col, n, nullptr, false, B == Blend::Alpha, cfg.orMask);

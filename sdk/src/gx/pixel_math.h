@@ -116,5 +116,8 @@ void sampleNearestRow(const SamplerView& v, s32 s, s32 t, s32 ds, s32 dt, int n,
 void sampleLinearRow(const SamplerView& v, s32 s, s32 t, s32 ds, s32 dt, int n, u32* out);
 // n colours from 8.16 channels c stepping dc, with orMask's bits set.
 void colorRow(const s32 c[4], const s32 dc[4], int n, u32* out, u32 orMask);
+// n words of value (the frame's clears, which are seldom one byte repeated, so memset rarely
+// serves).
+void fillRow(u32* dst, size_t n, u32 value);
 
 } // namespace sdkgx

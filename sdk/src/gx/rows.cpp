@@ -7,6 +7,7 @@
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #define GX_HAVE_AVX2 1
+#define GX_AVX2 __attribute__((target("avx2")))
 #endif
 
 namespace sdkgx {
@@ -16,6 +17,9 @@ int g_vectorLevel = -1;
 int vectorLevel() {
     if (g_vectorLevel < 0) {
 #if defined(GX_HAVE_AVX2)
+        // The platform may start (and clear the frame) before the program's constructors have
+        // run, the one that fills in what the processor supports among them.
+        __builtin_cpu_init();
         g_vectorLevel = __builtin_cpu_supports("avx2") ? 2 : 1;
 #elif defined(__SSE2__)
         g_vectorLevel = 1;
@@ -52,7 +56,7 @@ inline u32 shadeOne(u32 s, u32 d, const u32* color, bool blend, u32 orMask) {
 
 #if defined(GX_HAVE_AVX2)
 #define GX_KERNEL_NAME shadeAvx2
-#define GX_KERNEL_TARGET __attribute__((target("avx2")))
+#define GX_KERNEL_TARGET GX_AVX2
 #define GX_KERNEL_PIXELS 8
 #define VEC __m256i
 #define V(op) _mm256_##op
@@ -82,6 +86,38 @@ void shadeRows(u32* dst, int dstStride, const u32* src, int srcStride, int n, in
 
 void shadeRow(u32* dst, const u32* src, int n, const u32* colors, bool perPixel, bool blend, u32 orMask) {
     shadeRows(dst, 0, src, 0, n, 1, colors, perPixel, blend, orMask);
+}
+
+#if defined(GX_HAVE_AVX2)
+namespace {
+GX_AVX2 size_t fillAvx2(u32* dst, size_t n, u32 value) {
+    const __m256i v = _mm256_set1_epi32((int)value);
+    size_t i = 0;
+    for (; i + 32 <= n; i += 32) {
+        _mm256_storeu_si256((__m256i*)(dst + i), v);
+        _mm256_storeu_si256((__m256i*)(dst + i + 8), v);
+        _mm256_storeu_si256((__m256i*)(dst + i + 16), v);
+        _mm256_storeu_si256((__m256i*)(dst + i + 24), v);
+    }
+    for (; i + 8 <= n; i += 8) _mm256_storeu_si256((__m256i*)(dst + i), v);
+    return i;
+}
+} // namespace
+#endif
+
+void fillRow(u32* dst, size_t n, u32 value) {
+    size_t i = 0;
+    const int level = vectorLevel();
+#if defined(GX_HAVE_AVX2)
+    if (level >= 2) i = fillAvx2(dst, n, value);
+#endif
+#if defined(__SSE2__)
+    if (level >= 1) {
+        const __m128i v = _mm_set1_epi32((int)value);
+        for (; i + 4 <= n; i += 4) _mm_storeu_si128((__m128i*)(dst + i), v);
+    }
+#endif
+    for (; i < n; ++i) dst[i] = value;
 }
 
 void sampleNearestRow(const SamplerView& v, s32 s, s32 t, s32 ds, s32 dt, int n, u32* out) {
@@ -185,45 +221,69 @@ void sampleLinearRow(const SamplerView& v, s32 s, s32 t, s32 ds, s32 dt, int n, 
     }
 }
 
+// The colour rows keep each pixel's four channels (8.16, between 0 and 255.99 along the whole
+// row, as set-up clamps a span's ends) in four 32-bit lanes, so that packing the integer parts
+// down to bytes lays the pixels out as the frame holds them.
+#if defined(GX_HAVE_AVX2)
+namespace {
+// Eight pixels a step: pixels i and i + 4 share a register, one in each 128-bit half (the
+// halves pack apart); answers the pixels written.
+GX_AVX2 int colorAvx2(const s32 c[4], const s32 dc[4], int n, u32* out, u32 orMask) {
+    const __m128i d1 = _mm_loadu_si128((const __m128i*)dc);
+    const __m256i d = _mm256_broadcastsi128_si256(d1);
+    const __m256i step = _mm256_slli_epi32(d, 3);
+    const __m256i orv = _mm256_set1_epi32((int)orMask);
+    __m256i v0 = _mm256_add_epi32(_mm256_broadcastsi128_si256(_mm_loadu_si128((const __m128i*)c)),
+                                  _mm256_inserti128_si256(_mm256_setzero_si256(), _mm_slli_epi32(d1, 2), 1));
+    __m256i v1 = _mm256_add_epi32(v0, d), v2 = _mm256_add_epi32(v1, d), v3 = _mm256_add_epi32(v2, d);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i p01 = _mm256_packs_epi32(_mm256_srli_epi32(v0, 16), _mm256_srli_epi32(v1, 16));
+        const __m256i p23 = _mm256_packs_epi32(_mm256_srli_epi32(v2, 16), _mm256_srli_epi32(v3, 16));
+        _mm256_storeu_si256((__m256i*)(out + i), _mm256_or_si256(_mm256_packus_epi16(p01, p23), orv));
+        v0 = _mm256_add_epi32(v0, step), v1 = _mm256_add_epi32(v1, step);
+        v2 = _mm256_add_epi32(v2, step), v3 = _mm256_add_epi32(v3, step);
+    }
+    return i;
+}
+} // namespace
+#endif
+
 void colorRow(const s32 c[4], const s32 dc[4], int n, u32* out, u32 orMask) {
-    s32 r = c[0], g = c[1], b = c[2], a = c[3];
     if ((dc[0] | dc[1] | dc[2] | dc[3]) == 0) {
-        u32 v = (u32)(r >> 16) | (u32)(g >> 16) << 8 | (u32)(b >> 16) << 16 | (u32)(a >> 16) << 24 | orMask;
-        for (int i = 0; i < n; ++i) out[i] = v;
+        fillRow(out, (size_t)n, (u32)(c[0] >> 16) | (u32)(c[1] >> 16) << 8 | (u32)(c[2] >> 16) << 16 |
+                                    (u32)(c[3] >> 16) << 24 | orMask);
         return;
     }
     int i = 0;
+    const int level = vectorLevel();
+#if defined(GX_HAVE_AVX2)
+    if (level >= 2 && n >= 8) i = colorAvx2(c, dc, n, out, orMask);
+#endif
+    s32 v[4];
+    for (int k = 0; k < 4; ++k) v[k] = (s32)((u32)c[k] + (u32)i * (u32)dc[k]);
 #if defined(__SSE2__)
-    if (vectorLevel() >= 1) {
-        // Each channel for four pixels in 32-bit lanes.
-        const __m128i k = _mm_set_epi32(3, 2, 1, 0);
+    if (level >= 1 && n - i >= 4) {
+        // Four pixels a step, one a register.
+        const __m128i d = _mm_loadu_si128((const __m128i*)dc);
+        const __m128i step = _mm_slli_epi32(d, 2);
         const __m128i orv = _mm_set1_epi32((int)orMask);
-        auto lanes = [&](s32 v, s32 d) {
-            __m128i dv = _mm_set1_epi32(d);
-            // v + k d without a 32-bit multiply: k d is 0, d, 2d, 3d.
-            __m128i kd = _mm_and_si128(_mm_cmpgt_epi32(k, _mm_setzero_si128()), dv);
-            kd = _mm_add_epi32(kd, _mm_and_si128(_mm_cmpgt_epi32(k, _mm_set1_epi32(1)), dv));
-            kd = _mm_add_epi32(kd, _mm_and_si128(_mm_cmpgt_epi32(k, _mm_set1_epi32(2)), dv));
-            return _mm_add_epi32(_mm_set1_epi32(v), kd);
-        };
-        __m128i rv = lanes(r, dc[0]), gv = lanes(g, dc[1]), bv = lanes(b, dc[2]), av = lanes(a, dc[3]);
-        const __m128i dr = _mm_set1_epi32((s32)(4u * (u32)dc[0])), dg = _mm_set1_epi32((s32)(4u * (u32)dc[1]));
-        const __m128i db = _mm_set1_epi32((s32)(4u * (u32)dc[2])), da = _mm_set1_epi32((s32)(4u * (u32)dc[3]));
+        __m128i v0 = _mm_loadu_si128((const __m128i*)v);
+        __m128i v1 = _mm_add_epi32(v0, d), v2 = _mm_add_epi32(v1, d), v3 = _mm_add_epi32(v2, d);
+        const int from = i;
         for (; i + 4 <= n; i += 4) {
-            __m128i px = _mm_or_si128(_mm_or_si128(_mm_srli_epi32(rv, 16), _mm_slli_epi32(_mm_srli_epi32(gv, 16), 8)),
-                                      _mm_or_si128(_mm_slli_epi32(_mm_srli_epi32(bv, 16), 16),
-                                                   _mm_slli_epi32(_mm_srli_epi32(av, 16), 24)));
-            _mm_storeu_si128((__m128i*)(out + i), _mm_or_si128(px, orv));
-            rv = _mm_add_epi32(rv, dr), gv = _mm_add_epi32(gv, dg), bv = _mm_add_epi32(bv, db), av = _mm_add_epi32(av, da);
+            const __m128i p01 = _mm_packs_epi32(_mm_srli_epi32(v0, 16), _mm_srli_epi32(v1, 16));
+            const __m128i p23 = _mm_packs_epi32(_mm_srli_epi32(v2, 16), _mm_srli_epi32(v3, 16));
+            _mm_storeu_si128((__m128i*)(out + i), _mm_or_si128(_mm_packus_epi16(p01, p23), orv));
+            v0 = _mm_add_epi32(v0, step), v1 = _mm_add_epi32(v1, step);
+            v2 = _mm_add_epi32(v2, step), v3 = _mm_add_epi32(v3, step);
         }
-        r = (s32)((u32)r + (u32)i * (u32)dc[0]), g = (s32)((u32)g + (u32)i * (u32)dc[1]);
-        b = (s32)((u32)b + (u32)i * (u32)dc[2]), a = (s32)((u32)a + (u32)i * (u32)dc[3]);
+        for (int k = 0; k < 4; ++k) v[k] = (s32)((u32)v[k] + (u32)(i - from) * (u32)dc[k]);
     }
 #endif
     for (; i < n; ++i) {
-        out[i] = (u32)(r >> 16) | (u32)(g >> 16) << 8 | (u32)(b >> 16) << 16 | (u32)(a >> 16) << 24 | orMask;
-        r = (s32)((u32)r + (u32)dc[0]), g = (s32)((u32)g + (u32)dc[1]);
-        b = (s32)((u32)b + (u32)dc[2]), a = (s32)((u32)a + (u32)dc[3]);
+        out[i] = (u32)(v[0] >> 16) | (u32)(v[1] >> 16) << 8 | (u32)(v[2] >> 16) << 16 | (u32)(v[3] >> 16) << 24 | orMask;
+        for (int k = 0; k < 4; ++k) v[k] = (s32)((u32)v[k] + (u32)dc[k]);
     }
 }
 
