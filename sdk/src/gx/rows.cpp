@@ -2,6 +2,8 @@
 // modulating, blending and storing a run of pixels. Each works on several pixels at once with
 // SSE2 where the compiler offers it, and has a plain loop otherwise; both compute the integers
 // pixel_math.h defines, so the bytes are the same either way.
+#include <string.h>
+
 #include "pixel_math.h"
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -67,7 +69,88 @@ inline u32 shadeOne(u32 s, u32 d, const u32* color, bool blend, u32 orMask) {
 #include "shade_kernel.inc"
 #endif
 
+// The lanes of one pixel for the YUV kernels (see yuv_kernel.inc): four 16-bit values each,
+// the weights widened to 0..256.
+struct YuvLanes {
+    long long c0, k0, k1, k2;
+};
+
+#if defined(__SSE2__)
+#define GX_KERNEL_NAME yuvSse2
+#define GX_KERNEL_TARGET
+#define GX_KERNEL_PIXELS 4
+#define VEC __m128i
+#define V(op) _mm_##op
+#define VZERO() _mm_setzero_si128()
+#define VLOAD(p) _mm_loadu_si128((const __m128i*)(p))
+#define VSTORE(p, v) _mm_storeu_si128((__m128i*)(p), v)
+#define VAND(a, b) _mm_and_si128(a, b)
+#define VOR(a, b) _mm_or_si128(a, b)
+#define VXOR(a, b) _mm_xor_si128(a, b)
+#define VANDNOT(a, b) _mm_andnot_si128(a, b)
+#include "yuv_kernel.inc"
+#endif
+
+#if defined(GX_HAVE_AVX2)
+#define GX_KERNEL_NAME yuvAvx2
+#define GX_KERNEL_TARGET GX_AVX2
+#define GX_KERNEL_PIXELS 8
+#define VEC __m256i
+#define V(op) _mm256_##op
+#define VZERO() _mm256_setzero_si256()
+#define VLOAD(p) _mm256_loadu_si256((const __m256i*)(p))
+#define VSTORE(p, v) _mm256_storeu_si256((__m256i*)(p), v)
+#define VAND(a, b) _mm256_and_si256(a, b)
+#define VOR(a, b) _mm256_or_si256(a, b)
+#define VXOR(a, b) _mm256_xor_si256(a, b)
+#define VANDNOT(a, b) _mm256_andnot_si256(a, b)
+#include "yuv_kernel.inc"
+#endif
+
 } // namespace
+
+void yuvRow(const YuvConstants& k, const u32* tu, const u32* tv, const u32* ty, u32* dst, int n, u32 writeMask,
+            u32 orMask) {
+    int i = 0;
+    const int level = vectorLevel();
+#if defined(__SSE2__)
+    if (level >= 1) {
+        YuvLanes lanes{};
+        auto pack = [](const int v[4]) {
+            u64 x = 0;
+            for (int c = 0; c < 4; ++c) x |= (u64)(u16)v[c] << (16 * c);
+            return (long long)x;
+        };
+        int c0[4], k0[4], k1[4], k2[4];
+        for (int c = 0; c < 4; ++c) {
+            c0[c] = k.c0[c];
+            k0[c] = k.k0[c] + (k.k0[c] >> 7);
+            k1[c] = k.k1[c] + (k.k1[c] >> 7);
+            k2[c] = k.k2[c] + (k.k2[c] >> 7);
+        }
+        lanes = YuvLanes{pack(c0), pack(k0), pack(k1), pack(k2)};
+#if defined(GX_HAVE_AVX2)
+        if (level >= 2) i = yuvAvx2(lanes, tu, tv, ty, dst, n, writeMask, orMask);
+#endif
+        i += yuvSse2(lanes, tu + i, tv + i, ty + i, dst + i, n - i, writeMask, orMask);
+    }
+#endif
+    for (; i < n; ++i) {
+        const u32 u = tu[i], v = tv[i], y = ty[i];
+        int p[3];
+        for (int c = 0; c < 3; ++c) {
+            const int s0 = clampInt(k.c0[c] + lerpC(0, (int)((u >> (8 * c)) & 0xFF), k.k0[c]), -1024, 1023);
+            const int s1 = clampInt((s0 + lerpC(0, (int)((v >> (8 * c)) & 0xFF), k.k1[c])) * 2, -1024, 1023);
+            p[c] = clampInt(s1 + (int)((y >> (8 * c)) & 0xFF), 0, 255);
+        }
+        const int a0 = clampInt(k.c0[3] - lerpC(0, (int)(u >> 24), k.k0[3]), -1024, 1023);
+        const int a1 = clampInt(a0 - lerpC(0, (int)(v >> 24), k.k1[3]), -1024, 1023);
+        const int a2 = clampInt(a1 + (int)(y >> 24), 0, 255);
+        u32 out = 0;
+        for (int c = 0; c < 3; ++c) out |= (u32)lerpC(a2, p[c], k.k2[c]) << (8 * c);
+        dst[i] = (out & writeMask) | (dst[i] & ~writeMask) | orMask;
+    }
+}
 
 void shadeRows(u32* dst, int dstStride, const u32* src, int srcStride, int n, int rows, const u32* colors,
                bool perPixel, bool blend, u32 orMask) {
@@ -120,9 +203,50 @@ void fillRow(u32* dst, size_t n, u32 value) {
     for (; i < n; ++i) dst[i] = value;
 }
 
+#if defined(GX_HAVE_AVX2)
+namespace {
+// Eight texels a step from a row read at most one texel a pixel apart (0 <= ds <= 1 texel), every
+// one inside the row: the eight come from the eight texels at the first one's column, picked by
+// a permutation, while those lie inside the row. Answers the texels written.
+GX_AVX2 int magnifyAvx2(const u32* row, int width, s32 s, s32 ds, int n, u32* out) {
+    const __m256i step = _mm256_set1_epi32((s32)(8u * (u32)ds));
+    __m256i sv = _mm256_add_epi32(_mm256_set1_epi32(s), _mm256_mullo_epi32(_mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0),
+                                                                          _mm256_set1_epi32(ds)));
+    int i = 0;
+    for (; i + 8 <= n; i += 8, s = (s32)((u32)s + 8u * (u32)ds)) {
+        const int first = s >> 16;
+        if (first + 8 > width) break;
+        const __m256i index = _mm256_sub_epi32(_mm256_srai_epi32(sv, 16), _mm256_set1_epi32(first));
+        const __m256i texels = _mm256_loadu_si256((const __m256i*)(row + first));
+        _mm256_storeu_si256((__m256i*)(out + i), _mm256_permutevar8x32_epi32(texels, index));
+        sv = _mm256_add_epi32(sv, step);
+    }
+    return i;
+}
+} // namespace
+#endif
+
 void sampleNearestRow(const SamplerView& v, s32 s, s32 t, s32 ds, s32 dt, int n, u32* out) {
     if (dt == 0) {
         const u32* row = v.texels + (size_t)v.wrapY(t >> 16) * v.width;
+        // A run that stays inside the row needs no wrapping (in either mode a column inside the
+        // row is its own): the common case of a picture drawn whole, at its size or larger.
+        const s64 last = (s64)s + (s64)(n - 1) * ds;
+        if (n > 0 && ds >= 0 && s >= 0 && last < ((s64)v.width << 16)) {
+            int i = 0;
+            if (ds == 0x10000) {
+                memcpy(out, row + (s >> 16), (size_t)n * 4);
+                return;
+            }
+#if defined(GX_HAVE_AVX2)
+            if (ds <= 0x10000 && vectorLevel() >= 2) {
+                i = magnifyAvx2(row, v.width, s, ds, n, out);
+                s = (s32)((u32)s + (u32)i * (u32)ds);
+            }
+#endif
+            for (; i < n; ++i, s = (s32)((u32)s + (u32)ds)) out[i] = row[s >> 16];
+            return;
+        }
         for (int i = 0; i < n; ++i, s = (s32)((u32)s + (u32)ds)) out[i] = row[v.wrapX(s >> 16)];
         return;
     }

@@ -10,6 +10,10 @@
 #include "gx_private.h"
 #include "host_alloc.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace sdkgx {
 namespace {
 
@@ -69,25 +73,45 @@ void tileSize(u32 format, int* tw, int* th) {
     *th = 4;
 }
 
-// Walks the tiles of an image: fn(x, y, tile byte offset of the texel) for every texel inside
-// the image.
+// Walks the tiles of an image: fn(x, y, tile byte offset, k) for every texel inside the image,
+// k being the texel's index inside its tile (for RGBA8, inside each of the AR and GB halves).
 template <typename Fn>
 void forEachTexel(u32 format, int width, int height, Fn fn) {
     int tw, th;
     tileSize(format, &tw, &th);
-    int bpp = format == GX_TF_RGBA8 ? 4 : (format == GX_TF_RGB565 ? 2 : 1);
     size_t tileBytes = format == GX_TF_RGBA8 ? 64 : 32;
-    int tilesX = (width + tw - 1) / tw;
-    for (int y = 0; y < height; ++y) {
-        int ty = y / th, iy = y % th;
-        for (int x = 0; x < width; ++x) {
-            int tx = x / tw, ix = x % tw;
-            size_t tile = ((size_t)ty * tilesX + tx) * tileBytes;
-            int k = iy * tw + ix;
-            // For RGBA8, k is the texel's index inside its tile (the AR and GB halves).
-            fn(x, y, tile, k, bpp);
+    size_t tile = 0;
+    for (int y0 = 0; y0 < height; y0 += th) {
+        for (int x0 = 0; x0 < width; x0 += tw, tile += tileBytes) {
+            for (int iy = 0; iy < th && y0 + iy < height; ++iy)
+                for (int ix = 0; ix < tw && x0 + ix < width; ++ix) fn(x0 + ix, y0 + iy, tile, iy * tw + ix);
         }
     }
+}
+
+// I8: the intensity in every channel, eight texels (a tile's row) at a time where the row is
+// whole.
+void decodeI8(const u8* src, int width, int height, u32* out) {
+#if defined(__SSE2__)
+    if (width % 8 == 0 && vectorLevel() >= 1) {
+        const int tilesX = width / 8;
+        for (int y = 0; y < height; ++y) {
+            const u8* tileRow = src + (size_t)(y / 4) * tilesX * 32 + (size_t)(y % 4) * 8;
+            u32* o = out + (size_t)y * width;
+            for (int tx = 0; tx < tilesX; ++tx, o += 8) {
+                const __m128i b = _mm_loadl_epi64((const __m128i*)(tileRow + (size_t)tx * 32));
+                const __m128i pairs = _mm_unpacklo_epi8(b, b);
+                _mm_storeu_si128((__m128i*)o, _mm_unpacklo_epi16(pairs, pairs));
+                _mm_storeu_si128((__m128i*)(o + 4), _mm_unpackhi_epi16(pairs, pairs));
+            }
+        }
+        return;
+    }
+#endif
+    forEachTexel(GX_TF_I8, width, height, [&](int x, int y, size_t tile, int k) {
+        u32 i = src[tile + k];
+        out[(size_t)y * width + x] = rgba(i, i, i, i);
+    });
 }
 
 void decode(Entry& e) {
@@ -97,21 +121,18 @@ void decode(Entry& e) {
     int w = e.width;
     switch (e.format) {
     case GX_TF_RGBA8:
-        forEachTexel(e.format, e.width, e.height, [&](int x, int y, size_t tile, int k, int) {
+        forEachTexel(e.format, e.width, e.height, [&](int x, int y, size_t tile, int k) {
             const u8* t = src + tile;
             out[(size_t)y * w + x] = rgba(t[2 * k + 1], t[32 + 2 * k], t[32 + 2 * k + 1], t[2 * k]);
         });
         break;
     case GX_TF_RGB565:
-        forEachTexel(e.format, e.width, e.height, [&](int x, int y, size_t tile, int k, int) {
+        forEachTexel(e.format, e.width, e.height, [&](int x, int y, size_t tile, int k) {
             out[(size_t)y * w + x] = fromRGB565(be16(src + tile + 2 * k));
         });
         break;
     case GX_TF_I8:
-        forEachTexel(e.format, e.width, e.height, [&](int x, int y, size_t tile, int k, int) {
-            u32 i = src[tile + k];
-            out[(size_t)y * w + x] = rgba(i, i, i, i);
-        });
+        decodeI8(src, e.width, e.height, out);
         break;
     case GX_TF_C8: {
         u32 palette[256];
@@ -125,7 +146,7 @@ void decode(Entry& e) {
                        : e.lutFormat == GX_TL_RGB565 ? fromRGB565(word)
                                                      : fromIA8(word);
         }
-        forEachTexel(e.format, e.width, e.height, [&](int x, int y, size_t tile, int k, int) {
+        forEachTexel(e.format, e.width, e.height, [&](int x, int y, size_t tile, int k) {
             out[(size_t)y * w + x] = palette[src[tile + k]];
         });
         break;
