@@ -332,6 +332,7 @@ void spanYuv(const DrawConfig& cfg, const Span& span) {
         k.k1[c] = cfg.konst[1][c];
         k.k2[c] = cfg.konst[3][c];
     }
+    yuvLanes(k);
     u32 texels[3][kRun];
     for (int x = span.x0; x < span.x1; x += kRun) {
         int n = std::min(kRun, span.x1 - x);

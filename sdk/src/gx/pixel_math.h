@@ -119,11 +119,15 @@ void sampleLinearRow(const SamplerView& v, s32 s, s32 t, s32 ds, s32 dt, int n, 
 // n colours from 8.16 channels c stepping dc, with orMask's bits set.
 void colorRow(const s32 c[4], const s32 dc[4], int n, u32* out, u32 orMask);
 // The movie's conversion from three planes' texels to colour (the combiner's four YUV stages
-// folded): C0 the constant register, K0, K1 and K2 the stages' constants (K2's alpha unused).
+// folded): C0 the constant register, K0, K1 and K2 the stages' constants (K2's alpha unused),
+// and the same as the vector kernels take them (yuvLanes).
 struct YuvConstants {
     s16 c0[4];
     u8 k0[4], k1[4], k2[4];
+    long long lanes[4];
 };
+// Fills k.lanes from the rest.
+void yuvLanes(YuvConstants& k);
 // n pixels from the texels of the U, V and Y planes, written under writeMask with orMask's
 // bits set.
 void yuvRow(const YuvConstants& k, const u32* tu, const u32* tv, const u32* ty, u32* dst, int n, u32 writeMask,

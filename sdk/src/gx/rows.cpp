@@ -69,12 +69,6 @@ inline u32 shadeOne(u32 s, u32 d, const u32* color, bool blend, u32 orMask) {
 #include "shade_kernel.inc"
 #endif
 
-// The lanes of one pixel for the YUV kernels (see yuv_kernel.inc): four 16-bit values each,
-// the weights widened to 0..256.
-struct YuvLanes {
-    long long c0, k0, k1, k2;
-};
-
 #if defined(__SSE2__)
 #define GX_KERNEL_NAME yuvSse2
 #define GX_KERNEL_TARGET
@@ -109,31 +103,27 @@ struct YuvLanes {
 
 } // namespace
 
+void yuvLanes(YuvConstants& k) {
+    // Four 16-bit lanes, R to A from the low one up; the weights widened to 0..256.
+    for (int lane = 0; lane < 4; ++lane) {
+        k.lanes[lane] = 0;
+        for (int c = 0; c < 4; ++c) {
+            const u8 w = lane == 1 ? k.k0[c] : lane == 2 ? k.k1[c] : k.k2[c];
+            const u16 v = lane == 0 ? (u16)k.c0[c] : (u16)(w + (w >> 7));
+            k.lanes[lane] |= (long long)((u64)v << (16 * c));
+        }
+    }
+}
+
 void yuvRow(const YuvConstants& k, const u32* tu, const u32* tv, const u32* ty, u32* dst, int n, u32 writeMask,
             u32 orMask) {
     int i = 0;
     const int level = vectorLevel();
-#if defined(__SSE2__)
-    if (level >= 1) {
-        YuvLanes lanes{};
-        auto pack = [](const int v[4]) {
-            u64 x = 0;
-            for (int c = 0; c < 4; ++c) x |= (u64)(u16)v[c] << (16 * c);
-            return (long long)x;
-        };
-        int c0[4], k0[4], k1[4], k2[4];
-        for (int c = 0; c < 4; ++c) {
-            c0[c] = k.c0[c];
-            k0[c] = k.k0[c] + (k.k0[c] >> 7);
-            k1[c] = k.k1[c] + (k.k1[c] >> 7);
-            k2[c] = k.k2[c] + (k.k2[c] >> 7);
-        }
-        lanes = YuvLanes{pack(c0), pack(k0), pack(k1), pack(k2)};
 #if defined(GX_HAVE_AVX2)
-        if (level >= 2) i = yuvAvx2(lanes, tu, tv, ty, dst, n, writeMask, orMask);
+    if (level >= 2) i = yuvAvx2(k, tu, tv, ty, dst, n, writeMask, orMask);
 #endif
-        i += yuvSse2(lanes, tu + i, tv + i, ty + i, dst + i, n - i, writeMask, orMask);
-    }
+#if defined(__SSE2__)
+    if (level >= 1) i += yuvSse2(k, tu + i, tv + i, ty + i, dst + i, n - i, writeMask, orMask);
 #endif
     for (; i < n; ++i) {
         const u32 u = tu[i], v = tv[i], y = ty[i];

@@ -35,6 +35,28 @@ size_t s_cachedBytes = 0;
 u64 s_useCounter = 0;
 constexpr size_t kCacheBudget = 64u << 20;  // decoded bytes kept before the least used go
 
+// The texel buffers of the images last forgotten, for the next ones decoded: an image replaced
+// by another of its size (a movie's next picture, a sprite page recycled) then takes memory
+// that is already there instead of new memory the system must first clear and map.
+sdkhost::HostVector<sdkhost::HostVector<u32>> s_spare;
+constexpr size_t kMaxSpare = 4;
+
+void keepSpare(sdkhost::HostVector<u32>&& texels) {
+    if (s_spare.size() == kMaxSpare) s_spare.erase(s_spare.begin());
+    s_spare.push_back(std::move(texels));
+}
+
+// A buffer of n texels, their values not to be relied on.
+sdkhost::HostVector<u32> texelBuffer(size_t n) {
+    for (size_t i = s_spare.size(); i-- > 0;) {
+        if (s_spare[i].size() != n) continue;
+        sdkhost::HostVector<u32> v = std::move(s_spare[i]);
+        s_spare.erase(s_spare.begin() + (long)i);
+        return v;
+    }
+    return sdkhost::HostVector<u32>(n);
+}
+
 inline u32 rgba(u32 r, u32 g, u32 b, u32 a) { return r | g << 8 | b << 16 | a << 24; }
 inline u16 be16(const u8* p) { return (u16)(p[0] << 8 | p[1]); }
 inline u32 expand5(u32 v) { return v << 3 | v >> 2; }
@@ -115,7 +137,8 @@ void decodeI8(const u8* src, int width, int height, u32* out) {
 }
 
 void decode(Entry& e) {
-    e.texels.assign((size_t)e.width * e.height, 0);
+    // Every texel is written below.
+    e.texels = texelBuffer((size_t)e.width * e.height);
     u32* out = e.texels.data();
     const u8* src = e.image;
     int w = e.width;
@@ -167,6 +190,7 @@ void evict() {
         // Images drawn with in the current draw stay.
         if (s_cache[oldest]->lastUse == s_useCounter) return;
         s_cachedBytes -= s_cache[oldest]->texels.size() * 4;
+        keepSpare(std::move(s_cache[oldest]->texels));
         s_cache.erase(s_cache.begin() + (long)oldest);
     }
 }
@@ -186,6 +210,7 @@ void textureForget(const void* addr, size_t size) {
         Entry& e = *s_cache[i];
         if (overlaps(e.image, e.size, p, size) || (e.lut && overlaps(e.lut, (size_t)e.lutEntries * 2, p, size))) {
             s_cachedBytes -= e.texels.size() * 4;
+            keepSpare(std::move(e.texels));
             s_cache.erase(s_cache.begin() + (long)i);
         } else {
             ++i;
@@ -195,6 +220,7 @@ void textureForget(const void* addr, size_t size) {
 
 void textureReset() {
     s_cache.clear();
+    s_spare.clear();
     s_cachedBytes = 0;
 }
 
