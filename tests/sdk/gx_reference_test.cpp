@@ -66,6 +66,9 @@ void drawScene(unsigned seed, bool cutout, int prims = 24) {
     for (int prim = 0; prim < prims; ++prim) {
         bool textured = rng() % 3 != 0;
         bool persp = rng() % 4 == 0;
+        // Cut-out scenes switch the frame's format too, so that pixels without an opaque alpha
+        // meet draws that force it.
+        if (cutout) GXSetPixelFmt(rng() % 2 ? GX_PF_RGBA6_Z24 : GX_PF_RGB8_Z24, GX_ZC_LINEAR);
         if (persp) perspective(1, 100);
         else ortho(160, 120);
         directFormat(textured);
