@@ -53,6 +53,8 @@ inline u32 shadeOne(u32 s, u32 d, const u32* color, bool blend, u32 orMask) {
 #define VLOAD(p) _mm_loadu_si128((const __m128i*)(p))
 #define VSTORE(p, v) _mm_storeu_si128((__m128i*)(p), v)
 #define VOR(a, b) _mm_or_si128(a, b)
+#define VALL(v, m) (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, m), m)) == 0xFFFF)
+#define VNONE(v, m) (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, m), _mm_setzero_si128())) == 0xFFFF)
 #include "shade_kernel.inc"
 #endif
 
@@ -66,6 +68,8 @@ inline u32 shadeOne(u32 s, u32 d, const u32* color, bool blend, u32 orMask) {
 #define VLOAD(p) _mm256_loadu_si256((const __m256i*)(p))
 #define VSTORE(p, v) _mm256_storeu_si256((__m256i*)(p), v)
 #define VOR(a, b) _mm256_or_si256(a, b)
+#define VALL(v, m) _mm256_testc_si256(v, m)
+#define VNONE(v, m) _mm256_testz_si256(v, m)
 #include "shade_kernel.inc"
 #endif
 
