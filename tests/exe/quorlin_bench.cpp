@@ -51,49 +51,20 @@ namespace {
 
 // The boot script's part from the title on starts at this line.
 constexpr const char* kTitleLine = "# The title, until A.";
-// From the Sudoku screen in play: the puzzle given up, a Wordsearch dealt and given up, and a
-// Sudoku dealt again, past its intro panel (the buttons as tests/scripts/play.txt presses them).
-constexpr const char* kDealAgain = R"(
-wait 20
-point 108 438
-wait 2
-click 108 438
-wait 30
-point 320 210
-wait 2
-click 320 210
-wait 40
-wait 2
-click 320 210
-wait 60
-point 160 210
-wait 2
-click 160 210
-wait 40
-point 320 266
-wait 2
-click 320 266
-wait 40
-point 128 465
-wait 2
-click 128 465
-wait 30
-point 320 210
-wait 2
-click 320 210
-wait 40
-wait 2
-click 320 210
-wait 60
-point 160 210
-wait 2
-click 160 210
-wait 40
-point 320 266
-wait 2
-click 320 266
-wait 40
-)";
+// From a puzzle screen in play whose menu button is at (x, y): the puzzle given up, and Simply
+// Puzzle's next one dealt, past its intro panel (the buttons as tests/scripts/play.txt presses
+// them).
+std::string GiveUpAndDealNext(int x, int y) {
+    char script[512];
+    snprintf(script, sizeof script,
+             "wait 20\npoint %d %d\nwait 2\nclick %d %d\nwait 30\n"  // the pause menu
+             "point 320 210\nwait 2\nclick 320 210\nwait 40\n"        // give up
+             "wait 2\nclick 320 210\nwait 60\n"                         // yes: the main menu
+             "point 160 210\nwait 2\nclick 160 210\nwait 40\n"        // Simply Puzzle
+             "point 320 266\nwait 2\nclick 320 266\nwait 40\n",       // the intro's Continue
+             x, y, x, y);
+    return script;
+}
 constexpr int kMaxDeals = 20;
 
 QLMainState g_state;
@@ -199,8 +170,10 @@ void StartToTitle(benchmark::State& st) {
 void Sudoku(benchmark::State& st) {
     const int size = (int)st.range(0);
     std::string why;
+    // From the Sudoku screen: a Wordsearch dealt and given up in turn, and a Sudoku dealt again.
+    const std::string dealAgain = GiveUpAndDealNext(108, 438) + GiveUpAndDealNext(128, 465);
     for (int deal = 0; g_started && SudokuOnScreen() != size && deal < kMaxDeals; ++deal)
-        if (!PlayScript(kDealAgain, why)) break;
+        if (!PlayScript(dealAgain, why)) break;
     if (!g_started || SudokuOnScreen() != size) {
         st.SkipWithError(("no Sudoku of this size was dealt" + (why.empty() ? "" : ": " + why)).c_str());
         return;

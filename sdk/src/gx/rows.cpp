@@ -41,40 +41,10 @@ inline u32 shadeOne(u32 s, u32 d, const u32* color, bool blend, u32 orMask) {
 }
 
 
-// The shading kernels, one body (shade_kernel.inc, which undefines its parameters) at two
-// widths.
+// The vector kernels, each one body (shade_kernel.inc, yuv_kernel.inc) at two widths: the
+// widths' macros (named in the kernels' comments) are defined once for both kernels and
+// undefined by kernel_width_end.inc.
 #if defined(__SSE2__)
-#define GX_KERNEL_NAME shadeSse2
-#define GX_KERNEL_TARGET
-#define GX_KERNEL_PIXELS 4
-#define VEC __m128i
-#define V(op) _mm_##op
-#define VZERO() _mm_setzero_si128()
-#define VLOAD(p) _mm_loadu_si128((const __m128i*)(p))
-#define VSTORE(p, v) _mm_storeu_si128((__m128i*)(p), v)
-#define VOR(a, b) _mm_or_si128(a, b)
-#define VALL(v, m) (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, m), m)) == 0xFFFF)
-#define VNONE(v, m) (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, m), _mm_setzero_si128())) == 0xFFFF)
-#include "shade_kernel.inc"
-#endif
-
-#if defined(GX_HAVE_AVX2)
-#define GX_KERNEL_NAME shadeAvx2
-#define GX_KERNEL_TARGET GX_AVX2
-#define GX_KERNEL_PIXELS 8
-#define VEC __m256i
-#define V(op) _mm256_##op
-#define VZERO() _mm256_setzero_si256()
-#define VLOAD(p) _mm256_loadu_si256((const __m256i*)(p))
-#define VSTORE(p, v) _mm256_storeu_si256((__m256i*)(p), v)
-#define VOR(a, b) _mm256_or_si256(a, b)
-#define VALL(v, m) _mm256_testc_si256(v, m)
-#define VNONE(v, m) _mm256_testz_si256(v, m)
-#include "shade_kernel.inc"
-#endif
-
-#if defined(__SSE2__)
-#define GX_KERNEL_NAME yuvSse2
 #define GX_KERNEL_TARGET
 #define GX_KERNEL_PIXELS 4
 #define VEC __m128i
@@ -86,11 +56,16 @@ inline u32 shadeOne(u32 s, u32 d, const u32* color, bool blend, u32 orMask) {
 #define VOR(a, b) _mm_or_si128(a, b)
 #define VXOR(a, b) _mm_xor_si128(a, b)
 #define VANDNOT(a, b) _mm_andnot_si128(a, b)
+#define VALL(v, m) (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, m), m)) == 0xFFFF)
+#define VNONE(v, m) (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, m), _mm_setzero_si128())) == 0xFFFF)
+#define GX_KERNEL_NAME shadeSse2
+#include "shade_kernel.inc"
+#define GX_KERNEL_NAME yuvSse2
 #include "yuv_kernel.inc"
+#include "kernel_width_end.inc"
 #endif
 
 #if defined(GX_HAVE_AVX2)
-#define GX_KERNEL_NAME yuvAvx2
 #define GX_KERNEL_TARGET GX_AVX2
 #define GX_KERNEL_PIXELS 8
 #define VEC __m256i
@@ -102,7 +77,13 @@ inline u32 shadeOne(u32 s, u32 d, const u32* color, bool blend, u32 orMask) {
 #define VOR(a, b) _mm256_or_si256(a, b)
 #define VXOR(a, b) _mm256_xor_si256(a, b)
 #define VANDNOT(a, b) _mm256_andnot_si256(a, b)
+#define VALL(v, m) _mm256_testc_si256(v, m)
+#define VNONE(v, m) _mm256_testz_si256(v, m)
+#define GX_KERNEL_NAME shadeAvx2
+#include "shade_kernel.inc"
+#define GX_KERNEL_NAME yuvAvx2
 #include "yuv_kernel.inc"
+#include "kernel_width_end.inc"
 #endif
 
 } // namespace
