@@ -1,12 +1,20 @@
 // What the game costs on the sample disc, headless and unpaced (not part of the test command):
 //   cmake --build --preset release --target quorlin_bench && build/release/tests/quorlin_bench
-// The program is started in-process and plays tests/scripts/boot.txt, as the boot test does:
+// The program is started in-process on a storage folder of its own, made fresh under the
+// temporary directory (so that every run is dealt the same puzzles), and plays
+// tests/scripts/boot.txt, as the boot test does:
 // - StartToTitle: wall time from the first start-up step until the title shows, with the strap
 //   screen left as soon as it may and every movie skipped as it starts (target: at most 0.3 s);
-// - Frames: the passes of the main loop on the screen the boot ends on, the Sudoku screen in
-//   play: the median pass, and frames a second (target: a median of at most 1 ms on one core);
+// - Sudoku/6 and Sudoku/9: the passes of the main loop on Simply Puzzle's Sudoku screen in play
+//   over its animated backdrop: the 6x6 the boot ends on, then a 9x9 (the puzzle is given up
+//   and dealt again until one is): the median pass, the tenth slowest and frames a second
+//   (target: a median of at most 0.3 ms on one core);
+// - Movie: the passes while the splash plays its first logo movie (640x480) through, queued
+//   again once the game is running (target: a median of at most 1.5 ms);
 // - the peak use of the two memory arenas over the whole run, sampled at every retrace
 //   (target: within the console's 24 and 64 MiB).
+// Each timed pass goes through TimedPass, so that a profiler can count those alone, e.g.
+//   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*TimedPass*' ...
 #include <benchmark/benchmark.h>
 #include <stdio.h>
 
@@ -21,6 +29,9 @@
 #include "qlgame.h"
 #include "qlgameworld.h"
 #include "qlmain.h"
+#include "qlsudoku.h"
+#include "qlsudokuui.h"
+#include "qlsudokuwidget.h"
 #include "qltitle.h"
 #include "sdk/host.h"
 #include "sdk/input_script.h"
@@ -30,6 +41,7 @@
 #include "tarko/platform/lmemory.h"
 #include "tarko/platform/lplatform.h"
 #include "tarko/platform/lwiisupport.h"
+#include "temp_nand.h"
 #include "ui/lui.h"
 
 using namespace Tarko_lib;
@@ -37,10 +49,24 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// The boot script's part from the title on starts at this line; it lasts this many frames.
+// The boot script's part from the title on starts at this line.
 constexpr const char* kTitleLine = "# The title, until A.";
-constexpr long kFrontEndFrames = 360;
-long g_titleFrame = 0;
+// From a puzzle screen in play whose menu button is at (x, y): the puzzle given up, and Simply
+// Puzzle's next one dealt, past its intro panel (the buttons as tests/scripts/play.txt presses
+// them).
+std::string GiveUpAndDealNext(int x, int y) {
+    char script[512];
+    snprintf(script, sizeof script,
+             "wait 20\npoint %d %d\nwait 2\nclick %d %d\nwait 30\n"  // the pause menu
+             "point 320 210\nwait 2\nclick 320 210\nwait 40\n"        // give up
+             "wait 2\nclick 320 210\nwait 60\n"                         // yes: the main menu
+             "point 160 210\nwait 2\nclick 160 210\nwait 40\n"        // Simply Puzzle
+             "point 320 266\nwait 2\nclick 320 266\nwait 40\n",       // the intro's Continue
+             x, y, x, y);
+    return script;
+}
+constexpr int kMaxDeals = 20;
+
 QLMainState g_state;
 bool g_started = false;
 
@@ -58,6 +84,54 @@ std::string ReadText(const char* path) {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+// One pass of the main loop, in milliseconds of wall time.
+__attribute__((noinline)) double TimedPass() {
+    const auto start = Clock::now();
+    MainLoopPass(g_state);
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Plays the script from now to its end; false with the reason when it does not parse.
+bool PlayScript(const std::string& text, std::string& why) {
+    char error[256];
+    sdkhost::InputScript* script = sdkhost::inputScriptParse(text.data(), text.size(), "script", error, sizeof error);
+    if (!script) {
+        why = error;
+        return false;
+    }
+    const long frames = (long)sdkhost::inputScriptEnd(script);
+    sdkhost::inputScriptFree(script);
+    if (!sdkhost::setInputScript(text.c_str(), error, sizeof error)) {
+        why = error;
+        return false;
+    }
+    const long end = sdkhost::presentedFrames() + frames;
+    while (lPlatform_Process() && sdkhost::presentedFrames() < end) MainLoopPass(g_state);
+    return true;
+}
+
+// The grid size of the Sudoku on top of the screens, or 0 when the top screen is not one.
+int SudokuOnScreen() {
+    lUIManager* ui = g_state.game->GetGameWorld()->GetUIManager();
+    lUILayer* top = ui && ui->GetNumLayers() ? ui->GetLayer(ui->GetNumLayers() - 1) : nullptr;
+    const QLSudokuUI* sudoku = top ? dynamic_cast<const QLSudokuUI*>(top->GetTopUI()) : nullptr;
+    if (!sudoku || !sudoku->GetWidget() || !sudoku->GetWidget()->GetSudoku() || sudoku->IsContinueScreenOpen()) return 0;
+    return sudoku->GetWidget()->GetSudoku()->GetGridSize();
+}
+
+// The median, the tenth slowest and frames a second of the passes, and the arenas' peaks.
+void Report(benchmark::State& st, std::vector<double> ms) {
+    std::sort(ms.begin(), ms.end());
+    const double median = ms.empty() ? 0.0 : ms[ms.size() / 2];
+    st.counters["median_ms"] = median;
+    st.counters["p90_ms"] = ms.empty() ? 0.0 : ms[ms.size() * 9 / 10];
+    st.counters["frames_per_s"] = median > 0.0 ? 1000.0 / median : 0.0;
+    const double mib = 1024.0 * 1024.0;
+    st.counters["mem1_peak_MiB"] = (sdkhost::config().mem1Bytes - g_minFree1) / mib;
+    st.counters["mem2_peak_MiB"] = (sdkhost::config().mem2Bytes - g_minFree2) / mib;
+    st.counters["tracked_peak_MiB"] = memStats.actualPeak / mib;
 }
 
 void StartToTitle(benchmark::State& st) {
@@ -84,51 +158,68 @@ void StartToTitle(benchmark::State& st) {
         // The rest of the boot from the title on.
         const std::string boot = ReadText(QUORLIN_BOOT_SCRIPT);
         const size_t title = boot.find(kTitleLine);
-        if (title == std::string::npos ||
-            !sdkhost::setInputScript(boot.substr(title).c_str(), error, sizeof error)) {
-            st.SkipWithError("tests/scripts/boot.txt has no title part");
+        std::string why;
+        if (title == std::string::npos || !PlayScript(boot.substr(title), why)) {
+            st.SkipWithError(("tests/scripts/boot.txt from its title part: " + why).c_str());
             return;
         }
-        g_titleFrame = sdkhost::presentedFrames();
     }
 }
 
-void Frames(benchmark::State& st) {
+// The Sudoku screen of the argument's size, in play.
+void Sudoku(benchmark::State& st) {
+    const int size = (int)st.range(0);
+    std::string why;
+    // From the Sudoku screen: a Wordsearch dealt and given up in turn, and a Sudoku dealt again.
+    const std::string dealAgain = GiveUpAndDealNext(108, 438) + GiveUpAndDealNext(128, 465);
+    for (int deal = 0; g_started && SudokuOnScreen() != size && deal < kMaxDeals; ++deal)
+        if (!PlayScript(dealAgain, why)) break;
+    if (!g_started || SudokuOnScreen() != size) {
+        st.SkipWithError(("no Sudoku of this size was dealt" + (why.empty() ? "" : ": " + why)).c_str());
+        return;
+    }
+    std::vector<double> ms;
+    for (auto _ : st) {
+        const double t = TimedPass();
+        ms.push_back(t);
+        st.SetIterationTime(t / 1000.0);
+    }
+    Report(st, ms);
+}
+
+void Movie(benchmark::State& st) {
     if (!g_started) {
         st.SkipWithError("start-up did not run");
         return;
     }
-    // The rest of the boot, then the screen it ends on.
-    while (lPlatform_Process() && sdkhost::presentedFrames() < g_titleFrame + kFrontEndFrames) MainLoopPass(g_state);
-    lUIManager* ui = g_state.game->GetGameWorld()->GetUIManager();
-    lUILayer* top = ui && ui->GetNumLayers() ? ui->GetLayer(ui->GetNumLayers() - 1) : nullptr;
-    st.SetLabel(top && top->GetTopUI() ? top->GetTopUI()->GetId() : "no screen");
+    const SplashEntry& first = kSplashSequence[1];
+    lSplashScreen::AddMovie(first.name, first.time, false);
+    lSplashScreen::Start();
     std::vector<double> ms;
+    double total = 0.0;
     for (auto _ : st) {
-        const auto start = Clock::now();
-        MainLoopPass(g_state);
-        const double t = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        ms.push_back(t);
-        st.SetIterationTime(t / 1000.0);
+        while (lPlatform_Process() && !lSplashScreen::IsFinished()) {
+            const bool playing = lSplashScreen::GetState() == lSplashScreen::STATE_MOVIE;
+            const double t = TimedPass();
+            if (playing) ms.push_back(t);
+            total += t;
+        }
+        st.SetIterationTime(total / 1000.0);
     }
-    std::sort(ms.begin(), ms.end());
-    const double median = ms[ms.size() / 2];
-    st.counters["median_ms"] = median;
-    st.counters["p90_ms"] = ms[ms.size() * 9 / 10];
-    st.counters["frames_per_s"] = 1000.0 / median;
-    const double mib = 1024.0 * 1024.0;
-    st.counters["mem1_peak_MiB"] = (sdkhost::config().mem1Bytes - g_minFree1) / mib;
-    st.counters["mem2_peak_MiB"] = (sdkhost::config().mem2Bytes - g_minFree2) / mib;
-    st.counters["tracked_peak_MiB"] = memStats.actualPeak / mib;
+    st.counters["passes"] = (double)ms.size();
+    Report(st, ms);
 }
 
 BENCHMARK(StartToTitle)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(Frames)->Iterations(600)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Sudoku)->Arg(6)->Arg(9)->Iterations(600)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Movie)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv) {
     sdkhost::config().headless = true;
+    // Kept until the program has ended.
+    TempNand nand;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -34,12 +34,13 @@ target_compile_definitions(exe_boot_test PRIVATE QUORLIN_EXE="$<TARGET_FILE:quor
   QUORLIN_PLAY_SCRIPT="${PROJECT_SOURCE_DIR}/tests/scripts/play.txt"
   QUORLIN_BOOT_FRAMES="${PROJECT_BINARY_DIR}/boot_frames" QUORLIN_GOLDEN_DIR="${PROJECT_SOURCE_DIR}/tests/golden")
 add_dependencies(exe_boot_test quorlin disc)
-# The game's cost on the sample disc: start to title, frames on the boot's last screen, the
-# arenas' peak (a benchmark, not a test).
+# The game's cost on the sample disc: start to title, frames on a 6x6 and a 9x9 Sudoku screen and
+# of a movie, the arenas' peak (a benchmark, not a test).
 add_executable(quorlin_bench ${CMAKE_CURRENT_LIST_DIR}/quorlin_bench.cpp)
 target_link_libraries(quorlin_bench PRIVATE quorlin_main benchmark::benchmark quorlin_options)
 target_compile_definitions(quorlin_bench PRIVATE QUORLIN_SAMPLE_DISC="${PROJECT_BINARY_DIR}/disc"
   QUORLIN_BOOT_SCRIPT="${PROJECT_SOURCE_DIR}/tests/scripts/boot.txt")
+target_include_directories(quorlin_bench PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
 add_dependencies(quorlin_bench disc)
 # A new profile and the options page's volumes, end to end on a fixture disc, played by
 # tests/scripts/profile_options.txt; its frames stay in <build>/profile_options_frames.

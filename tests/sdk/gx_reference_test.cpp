@@ -17,13 +17,23 @@ struct Tex {
     GXTlutObj tlut;
 };
 
-// A random texture of a random format and size, its object made with random filtering.
-void randomTexture(std::mt19937& rng, Tex& t) {
+// A random texture of a random format and size, its object made with random filtering. A
+// cut-out texture's alphas come in runs of 0, of 255 or of anything, as sprites' and glyphs' do.
+void randomTexture(std::mt19937& rng, Tex& t, bool cutout) {
     static const GXTexFmt fmts[] = {GX_TF_RGBA8, GX_TF_RGB565, GX_TF_I8};
     int w = 1 << (rng() % 6), h = 1 << (rng() % 6);
     int kind = (int)(rng() % 4);
     std::vector<u8> bytes((size_t)w * h * 4);
     for (u8& b : bytes) b = (u8)rng();
+    if (cutout) {
+        kind = 0;
+        for (size_t i = 0; i < bytes.size();) {
+            size_t run = 1 + rng() % 24;
+            u32 how = rng() % 3;
+            for (; run > 0 && i < bytes.size(); --run, i += 4)
+                if (how < 2) bytes[i + 3] = how ? 255 : 0;
+        }
+    }
     GXTexWrapMode wrap = rng() % 2 ? GX_REPEAT : GX_CLAMP;
     if (kind == 3) {
         t.data = encode8(std::vector<u8>(bytes.begin(), bytes.begin() + w * h), w, h);
@@ -49,19 +59,22 @@ void randomTexture(std::mt19937& rng, Tex& t) {
 f32 coord(std::mt19937& rng, f32 lo, f32 hi) { return lo + (hi - lo) * (f32)(rng() % 10000) / 10000.0f; }
 
 // Draws one random scene; the same seed draws the same scene.
-void drawScene(unsigned seed, int prims = 24) {
+void drawScene(unsigned seed, bool cutout, int prims = 24) {
     std::mt19937 rng(seed);
     start(160, 120, GXColor{(u8)rng(), (u8)rng(), (u8)rng(), 255});
     Tex tex{};
     for (int prim = 0; prim < prims; ++prim) {
         bool textured = rng() % 3 != 0;
         bool persp = rng() % 4 == 0;
+        // Cut-out scenes switch the frame's format too, so that pixels without an opaque alpha
+        // meet draws that force it.
+        if (cutout) GXSetPixelFmt(rng() % 2 ? GX_PF_RGBA6_Z24 : GX_PF_RGB8_Z24, GX_ZC_LINEAR);
         if (persp) perspective(1, 100);
         else ortho(160, 120);
         directFormat(textured);
         combiner(textured);
         if (textured) {
-            randomTexture(rng, tex);
+            randomTexture(rng, tex, cutout);
             if (tex.tlut.lut) GXLoadTlut(&tex.tlut, GX_TLUT0);
             GXLoadTexObj(&tex.obj, GX_TEXMAP0);
             if (rng() % 4 == 0) GXSetTevOp(GX_TEVSTAGE0, GX_REPLACE);
@@ -119,21 +132,23 @@ std::vector<u8> efbBytes() {
 } // namespace
 
 // Fast paths at every vector level (plain loops, SSE2, AVX2, as far as this processor has
-// them) against the reference.
+// them) against the reference, with textures of random texels and cut-out ones.
 TEST(GxReference, RandomScenesGiveTheSameBytesEveryWay) {
-    for (unsigned seed = 1; seed <= 40; ++seed) {
-        sdkhost::internal::gxSetReferenceOnly(true);
-        drawScene(seed);
-        std::vector<u8> reference = efbBytes();
-        sdkhost::internal::gxSetReferenceOnly(false);
-        for (int level = 0; level <= 2; ++level) {
-            sdkhost::internal::gxSetVectorLevel(level);
-            drawScene(seed);
-            std::vector<u8> fast = efbBytes();
-            size_t firstDiff = 0;
-            while (firstDiff < fast.size() && fast[firstDiff] == reference[firstDiff]) ++firstDiff;
-            EXPECT_EQ(firstDiff, fast.size())
-                << "seed " << seed << ", vector level " << level << ": first difference at byte " << firstDiff;
+    for (bool cutout : {false, true}) {
+        for (unsigned seed = 1; seed <= 40; ++seed) {
+            sdkhost::internal::gxSetReferenceOnly(true);
+            drawScene(seed, cutout);
+            std::vector<u8> reference = efbBytes();
+            sdkhost::internal::gxSetReferenceOnly(false);
+            for (int level = 0; level <= 2; ++level) {
+                sdkhost::internal::gxSetVectorLevel(level);
+                drawScene(seed, cutout);
+                std::vector<u8> fast = efbBytes();
+                size_t firstDiff = 0;
+                while (firstDiff < fast.size() && fast[firstDiff] == reference[firstDiff]) ++firstDiff;
+                EXPECT_EQ(firstDiff, fast.size()) << "seed " << seed << (cutout ? " (cut-out)" : "") << ", vector level "
+                                                  << level << ": first difference at byte " << firstDiff;
+            }
         }
     }
     sdkhost::internal::gxSetVectorLevel(-1);

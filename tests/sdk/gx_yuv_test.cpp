@@ -159,12 +159,51 @@ TEST(GxYuv, ConversionIsWithinTwoLevelsOfTheFormula) {
 
 TEST(GxYuv, ScaledPictureMatchesTheReferenceAndTheGolden) {
     Planes p = randomPlanes(11);
-    for (bool reference : {false, true}) {
-        sdkhost::internal::gxSetReferenceOnly(reference);
+    // The reference, then the fast path at every vector level this processor has.
+    for (int level = -1; level <= 2; ++level) {
+        sdkhost::internal::gxSetReferenceOnly(level < 0);
+        sdkhost::internal::gxSetVectorLevel(level);
         start(64, 64);
         yuvSetup(64, 64);
         yuvDraw(p.ty, p.tu, p.tv, 3, 5, 57, 41);
-        EXPECT_TRUE(golden::matches("gx/yuv_scaled", grab(64, 64))) << (reference ? "reference" : "fast");
+        EXPECT_TRUE(golden::matches("gx/yuv_scaled", grab(64, 64))) << "vector level " << level;
     }
     sdkhost::internal::gxSetReferenceOnly(false);
+    sdkhost::internal::gxSetVectorLevel(-1);
+}
+
+// Any constants, the register's extremes among them, with and without alpha:
+// the fast path at every vector level gives the reference's bytes.
+TEST(GxYuv, RandomConstantsGiveTheSameBytesEveryWay) {
+    std::mt19937 rng(5);
+    const s16 extremes[] = {-1024, -1, 0, 255, 1023};
+    for (int round = 0; round < 24; ++round) {
+        Planes p = randomPlanes(100 + round);
+        GXColorS10 c0;
+        s16* reg[4] = {&c0.r, &c0.g, &c0.b, &c0.a};
+        for (s16* r : reg) *r = rng() % 2 ? extremes[rng() % 5] : (s16)(rng() % 2048 - 1024);
+        GXColor k[3];
+        for (GXColor& c : k) c = GXColor{(u8)rng(), (u8)rng(), (u8)rng(), (u8)rng()};
+        const int format = round % 3;  // no alpha; alpha kept; alpha written
+        std::vector<u8> reference;
+        for (int level = -1; level <= 2; ++level) {
+            sdkhost::internal::gxSetReferenceOnly(level < 0);
+            sdkhost::internal::gxSetVectorLevel(level);
+            start(64, 64, GXColor{10, 20, 30, 40});
+            yuvSetup(64, 64);
+            if (format > 0) GXSetPixelFmt(GX_PF_RGBA6_Z24, GX_ZC_LINEAR);
+            GXSetAlphaUpdate(format == 2);
+            GXSetTevColorS10(GX_TEVREG0, c0);
+            GXSetTevKColor(GX_KCOLOR0, k[0]);
+            GXSetTevKColor(GX_KCOLOR1, k[1]);
+            GXSetTevKColor(GX_KCOLOR2, k[2]);
+            yuvDraw(p.ty, p.tu, p.tv, 1, 2, 61, 37);
+            const u8* efb = sdkhost::internal::gxEfbColor();
+            std::vector<u8> bytes(efb, efb + (size_t)GX_MAX_EFB_WIDTH * 64 * 4);
+            if (level < 0) reference = bytes;
+            else EXPECT_EQ(bytes, reference) << "round " << round << ", vector level " << level;
+        }
+    }
+    sdkhost::internal::gxSetReferenceOnly(false);
+    sdkhost::internal::gxSetVectorLevel(-1);
 }

@@ -34,8 +34,6 @@ struct Rgba {
     int v[4];
 };
 
-inline int clampInt(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
-
 Rgba swapped(const Rgba& c, const u8* table) { return Rgba{{c.v[table[0]], c.v[table[1]], c.v[table[2]], c.v[table[3]]}}; }
 
 Rgba unpack(u32 t) { return Rgba{{(int)(t & 0xFF), (int)((t >> 8) & 0xFF), (int)((t >> 16) & 0xFF), (int)(t >> 24)}}; }
@@ -292,7 +290,7 @@ void spanFast(const DrawConfig& cfg, const Span& span) {
                 colorRow(cx, dc, n, dst, cfg.orMask);
             } else if (opaque) {
                 u32 v = (u32)(cx[0] >> 16) | (u32)(cx[1] >> 16) << 8 | (u32)(cx[2] >> 16) << 16 | (u32)(cx[3] >> 16) << 24;
-                std::fill(dst, dst + n, v | cfg.orMask);
+                fillRow(dst, (size_t)n, v | cfg.orMask);
             } else {
                 colorRow(cx, dc, n, col, 0);
                 shadeRow(dst, col, n, nullptr, false, B == Blend::Alpha, cfg.orMask);
@@ -327,11 +325,14 @@ void spanYuv(const DrawConfig& cfg, const Span& span) {
     const int planes[3] = {cfg.stageSampler[0], cfg.stageSampler[1], cfg.stageSampler[2]};
     SamplerView views[3];
     for (int p = 0; p < 3; ++p) views[p] = SamplerView(cfg.sampler[planes[p]]);
-    const u8* k0 = cfg.konst[0];
-    const u8* k1 = cfg.konst[1];
-    const u8* k2 = cfg.konst[3];
-    const s16* c0 = cfg.reg[1];
-    const u32 wm = cfg.writeMask, orMask = cfg.orMask;
+    YuvConstants k;
+    for (int c = 0; c < 4; ++c) {
+        k.c0[c] = cfg.reg[1][c];
+        k.k0[c] = cfg.konst[0][c];
+        k.k1[c] = cfg.konst[1][c];
+        k.k2[c] = cfg.konst[3][c];
+    }
+    yuvLanes(k);
     u32 texels[3][kRun];
     for (int x = span.x0; x < span.x1; x += kRun) {
         int n = std::min(kRun, span.x1 - x);
@@ -343,23 +344,7 @@ void spanYuv(const DrawConfig& cfg, const Span& span) {
             if (views[p].linear) sampleLinearRow(views[p], s, t, span.ds[q][0], span.ds[q][1], n, texels[p]);
             else sampleNearestRow(views[p], s, t, span.ds[q][0], span.ds[q][1], n, texels[p]);
         }
-        for (int i = 0; i < n; ++i) {
-            u32 tu = texels[0][i], tv = texels[1][i], ty = texels[2][i];
-            int p[3];
-            for (int k = 0; k < 3; ++k) {
-                int u = (int)((tu >> (8 * k)) & 0xFF), v = (int)((tv >> (8 * k)) & 0xFF), y = (int)((ty >> (8 * k)) & 0xFF);
-                int s0 = clampInt(c0[k] + lerpC(0, u, k0[k]), -1024, 1023);
-                int s1 = clampInt((s0 + lerpC(0, v, k1[k])) * 2, -1024, 1023);
-                p[k] = clampInt(s1 + y, 0, 255);
-            }
-            int a0 = clampInt(c0[3] - lerpC(0, (int)(tu >> 24), k0[3]), -1024, 1023);
-            int a1 = clampInt(a0 - lerpC(0, (int)(tv >> 24), k1[3]), -1024, 1023);
-            int a2 = clampInt(a1 + (int)(ty >> 24), 0, 255);
-            u32 out = 0;
-            for (int k = 0; k < 3; ++k) out |= (u32)lerpC(a2, p[k], k2[k]) << (8 * k);
-            u32 old = efbRow[x + i];
-            efbRow[x + i] = (out & wm) | (old & ~wm) | orMask;
-        }
+        yuvRow(k, texels[0], texels[1], texels[2], efbRow + x, n, cfg.writeMask, cfg.orMask);
     }
 }
 

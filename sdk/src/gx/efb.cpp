@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "gx_private.h"
+#include "pixel_math.h"
 
 namespace sdkgx {
 
@@ -30,13 +31,13 @@ void fillRows(u32* pixels, int x0, int y0, int x1, int y1, u32 value) {
         u32* p = pixels + (size_t)y0 * kEfbWidth;
         size_t n = (size_t)(y1 - y0) * kEfbWidth;
         if (bytes) memset(p, (int)(value & 0xFF), n * 4);
-        else std::fill(p, p + n, value);
+        else fillRow(p, n, value);
         return;
     }
     for (int y = y0; y < y1; ++y) {
         u32* p = pixels + (size_t)y * kEfbWidth + x0;
         if (bytes) memset(p, (int)(value & 0xFF), (size_t)(x1 - x0) * 4);
-        else std::fill(p, p + (x1 - x0), value);
+        else fillRow(p, (size_t)(x1 - x0), value);
     }
 }
 

@@ -10,6 +10,8 @@
 
 namespace sdkgx {
 
+inline int clampInt(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
 // The combiner's (1 - c) a + c b with 8-bit c: c is widened to 0..256 so that 255 takes b
 // whole, and the result is rounded.
 inline int lerpC(int a, int b, int c) {
@@ -116,5 +118,22 @@ void sampleNearestRow(const SamplerView& v, s32 s, s32 t, s32 ds, s32 dt, int n,
 void sampleLinearRow(const SamplerView& v, s32 s, s32 t, s32 ds, s32 dt, int n, u32* out);
 // n colours from 8.16 channels c stepping dc, with orMask's bits set.
 void colorRow(const s32 c[4], const s32 dc[4], int n, u32* out, u32 orMask);
+// The movie's conversion from three planes' texels to colour (the combiner's four YUV stages
+// folded): C0 the constant register, K0, K1 and K2 the stages' constants (K2's alpha unused),
+// and the same as the vector kernels take them (yuvLanes).
+struct YuvConstants {
+    s16 c0[4];
+    u8 k0[4], k1[4], k2[4];
+    long long lanes[4];
+};
+// Fills k.lanes from the rest.
+void yuvLanes(YuvConstants& k);
+// n pixels from the texels of the U, V and Y planes, written under writeMask with orMask's
+// bits set.
+void yuvRow(const YuvConstants& k, const u32* tu, const u32* tv, const u32* ty, u32* dst, int n, u32 writeMask,
+            u32 orMask);
+// n words of value (the frame's clears, which are seldom one byte repeated, so memset rarely
+// serves).
+void fillRow(u32* dst, size_t n, u32 value);
 
 } // namespace sdkgx

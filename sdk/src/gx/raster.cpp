@@ -23,11 +23,17 @@ s64 ceilDiv(s64 n, s64 d) { return -floorDiv(-n, d); }
 
 double evalPlane(const AttrPlane& p, double x, double y) { return p.a * x + p.b * y + p.c; }
 
-// Value of attribute a at the centre of pixel (x, y).
-double attrAt(const PrimSetup& p, int a, int x, int y) {
-    double cx = x + 0.5, cy = y + 0.5;
-    double v = evalPlane(p.attr[a], cx, cy);
-    if (p.perspective && a != kAttrZ) v /= evalPlane(p.invW, cx, cy);
+// The centre of pixel (x, y), with 1 / w there when the primitive has perspective.
+struct PixelCentre {
+    double x, y, w;
+    PixelCentre(const PrimSetup& p, int px, int py)
+        : x(px + 0.5), y(py + 0.5), w(p.perspective ? evalPlane(p.invW, px + 0.5, py + 0.5) : 1.0) {}
+};
+
+// Value of attribute a at a pixel centre.
+double attrAt(const PrimSetup& p, int a, const PixelCentre& at) {
+    double v = evalPlane(p.attr[a], at.x, at.y);
+    if (p.perspective && a != kAttrZ) v /= at.w;
     return v;
 }
 
@@ -63,12 +69,13 @@ void emit(const DrawConfig& cfg, const PrimSetup& p, int y, int x0, int x1) {
     s.x0 = x0;
     s.x1 = x1;
     int last = x1 - 1, n = x1 - 1 - x0;
+    const PixelCentre first(p, x0, y), end(p, last, y);
     auto step = [n](s32 a, s32 b) { return n > 0 ? (s32)(((s64)b - a) / n) : 0; };
     for (int ch = 0; ch < 2; ++ch) {
         if (!cfg.useColor[ch]) continue;
         for (int k = 0; k < 4; ++k) {
             int a = kAttrColor + 4 * ch + k;
-            s32 v0 = fixedColor(attrAt(p, a, x0, y)), v1 = fixedColor(attrAt(p, a, last, y));
+            s32 v0 = fixedColor(attrAt(p, a, first)), v1 = fixedColor(attrAt(p, a, end));
             s.c[ch][k] = v0;
             s.dc[ch][k] = step(v0, v1);
         }
@@ -79,7 +86,7 @@ void emit(const DrawConfig& cfg, const PrimSetup& p, int y, int x0, int x1) {
             int a = kAttrTex + 2 * i + k;
             int size = k == 0 ? sm.image->width : sm.image->height;
             bool repeat = k == 0 ? sm.repeatS : sm.repeatT;
-            double v0 = attrAt(p, a, x0, y), v1 = attrAt(p, a, last, y);
+            double v0 = attrAt(p, a, first), v1 = attrAt(p, a, end);
             s32 f0 = fixedTex(v0, size, repeat);
             s.s[i][k] = f0;
             if (repeat) {
@@ -92,7 +99,7 @@ void emit(const DrawConfig& cfg, const PrimSetup& p, int y, int x0, int x1) {
         }
     }
     if (cfg.depthTest || cfg.depthWrite) {
-        s32 z0 = fixedZ(attrAt(p, kAttrZ, x0, y)), z1 = fixedZ(attrAt(p, kAttrZ, last, y));
+        s32 z0 = fixedZ(attrAt(p, kAttrZ, first)), z1 = fixedZ(attrAt(p, kAttrZ, end));
         s.z = z0;
         s.dz = step(z0, z1);
     } else {

@@ -2,11 +2,14 @@
 // modulating, blending and storing a run of pixels. Each works on several pixels at once with
 // SSE2 where the compiler offers it, and has a plain loop otherwise; both compute the integers
 // pixel_math.h defines, so the bytes are the same either way.
+#include <string.h>
+
 #include "pixel_math.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #define GX_HAVE_AVX2 1
+#define GX_AVX2 __attribute__((target("avx2")))
 #endif
 
 namespace sdkgx {
@@ -16,6 +19,9 @@ int g_vectorLevel = -1;
 int vectorLevel() {
     if (g_vectorLevel < 0) {
 #if defined(GX_HAVE_AVX2)
+        // The platform may start (and clear the frame) before the program's constructors have
+        // run, the one that fills in what the processor supports among them.
+        __builtin_cpu_init();
         g_vectorLevel = __builtin_cpu_supports("avx2") ? 2 : 1;
 #elif defined(__SSE2__)
         g_vectorLevel = 1;
@@ -35,10 +41,10 @@ inline u32 shadeOne(u32 s, u32 d, const u32* color, bool blend, u32 orMask) {
 }
 
 
-// The shading kernels, one body (shade_kernel.inc, which undefines its parameters) at two
-// widths.
+// The vector kernels, each one body (shade_kernel.inc, yuv_kernel.inc) at two widths: the
+// widths' macros (named in the kernels' comments) are defined once for both kernels and
+// undefined by kernel_width_end.inc.
 #if defined(__SSE2__)
-#define GX_KERNEL_NAME shadeSse2
 #define GX_KERNEL_TARGET
 #define GX_KERNEL_PIXELS 4
 #define VEC __m128i
@@ -46,24 +52,80 @@ inline u32 shadeOne(u32 s, u32 d, const u32* color, bool blend, u32 orMask) {
 #define VZERO() _mm_setzero_si128()
 #define VLOAD(p) _mm_loadu_si128((const __m128i*)(p))
 #define VSTORE(p, v) _mm_storeu_si128((__m128i*)(p), v)
+#define VAND(a, b) _mm_and_si128(a, b)
 #define VOR(a, b) _mm_or_si128(a, b)
+#define VXOR(a, b) _mm_xor_si128(a, b)
+#define VANDNOT(a, b) _mm_andnot_si128(a, b)
+#define VALL(v, m) (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, m), m)) == 0xFFFF)
+#define VNONE(v, m) (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, m), _mm_setzero_si128())) == 0xFFFF)
+#define GX_KERNEL_NAME shadeSse2
 #include "shade_kernel.inc"
+#define GX_KERNEL_NAME yuvSse2
+#include "yuv_kernel.inc"
+#include "kernel_width_end.inc"
 #endif
 
 #if defined(GX_HAVE_AVX2)
-#define GX_KERNEL_NAME shadeAvx2
-#define GX_KERNEL_TARGET __attribute__((target("avx2")))
+#define GX_KERNEL_TARGET GX_AVX2
 #define GX_KERNEL_PIXELS 8
 #define VEC __m256i
 #define V(op) _mm256_##op
 #define VZERO() _mm256_setzero_si256()
 #define VLOAD(p) _mm256_loadu_si256((const __m256i*)(p))
 #define VSTORE(p, v) _mm256_storeu_si256((__m256i*)(p), v)
+#define VAND(a, b) _mm256_and_si256(a, b)
 #define VOR(a, b) _mm256_or_si256(a, b)
+#define VXOR(a, b) _mm256_xor_si256(a, b)
+#define VANDNOT(a, b) _mm256_andnot_si256(a, b)
+#define VALL(v, m) _mm256_testc_si256(v, m)
+#define VNONE(v, m) _mm256_testz_si256(v, m)
+#define GX_KERNEL_NAME shadeAvx2
 #include "shade_kernel.inc"
+#define GX_KERNEL_NAME yuvAvx2
+#include "yuv_kernel.inc"
+#include "kernel_width_end.inc"
 #endif
 
 } // namespace
+
+void yuvLanes(YuvConstants& k) {
+    // Four 16-bit lanes, R to A from the low one up; the weights widened to 0..256.
+    for (int lane = 0; lane < 4; ++lane) {
+        k.lanes[lane] = 0;
+        for (int c = 0; c < 4; ++c) {
+            const u8 w = lane == 1 ? k.k0[c] : lane == 2 ? k.k1[c] : k.k2[c];
+            const u16 v = lane == 0 ? (u16)k.c0[c] : (u16)(w + (w >> 7));
+            k.lanes[lane] |= (long long)((u64)v << (16 * c));
+        }
+    }
+}
+
+void yuvRow(const YuvConstants& k, const u32* tu, const u32* tv, const u32* ty, u32* dst, int n, u32 writeMask,
+            u32 orMask) {
+    int i = 0;
+    const int level = vectorLevel();
+#if defined(GX_HAVE_AVX2)
+    if (level >= 2) i = yuvAvx2(k, tu, tv, ty, dst, n, writeMask, orMask);
+#endif
+#if defined(__SSE2__)
+    if (level >= 1) i += yuvSse2(k, tu + i, tv + i, ty + i, dst + i, n - i, writeMask, orMask);
+#endif
+    for (; i < n; ++i) {
+        const u32 u = tu[i], v = tv[i], y = ty[i];
+        int p[3];
+        for (int c = 0; c < 3; ++c) {
+            const int s0 = clampInt(k.c0[c] + lerpC(0, (int)((u >> (8 * c)) & 0xFF), k.k0[c]), -1024, 1023);
+            const int s1 = clampInt((s0 + lerpC(0, (int)((v >> (8 * c)) & 0xFF), k.k1[c])) * 2, -1024, 1023);
+            p[c] = clampInt(s1 + (int)((y >> (8 * c)) & 0xFF), 0, 255);
+        }
+        const int a0 = clampInt(k.c0[3] - lerpC(0, (int)(u >> 24), k.k0[3]), -1024, 1023);
+        const int a1 = clampInt(a0 - lerpC(0, (int)(v >> 24), k.k1[3]), -1024, 1023);
+        const int a2 = clampInt(a1 + (int)(y >> 24), 0, 255);
+        u32 out = 0;
+        for (int c = 0; c < 3; ++c) out |= (u32)lerpC(a2, p[c], k.k2[c]) << (8 * c);
+        dst[i] = (out & writeMask) | (dst[i] & ~writeMask) | orMask;
+    }
+}
 
 void shadeRows(u32* dst, int dstStride, const u32* src, int srcStride, int n, int rows, const u32* colors,
                bool perPixel, bool blend, u32 orMask) {
@@ -84,9 +146,82 @@ void shadeRow(u32* dst, const u32* src, int n, const u32* colors, bool perPixel,
     shadeRows(dst, 0, src, 0, n, 1, colors, perPixel, blend, orMask);
 }
 
+#if defined(GX_HAVE_AVX2)
+namespace {
+GX_AVX2 size_t fillAvx2(u32* dst, size_t n, u32 value) {
+    const __m256i v = _mm256_set1_epi32((int)value);
+    size_t i = 0;
+    for (; i + 32 <= n; i += 32) {
+        _mm256_storeu_si256((__m256i*)(dst + i), v);
+        _mm256_storeu_si256((__m256i*)(dst + i + 8), v);
+        _mm256_storeu_si256((__m256i*)(dst + i + 16), v);
+        _mm256_storeu_si256((__m256i*)(dst + i + 24), v);
+    }
+    for (; i + 8 <= n; i += 8) _mm256_storeu_si256((__m256i*)(dst + i), v);
+    return i;
+}
+} // namespace
+#endif
+
+void fillRow(u32* dst, size_t n, u32 value) {
+    size_t i = 0;
+    const int level = vectorLevel();
+#if defined(GX_HAVE_AVX2)
+    if (level >= 2) i = fillAvx2(dst, n, value);
+#endif
+#if defined(__SSE2__)
+    if (level >= 1) {
+        const __m128i v = _mm_set1_epi32((int)value);
+        for (; i + 4 <= n; i += 4) _mm_storeu_si128((__m128i*)(dst + i), v);
+    }
+#endif
+    for (; i < n; ++i) dst[i] = value;
+}
+
+#if defined(GX_HAVE_AVX2)
+namespace {
+// Eight texels a step from a row read at most one texel a pixel apart (0 <= ds <= 1 texel), every
+// one inside the row: the eight come from the eight texels at the first one's column, picked by
+// a permutation, while those lie inside the row. Answers the texels written.
+GX_AVX2 int magnifyAvx2(const u32* row, int width, s32 s, s32 ds, int n, u32* out) {
+    const __m256i step = _mm256_set1_epi32((s32)(8u * (u32)ds));
+    __m256i sv = _mm256_add_epi32(_mm256_set1_epi32(s), _mm256_mullo_epi32(_mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0),
+                                                                          _mm256_set1_epi32(ds)));
+    int i = 0;
+    for (; i + 8 <= n; i += 8, s = (s32)((u32)s + 8u * (u32)ds)) {
+        const int first = s >> 16;
+        if (first + 8 > width) break;
+        const __m256i index = _mm256_sub_epi32(_mm256_srai_epi32(sv, 16), _mm256_set1_epi32(first));
+        const __m256i texels = _mm256_loadu_si256((const __m256i*)(row + first));
+        _mm256_storeu_si256((__m256i*)(out + i), _mm256_permutevar8x32_epi32(texels, index));
+        sv = _mm256_add_epi32(sv, step);
+    }
+    return i;
+}
+} // namespace
+#endif
+
 void sampleNearestRow(const SamplerView& v, s32 s, s32 t, s32 ds, s32 dt, int n, u32* out) {
     if (dt == 0) {
         const u32* row = v.texels + (size_t)v.wrapY(t >> 16) * v.width;
+        // A run that stays inside the row needs no wrapping (in either mode a column inside the
+        // row is its own): the common case of a picture drawn whole, at its size or larger.
+        const s64 last = (s64)s + (s64)(n - 1) * ds;
+        if (n > 0 && ds >= 0 && s >= 0 && last < ((s64)v.width << 16)) {
+            int i = 0;
+            if (ds == 0x10000) {
+                memcpy(out, row + (s >> 16), (size_t)n * 4);
+                return;
+            }
+#if defined(GX_HAVE_AVX2)
+            if (ds <= 0x10000 && vectorLevel() >= 2) {
+                i = magnifyAvx2(row, v.width, s, ds, n, out);
+                s = (s32)((u32)s + (u32)i * (u32)ds);
+            }
+#endif
+            for (; i < n; ++i, s = (s32)((u32)s + (u32)ds)) out[i] = row[s >> 16];
+            return;
+        }
         for (int i = 0; i < n; ++i, s = (s32)((u32)s + (u32)ds)) out[i] = row[v.wrapX(s >> 16)];
         return;
     }
@@ -185,45 +320,69 @@ void sampleLinearRow(const SamplerView& v, s32 s, s32 t, s32 ds, s32 dt, int n, 
     }
 }
 
+// The colour rows keep each pixel's four channels (8.16, between 0 and 255.99 along the whole
+// row, as set-up clamps a span's ends) in four 32-bit lanes, so that packing the integer parts
+// down to bytes lays the pixels out as the frame holds them.
+#if defined(GX_HAVE_AVX2)
+namespace {
+// Eight pixels a step: pixels i and i + 4 share a register, one in each 128-bit half (the
+// halves pack apart); answers the pixels written.
+GX_AVX2 int colorAvx2(const s32 c[4], const s32 dc[4], int n, u32* out, u32 orMask) {
+    const __m128i d1 = _mm_loadu_si128((const __m128i*)dc);
+    const __m256i d = _mm256_broadcastsi128_si256(d1);
+    const __m256i step = _mm256_slli_epi32(d, 3);
+    const __m256i orv = _mm256_set1_epi32((int)orMask);
+    __m256i v0 = _mm256_add_epi32(_mm256_broadcastsi128_si256(_mm_loadu_si128((const __m128i*)c)),
+                                  _mm256_inserti128_si256(_mm256_setzero_si256(), _mm_slli_epi32(d1, 2), 1));
+    __m256i v1 = _mm256_add_epi32(v0, d), v2 = _mm256_add_epi32(v1, d), v3 = _mm256_add_epi32(v2, d);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i p01 = _mm256_packs_epi32(_mm256_srli_epi32(v0, 16), _mm256_srli_epi32(v1, 16));
+        const __m256i p23 = _mm256_packs_epi32(_mm256_srli_epi32(v2, 16), _mm256_srli_epi32(v3, 16));
+        _mm256_storeu_si256((__m256i*)(out + i), _mm256_or_si256(_mm256_packus_epi16(p01, p23), orv));
+        v0 = _mm256_add_epi32(v0, step), v1 = _mm256_add_epi32(v1, step);
+        v2 = _mm256_add_epi32(v2, step), v3 = _mm256_add_epi32(v3, step);
+    }
+    return i;
+}
+} // namespace
+#endif
+
 void colorRow(const s32 c[4], const s32 dc[4], int n, u32* out, u32 orMask) {
-    s32 r = c[0], g = c[1], b = c[2], a = c[3];
     if ((dc[0] | dc[1] | dc[2] | dc[3]) == 0) {
-        u32 v = (u32)(r >> 16) | (u32)(g >> 16) << 8 | (u32)(b >> 16) << 16 | (u32)(a >> 16) << 24 | orMask;
-        for (int i = 0; i < n; ++i) out[i] = v;
+        fillRow(out, (size_t)n, (u32)(c[0] >> 16) | (u32)(c[1] >> 16) << 8 | (u32)(c[2] >> 16) << 16 |
+                                    (u32)(c[3] >> 16) << 24 | orMask);
         return;
     }
     int i = 0;
+    const int level = vectorLevel();
+#if defined(GX_HAVE_AVX2)
+    if (level >= 2 && n >= 8) i = colorAvx2(c, dc, n, out, orMask);
+#endif
+    s32 v[4];
+    for (int k = 0; k < 4; ++k) v[k] = (s32)((u32)c[k] + (u32)i * (u32)dc[k]);
 #if defined(__SSE2__)
-    if (vectorLevel() >= 1) {
-        // Each channel for four pixels in 32-bit lanes.
-        const __m128i k = _mm_set_epi32(3, 2, 1, 0);
+    if (level >= 1 && n - i >= 4) {
+        // Four pixels a step, one a register.
+        const __m128i d = _mm_loadu_si128((const __m128i*)dc);
+        const __m128i step = _mm_slli_epi32(d, 2);
         const __m128i orv = _mm_set1_epi32((int)orMask);
-        auto lanes = [&](s32 v, s32 d) {
-            __m128i dv = _mm_set1_epi32(d);
-            // v + k d without a 32-bit multiply: k d is 0, d, 2d, 3d.
-            __m128i kd = _mm_and_si128(_mm_cmpgt_epi32(k, _mm_setzero_si128()), dv);
-            kd = _mm_add_epi32(kd, _mm_and_si128(_mm_cmpgt_epi32(k, _mm_set1_epi32(1)), dv));
-            kd = _mm_add_epi32(kd, _mm_and_si128(_mm_cmpgt_epi32(k, _mm_set1_epi32(2)), dv));
-            return _mm_add_epi32(_mm_set1_epi32(v), kd);
-        };
-        __m128i rv = lanes(r, dc[0]), gv = lanes(g, dc[1]), bv = lanes(b, dc[2]), av = lanes(a, dc[3]);
-        const __m128i dr = _mm_set1_epi32((s32)(4u * (u32)dc[0])), dg = _mm_set1_epi32((s32)(4u * (u32)dc[1]));
-        const __m128i db = _mm_set1_epi32((s32)(4u * (u32)dc[2])), da = _mm_set1_epi32((s32)(4u * (u32)dc[3]));
+        __m128i v0 = _mm_loadu_si128((const __m128i*)v);
+        __m128i v1 = _mm_add_epi32(v0, d), v2 = _mm_add_epi32(v1, d), v3 = _mm_add_epi32(v2, d);
+        const int from = i;
         for (; i + 4 <= n; i += 4) {
-            __m128i px = _mm_or_si128(_mm_or_si128(_mm_srli_epi32(rv, 16), _mm_slli_epi32(_mm_srli_epi32(gv, 16), 8)),
-                                      _mm_or_si128(_mm_slli_epi32(_mm_srli_epi32(bv, 16), 16),
-                                                   _mm_slli_epi32(_mm_srli_epi32(av, 16), 24)));
-            _mm_storeu_si128((__m128i*)(out + i), _mm_or_si128(px, orv));
-            rv = _mm_add_epi32(rv, dr), gv = _mm_add_epi32(gv, dg), bv = _mm_add_epi32(bv, db), av = _mm_add_epi32(av, da);
+            const __m128i p01 = _mm_packs_epi32(_mm_srli_epi32(v0, 16), _mm_srli_epi32(v1, 16));
+            const __m128i p23 = _mm_packs_epi32(_mm_srli_epi32(v2, 16), _mm_srli_epi32(v3, 16));
+            _mm_storeu_si128((__m128i*)(out + i), _mm_or_si128(_mm_packus_epi16(p01, p23), orv));
+            v0 = _mm_add_epi32(v0, step), v1 = _mm_add_epi32(v1, step);
+            v2 = _mm_add_epi32(v2, step), v3 = _mm_add_epi32(v3, step);
         }
-        r = (s32)((u32)r + (u32)i * (u32)dc[0]), g = (s32)((u32)g + (u32)i * (u32)dc[1]);
-        b = (s32)((u32)b + (u32)i * (u32)dc[2]), a = (s32)((u32)a + (u32)i * (u32)dc[3]);
+        for (int k = 0; k < 4; ++k) v[k] = (s32)((u32)v[k] + (u32)(i - from) * (u32)dc[k]);
     }
 #endif
     for (; i < n; ++i) {
-        out[i] = (u32)(r >> 16) | (u32)(g >> 16) << 8 | (u32)(b >> 16) << 16 | (u32)(a >> 16) << 24 | orMask;
-        r = (s32)((u32)r + (u32)dc[0]), g = (s32)((u32)g + (u32)dc[1]);
-        b = (s32)((u32)b + (u32)dc[2]), a = (s32)((u32)a + (u32)dc[3]);
+        out[i] = (u32)(v[0] >> 16) | (u32)(v[1] >> 16) << 8 | (u32)(v[2] >> 16) << 16 | (u32)(v[3] >> 16) << 24 | orMask;
+        for (int k = 0; k < 4; ++k) v[k] = (s32)((u32)v[k] + (u32)dc[k]);
     }
 }
 

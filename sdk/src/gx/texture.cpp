@@ -10,6 +10,10 @@
 #include "gx_private.h"
 #include "host_alloc.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace sdkgx {
 namespace {
 
@@ -30,6 +34,28 @@ sdkhost::HostVector<std::unique_ptr<Entry>> s_cache;
 size_t s_cachedBytes = 0;
 u64 s_useCounter = 0;
 constexpr size_t kCacheBudget = 64u << 20;  // decoded bytes kept before the least used go
+
+// The texel buffers of the images last forgotten, for the next ones decoded: an image replaced
+// by another of its size (a movie's next picture, a sprite page recycled) then takes memory
+// that is already there instead of new memory the system must first clear and map.
+sdkhost::HostVector<sdkhost::HostVector<u32>> s_spare;
+constexpr size_t kMaxSpare = 4;
+
+void keepSpare(sdkhost::HostVector<u32>&& texels) {
+    if (s_spare.size() == kMaxSpare) s_spare.erase(s_spare.begin());
+    s_spare.push_back(std::move(texels));
+}
+
+// A buffer of n texels, their values not to be relied on.
+sdkhost::HostVector<u32> texelBuffer(size_t n) {
+    for (size_t i = s_spare.size(); i-- > 0;) {
+        if (s_spare[i].size() != n) continue;
+        sdkhost::HostVector<u32> v = std::move(s_spare[i]);
+        s_spare.erase(s_spare.begin() + (long)i);
+        return v;
+    }
+    return sdkhost::HostVector<u32>(n);
+}
 
 inline u32 rgba(u32 r, u32 g, u32 b, u32 a) { return r | g << 8 | b << 16 | a << 24; }
 inline u16 be16(const u8* p) { return (u16)(p[0] << 8 | p[1]); }
@@ -69,49 +95,67 @@ void tileSize(u32 format, int* tw, int* th) {
     *th = 4;
 }
 
-// Walks the tiles of an image: fn(x, y, tile byte offset of the texel) for every texel inside
-// the image.
+// Walks the tiles of an image: fn(x, y, tile byte offset, k) for every texel inside the image,
+// k being the texel's index inside its tile (for RGBA8, inside each of the AR and GB halves).
 template <typename Fn>
 void forEachTexel(u32 format, int width, int height, Fn fn) {
     int tw, th;
     tileSize(format, &tw, &th);
-    int bpp = format == GX_TF_RGBA8 ? 4 : (format == GX_TF_RGB565 ? 2 : 1);
     size_t tileBytes = format == GX_TF_RGBA8 ? 64 : 32;
-    int tilesX = (width + tw - 1) / tw;
-    for (int y = 0; y < height; ++y) {
-        int ty = y / th, iy = y % th;
-        for (int x = 0; x < width; ++x) {
-            int tx = x / tw, ix = x % tw;
-            size_t tile = ((size_t)ty * tilesX + tx) * tileBytes;
-            int k = iy * tw + ix;
-            // For RGBA8, k is the texel's index inside its tile (the AR and GB halves).
-            fn(x, y, tile, k, bpp);
+    size_t tile = 0;
+    for (int y0 = 0; y0 < height; y0 += th) {
+        for (int x0 = 0; x0 < width; x0 += tw, tile += tileBytes) {
+            for (int iy = 0; iy < th && y0 + iy < height; ++iy)
+                for (int ix = 0; ix < tw && x0 + ix < width; ++ix) fn(x0 + ix, y0 + iy, tile, iy * tw + ix);
         }
     }
 }
 
+// I8: the intensity in every channel, eight texels (a tile's row) at a time where the row is
+// whole.
+void decodeI8(const u8* src, int width, int height, u32* out) {
+#if defined(__SSE2__)
+    if (width % 8 == 0 && vectorLevel() >= 1) {
+        const int tilesX = width / 8;
+        for (int y = 0; y < height; ++y) {
+            const u8* tileRow = src + (size_t)(y / 4) * tilesX * 32 + (size_t)(y % 4) * 8;
+            u32* o = out + (size_t)y * width;
+            for (int tx = 0; tx < tilesX; ++tx, o += 8) {
+                const __m128i b = _mm_loadl_epi64((const __m128i*)(tileRow + (size_t)tx * 32));
+                const __m128i pairs = _mm_unpacklo_epi8(b, b);
+                _mm_storeu_si128((__m128i*)o, _mm_unpacklo_epi16(pairs, pairs));
+                _mm_storeu_si128((__m128i*)(o + 4), _mm_unpackhi_epi16(pairs, pairs));
+            }
+        }
+        return;
+    }
+#endif
+    forEachTexel(GX_TF_I8, width, height, [&](int x, int y, size_t tile, int k) {
+        u32 i = src[tile + k];
+        out[(size_t)y * width + x] = rgba(i, i, i, i);
+    });
+}
+
 void decode(Entry& e) {
-    e.texels.assign((size_t)e.width * e.height, 0);
+    // Every texel is written below.
+    e.texels = texelBuffer((size_t)e.width * e.height);
     u32* out = e.texels.data();
     const u8* src = e.image;
     int w = e.width;
     switch (e.format) {
     case GX_TF_RGBA8:
-        forEachTexel(e.format, e.width, e.height, [&](int x, int y, size_t tile, int k, int) {
+        forEachTexel(e.format, e.width, e.height, [&](int x, int y, size_t tile, int k) {
             const u8* t = src + tile;
             out[(size_t)y * w + x] = rgba(t[2 * k + 1], t[32 + 2 * k], t[32 + 2 * k + 1], t[2 * k]);
         });
         break;
     case GX_TF_RGB565:
-        forEachTexel(e.format, e.width, e.height, [&](int x, int y, size_t tile, int k, int) {
+        forEachTexel(e.format, e.width, e.height, [&](int x, int y, size_t tile, int k) {
             out[(size_t)y * w + x] = fromRGB565(be16(src + tile + 2 * k));
         });
         break;
     case GX_TF_I8:
-        forEachTexel(e.format, e.width, e.height, [&](int x, int y, size_t tile, int k, int) {
-            u32 i = src[tile + k];
-            out[(size_t)y * w + x] = rgba(i, i, i, i);
-        });
+        decodeI8(src, e.width, e.height, out);
         break;
     case GX_TF_C8: {
         u32 palette[256];
@@ -125,7 +169,7 @@ void decode(Entry& e) {
                        : e.lutFormat == GX_TL_RGB565 ? fromRGB565(word)
                                                      : fromIA8(word);
         }
-        forEachTexel(e.format, e.width, e.height, [&](int x, int y, size_t tile, int k, int) {
+        forEachTexel(e.format, e.width, e.height, [&](int x, int y, size_t tile, int k) {
             out[(size_t)y * w + x] = palette[src[tile + k]];
         });
         break;
@@ -146,6 +190,7 @@ void evict() {
         // Images drawn with in the current draw stay.
         if (s_cache[oldest]->lastUse == s_useCounter) return;
         s_cachedBytes -= s_cache[oldest]->texels.size() * 4;
+        keepSpare(std::move(s_cache[oldest]->texels));
         s_cache.erase(s_cache.begin() + (long)oldest);
     }
 }
@@ -165,6 +210,7 @@ void textureForget(const void* addr, size_t size) {
         Entry& e = *s_cache[i];
         if (overlaps(e.image, e.size, p, size) || (e.lut && overlaps(e.lut, (size_t)e.lutEntries * 2, p, size))) {
             s_cachedBytes -= e.texels.size() * 4;
+            keepSpare(std::move(e.texels));
             s_cache.erase(s_cache.begin() + (long)i);
         } else {
             ++i;
@@ -174,6 +220,7 @@ void textureForget(const void* addr, size_t size) {
 
 void textureReset() {
     s_cache.clear();
+    s_spare.clear();
     s_cachedBytes = 0;
 }
 

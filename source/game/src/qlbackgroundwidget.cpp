@@ -131,6 +131,17 @@ void MoveAnchor(float& offset, bool& rising, float rise, float fall) {
 
 const u16 kGradientIndices[18] = {0, 4, 1, 4, 3, 1, 3, 2, 1, 0, 1, 5, 5, 1, 6, 1, 2, 6};
 
+// The fixed-function shader without depth: the gradient is the first thing drawn over the
+// cleared frame and lies behind everything after it, none of which tests depth, so a depth
+// test could never fail and a depth write would never be read.
+class GradientShader : public lrShaderFF {
+public:
+    GradientShader() {
+        m_drawContext.zEnable = false;
+        m_drawContext.zWriteEnable = false;
+    }
+};
+
 } // namespace
 
 QLBackgroundWidget::QLBackgroundWidget() {
@@ -387,12 +398,14 @@ void QLBackgroundWidget::DrawAnimatedGradient() {
     camera.localToWorld.LookAt(lmVector3(0.0f, 0.0f, 0.0f), lmVector3(0.0f, 1.0f, 0.0f), lmVector3(0.0f, 0.0f, 1.0f));
     camera.Select();
     lRender::TransformSet(LR_TRANSFORM_WORLD, lmMatrix4::Identity());
-    lRender::SetDefaultShader();
+    GradientShader shader;
+    lRender::SetShader(&shader);
     lRender::SetVertexDesc(GradientVertexDesc());
     for (int stage = 0; stage < 4; ++stage) lRender::SetTextureResource(stage, RcPtr<lrTextureResourceWII>());
     lRender::SetVertexStream(0, vertices, sizeof(lrVertexStruct), sizeof vertices, nullptr);
     lRender::SetIndexStream(kGradientIndices, 2, sizeof kGradientIndices, nullptr);
     lRender::PostGeometryAdv(LR_PRIM_TRILIST, 0, 18, "qlbackgroundwidget.cpp", "DrawAnimatedGradient", __LINE__);
+    lRender::SetDefaultShader();
 }
 
 } // namespace Tarko_lib

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "audio_capture.h"
+#include "gx_internal.h"
 #include "movie_fixtures.h"
 #include "report_capture.h"
 #include "sdk/ai.h"
@@ -152,6 +153,37 @@ TEST_F(Player, PlaysEveryFrameOnceAtItsRateThenEnds) {
     EXPECT_LE(greys.size(), 30u);
     // The last picture stays on display.
     EXPECT_EQ(THPPlayerDrawCurrentFrame(&GXNtsc480IntDf, 0, 0, 64, 48), 11);
+}
+
+// What a draw leaves in the frame is the picture on display, as a draw that declares its planes
+// afresh shows it: also when pictures go by undrawn and a later one comes back in the memory of
+// the one drawn last (every sixth pass, with three pictures in turn, each shown for two).
+TEST_F(Player, EachDrawShowsThePictureOnDisplay) {
+    ASSERT_TRUE(start(testMovieFile({.frames = 12}), 1));
+    auto picture = [] {
+        const u8* efb = sdkhost::internal::gxEfbColor();
+        std::vector<u8> rows;
+        for (unsigned y = 0; y < kMovieHeight; ++y)
+            rows.insert(rows.end(), efb + (size_t)y * GX_MAX_EFB_WIDTH * 4, efb + ((size_t)y * GX_MAX_EFB_WIDTH + kMovieWidth) * 4);
+        return rows;
+    };
+    int compared = 0;
+    for (int pass = 0; pass < 90; ++pass) {
+        THPTextureSet* set = ActivePlayer.dispTextureSet;
+        if (set && (pass < 30 || pass % 6 == 0)) {
+            ASSERT_GE(THPPlayerDrawCurrentFrame(&GXNtsc480IntDf, 0, 0, kMovieWidth, kMovieHeight), 0);
+            const std::vector<u8> shown = picture();
+            THPGXYuv2RgbSetup(&GXNtsc480IntDf);
+            THPGXYuv2RgbDraw(set->ytexture, set->utexture, set->vtexture, 0, 0, kMovieWidth, kMovieHeight, kMovieWidth,
+                             kMovieHeight);
+            THPGXRestore();
+            EXPECT_EQ(shown, picture()) << "pass " << pass;
+            ++compared;
+        }
+        THPPlayerDrawDone();
+        VIWaitForRetrace();
+    }
+    EXPECT_GE(compared, 35);
 }
 
 TEST_F(Player, WithSoundPlaysToTheEndOfItsSound) {

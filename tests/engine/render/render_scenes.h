@@ -113,7 +113,8 @@ struct GradientVertex {
 static_assert(sizeof(GradientVertex) == 36);
 
 // The background's gradient: seven vertices in the plane z = 11 seen by a default camera, the
-// two anchors moved by the offsets o1 and o2 along the edges, colours blended by distance.
+// two anchors moved by the offsets o1 and o2 along the edges, colours blended by distance; as
+// the game draws it, without depth.
 inline void drawGradient(float o1, float o2, u32 colour1, u32 colour2) {
     static lrVertexDesc desc;
     if (desc.desc.Size() == 0) {
@@ -123,6 +124,8 @@ inline void drawGradient(float o1, float o2, u32 colour1, u32 colour2) {
         desc.Reg(0, 28, LR_VTYPE_FLOAT2, LR_VUSAGE_TEXCOORD, 0);
     }
     static lrShaderFF shader;
+    shader.m_drawContext.zEnable = false;
+    shader.m_drawContext.zWriteEnable = false;
     static GradientVertex v[7];
     static const u16 indices[18] = {0, 4, 1, 4, 3, 1, 3, 2, 1, 0, 1, 5, 5, 1, 6, 1, 2, 6};
 

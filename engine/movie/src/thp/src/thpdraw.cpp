@@ -1,9 +1,26 @@
 // Drawing the movie's picture with the graphics processor: the Y, U and V planes as three I8
 // textures, turned into colour by four combiner stages, on one quad in pixel coordinates.
 #include "sdk/gx.h"
+#include "thpinternal.h"
 #include "thpplayer.h"
 
+namespace {
+
+// The planes' textures of the last draw, and whether the next draw shows them unchanged.
+struct PlaneTextures {
+    GXTexObj texture[3];
+    const u8* data[3];
+    s16 width, height;
+    bool valid;
+};
+PlaneTextures LastPlanes = {};
+bool SamePlanes = false;
+
+} // namespace
+
 extern "C" {
+
+void THPGXSamePlanes(void) { SamePlanes = true; }
 
 void THPGXYuv2RgbSetup(const GXRenderModeObj* mode) {
     const f32 w = mode->fbWidth, h = mode->efbHeight;
@@ -83,18 +100,24 @@ void THPGXYuv2RgbSetup(const GXRenderModeObj* mode) {
 
 void THPGXYuv2RgbDraw(u8* yData, u8* uData, u8* vData, s16 x, s16 y, s16 textureWidth, s16 textureHeight,
                       s16 polygonWidth, s16 polygonHeight) {
-    GXTexObj yTexture, uTexture, vTexture;
-    GXInitTexObj(&yTexture, yData, (u16)textureWidth, (u16)textureHeight, GX_TF_I8, GX_CLAMP, GX_CLAMP, GX_FALSE);
-    GXInitTexObjLOD(&yTexture, GX_NEAR, GX_NEAR, 0.0f, 0.0f, 0.0f, GX_FALSE, GX_FALSE, GX_ANISO_1);
-    GXLoadTexObj(&yTexture, GX_TEXMAP0);
-    GXInitTexObj(&uTexture, uData, (u16)(textureWidth >> 1), (u16)(textureHeight >> 1), GX_TF_I8, GX_CLAMP, GX_CLAMP,
-                 GX_FALSE);
-    GXInitTexObjLOD(&uTexture, GX_NEAR, GX_NEAR, 0.0f, 0.0f, 0.0f, GX_FALSE, GX_FALSE, GX_ANISO_1);
-    GXLoadTexObj(&uTexture, GX_TEXMAP1);
-    GXInitTexObj(&vTexture, vData, (u16)(textureWidth >> 1), (u16)(textureHeight >> 1), GX_TF_I8, GX_CLAMP, GX_CLAMP,
-                 GX_FALSE);
-    GXInitTexObjLOD(&vTexture, GX_NEAR, GX_NEAR, 0.0f, 0.0f, 0.0f, GX_FALSE, GX_FALSE, GX_ANISO_1);
-    GXLoadTexObj(&vTexture, GX_TEXMAP2);
+    PlaneTextures& t = LastPlanes;
+    u8* const data[3] = {yData, uData, vData};
+    const bool same = SamePlanes && t.valid && t.data[0] == yData && t.data[1] == uData && t.data[2] == vData &&
+                      t.width == textureWidth && t.height == textureHeight;
+    SamePlanes = false;
+    if (!same) {
+        for (int i = 0; i < 3; ++i) {
+            // Y at the texture size, U and V at half its width and height.
+            const u16 w = (u16)(i ? textureWidth >> 1 : textureWidth), h = (u16)(i ? textureHeight >> 1 : textureHeight);
+            GXInitTexObj(&t.texture[i], data[i], w, h, GX_TF_I8, GX_CLAMP, GX_CLAMP, GX_FALSE);
+            GXInitTexObjLOD(&t.texture[i], GX_NEAR, GX_NEAR, 0.0f, 0.0f, 0.0f, GX_FALSE, GX_FALSE, GX_ANISO_1);
+            t.data[i] = data[i];
+        }
+        t.width = textureWidth;
+        t.height = textureHeight;
+        t.valid = true;
+    }
+    for (int i = 0; i < 3; ++i) GXLoadTexObj(&t.texture[i], (GXTexMapID)(GX_TEXMAP0 + i));
 
     GXBegin(GX_QUADS, GX_VTXFMT7, 4);
     GXPosition3s16(x, y, 0);

@@ -76,4 +76,9 @@ THPAudioBuffer* PopDecodedAudioBuffer(s32 flags);
 
 void PrepareReady(int ok);
 
+// The next THPGXYuv2RgbDraw shows the planes the last one drew, unchanged since: their textures
+// are loaded as they were instead of being declared again, which would make the graphics
+// processor decode them again.
+void THPGXSamePlanes(void);
+
 } // extern "C"

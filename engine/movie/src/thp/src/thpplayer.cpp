@@ -34,6 +34,11 @@ long SoundBufferIndex = 0;
 const s16* LastAudioBuffer = nullptr;
 const s16* CurAudioBuffer = nullptr;
 VIRetraceCallback OldVIPostCallback = nullptr;
+// Counts the changes of the picture on display (a picture put up, the display emptied), and
+// the count at the last draw: a draw of the same picture tells the drawing side that the
+// planes are as they were, so that the graphics processor keeps what it decoded of them.
+long DisplayChanges = 0;
+long DrawnAtChange = -1;
 
 constexpr u32 kSoundHalfBytes = AI_BLOCK_BYTES;
 constexpr u32 kSoundHalfPairs = AI_BLOCK_PAIRS;
@@ -171,6 +176,7 @@ void PlayControl(u32 retraceCount) {
     if (set) {
         if (p.dispTextureSet) OSSendMessage(&UsedTextureSetQueue, p.dispTextureSet, OS_MESSAGE_NOBLOCK);
         p.dispTextureSet = set;
+        ++DisplayChanges;
     }
     if (p.playFlag & 1) return;
     const long numFrames = (long)p.header.numFrames;
@@ -607,6 +613,7 @@ BOOL THPPlayerPrepare(long frameNum, long playFlag, long audioTrack) {
         p.state = THP_PLAYER_PREPARE;
         p.internalState = THP_PLAYER_STOP;
         p.dispTextureSet = nullptr;
+        ++DisplayChanges;
         p.playAudioBuffer = nullptr;
     }
     OldVIPostCallback = VISetPostRetraceCallback(PlayControl);
@@ -649,6 +656,7 @@ void THPPlayerStop(void) {
     p.curVolume = p.targetVolume;
     p.rampCount = 0;
     p.dispTextureSet = nullptr;
+    ++DisplayChanges;
     p.playAudioBuffer = nullptr;
     THPSetShared(p.dvdError, 0L);
     THPSetShared(p.videoError, 0L);
@@ -681,11 +689,15 @@ void THPPlayerDrawDone(void) {
 long THPPlayerDrawCurrentFrame(const GXRenderModeObj* mode, u32 x, u32 y, u32 polygonW, u32 polygonH) {
     THPPlayer& p = ActivePlayer;
     THPTextureSet* set = nullptr;
+    long change = 0;
     {
         OSInterruptGuard lock;
         if (!p.open || p.state == THP_PLAYER_STOP || !p.dispTextureSet) return -1;
         set = p.dispTextureSet;
+        change = DisplayChanges;
     }
+    if (change == DrawnAtChange) THPGXSamePlanes();
+    DrawnAtChange = change;
     THPGXYuv2RgbSetup(mode);
     THPGXYuv2RgbDraw(set->ytexture, set->utexture, set->vtexture, (s16)x, (s16)y, (s16)p.videoInfo.xSize,
                      (s16)p.videoInfo.ySize, (s16)polygonW, (s16)polygonH);
