@@ -69,7 +69,9 @@ bool startInput(char* error, size_t errorSize) {
     if (c.recordInput[0]) {
         s_recordFile = fopen(c.recordInput, "w");
         if (!s_recordFile) {
-            snprintf(error, errorSize, "cannot write the input recording %s: %s", c.recordInput, strerror(errno));
+            // A message cut short at the buffer's end is still a message: the path is the long part.
+            if (snprintf(error, errorSize, "cannot write the input recording %s: %s", c.recordInput, strerror(errno)) < 0)
+                error[0] = '\0';
             inputScriptFree(script);
             return false;
         }
