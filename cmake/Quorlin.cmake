@@ -25,3 +25,11 @@ function(quorlin_library name)
   add_library(${name} STATIC ${ARG_SOURCES})
   target_link_libraries(${name} PUBLIC quorlin_options)
 endfunction()
+
+# quorlin_hot_code(name) : the per-pixel code (the sdk's rasteriser, the engine's renderer and
+# movie decoding) is built at -O3 in the optimised builds, where it measured about a tenth faster
+# than at -O2. The rest stays at -O2: there GCC's flow warnings about the standard library's
+# inlined code are exact, where at -O3 GCC 12 reports overlaps and bounds that cannot happen.
+function(quorlin_hot_code name)
+  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O3>)
+endfunction()
