@@ -1,4 +1,4 @@
-// The game world: the sub-game switch, play time, the stand-in modes' return to the front end,
+// The game world: the sub-game switch, play time, a mode's return to the front end from its tick,
 // the pointer and the tick for the top screen of the top layer only, the drawing rules of the
 // layers, and the start-up of the world over a fixture disc and a fresh storage.
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include "framework/lstoragemanager.h"
 #include "framework/ltext.h"
 #include "game/lgameclient.h"
+#include "logging_subgame.h"
 #include "qlfastandfun.h"
 #include "qlgame.h"
 #include "qlgameworld.h"
@@ -21,7 +22,6 @@
 #include "qlprofile.h"
 #include "qlresourcemanager.h"
 #include "qlsimplypuzzle.h"
-#include "qlstandinsubgame.h"
 #include "qltournament.h"
 #include "report_capture.h"
 #include "savedata_fixtures.h"
@@ -240,14 +240,10 @@ TEST_F(WorldTest, PlayTimeRunsBetweenBeginAndEndPlay) {
     EXPECT_FLOAT_EQ(1.5f, world()->m_tick) << "every tick counts";
 }
 
-TEST_F(WorldTest, AStandInModeGoesBackToTheFrontEndFromItsNextTick) {
-    Add(new QLStandInSubGame("QLFrontEnd", false));  // the front end's switch, without its screens
-    Add(new QLStandInSubGame("QLTournament", true));  // the real modes stay on their menus
-    Add(new QLStandInSubGame("QLQuickBlast", true));
-    Add(new QLStandInSubGame("QLSimplyPuzzle", true));
-    Add(new QLStandInSubGame("QLFastAndFun", true));
-    Add(new QLStandInSubGame("QLHeadToHead", true));
+TEST_F(WorldTest, AModeThatEndsInItsTickHandsOverToTheFrontEndInThatTick) {
     const char* names[] = {"QLTournament", "QLQuickBlast", "QLSimplyPuzzle", "QLFastAndFun", "QLHeadToHead"};
+    Add(new LoggingSubGame("QLFrontEnd", false));
+    for (const char* name : names) Add(new LoggingSubGame(name, true));
     world()->BeginPlay();
     for (int mode = 1; mode <= 5; ++mode) {
         SCOPED_TRACE(names[mode - 1]);

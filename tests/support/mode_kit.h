@@ -53,6 +53,7 @@
 
 #include "../game/puzzlebank_fixtures.h"
 #include "effect_recorder.h"
+#include "logging_subgame.h"
 #include "menu_screens.h"
 #include "qlbackgroundui.h"
 #include "qlbackgroundwidget.h"
@@ -61,7 +62,6 @@
 #include "qlpausemenuui.h"
 #include "qlprofile.h"
 #include "qlsavedata.h"
-#include "qlstandinsubgame.h"
 #include "screen_driver.h"
 #include "tui.h"
 #include "ui_fixture.h"
@@ -368,7 +368,7 @@ public:
         snprintf(record->name, sizeof record->name, "%s", profileName);
         record->bUsed = true;
         driver.world()->SetActiveProfile(0);
-        driver.addSubGame(new QLStandInSubGame("QLFrontEnd", false), true);
+        driver.addSubGame(new LoggingSubGame("QLFrontEnd", false), true);
         pauseMenu = std::make_unique<QLPauseMenuUI>(driver.world());
         driver.add("pause_menu", pauseMenu.get());
         driver.add("help_menu", &help);
