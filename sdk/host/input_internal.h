@@ -25,7 +25,16 @@ RemoteState mouseKeyboardLatch();
 // Forgets what was held (the window lost the focus and will not see the keys come up).
 void mouseKeyboardReleaseAll();
 
-// The window's reset key (R) runs this handler on the main thread; the OS layer installs its
+// What a key of the window does, from its key code, its position (scan code) and the modifiers
+// held (SDL's values): a remote button it holds, or one of the window's own actions.
+struct KeyAction {
+    u32 button = 0;          // a WPAD_BUTTON_* bit, 0 for none
+    bool reset = false;      // the console's RESET button (Ctrl+R)
+    bool fullscreen = false; // the window goes fullscreen or back (F11, Alt+Enter)
+};
+KeyAction keyAction(int sym, int scancode, unsigned mod);
+
+// The window's reset key (Ctrl+R) runs this handler on the main thread; the OS layer installs its
 // reset path here. Without one the key does nothing.
 typedef void (*ResetKeyHandler)(void);
 void setResetKeyHandler(ResetKeyHandler handler);

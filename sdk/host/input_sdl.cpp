@@ -1,6 +1,8 @@
 // The mouse and keyboard of the window as the first remote: the pointer follows the mouse, the
-// left button is A and the right button B; keys give HOME (Escape, H), PLUS (+), MINUS (-), 1,
-// 2 and the pad's directions (arrows). R is the console's reset button.
+// left button is A and the right button B; keys give HOME (Escape, Home), PLUS (+), MINUS (-),
+// 1, 2 and the pad's directions (arrows). Ctrl+R is the console's reset button; F11 and
+// Alt+Enter are the window's own (fullscreen). Letters alone do nothing, so that a player who
+// types on the keyboard out of habit neither resets the game nor opens the home-button menu.
 #include <SDL.h>
 
 #include "input_internal.h"
@@ -34,35 +36,46 @@ void change(u32 bit, bool down) {
     }
 }
 
-u32 keyButton(const SDL_Keysym& key) {
-    // Digits by position, so that they are found whatever the layout puts on those keys.
-    switch (key.scancode) {
-    case SDL_SCANCODE_1:
-    case SDL_SCANCODE_KP_1: return WPAD_BUTTON_1;
-    case SDL_SCANCODE_2:
-    case SDL_SCANCODE_KP_2: return WPAD_BUTTON_2;
-    case SDL_SCANCODE_UP: return WPAD_BUTTON_UP;
-    case SDL_SCANCODE_DOWN: return WPAD_BUTTON_DOWN;
-    case SDL_SCANCODE_LEFT: return WPAD_BUTTON_LEFT;
-    case SDL_SCANCODE_RIGHT: return WPAD_BUTTON_RIGHT;
-    default: break;
-    }
-    switch (key.sym) {
-    case SDLK_ESCAPE:
-    case SDLK_h: return WPAD_BUTTON_HOME;
-    // '+' is a shifted key on many layouts: its unshifted key counts too.
-    case SDLK_PLUS:
-    case SDLK_EQUALS:
-    case SDLK_KP_PLUS: return WPAD_BUTTON_PLUS;
-    case SDLK_MINUS:
-    case SDLK_KP_MINUS: return WPAD_BUTTON_MINUS;
-    default: return 0;
-    }
-}
-
 s32 clampTo(s32 v, s32 size) { return v < 0 ? 0 : v >= size ? size - 1 : v; }
 
 } // namespace
+
+KeyAction keyAction(int sym, int scancode, unsigned mod) {
+    KeyAction action;
+    const bool ctrl = (mod & KMOD_CTRL) != 0, alt = (mod & KMOD_ALT) != 0;
+    if (sym == SDLK_r && ctrl) {
+        action.reset = true;
+        return action;
+    }
+    if (sym == SDLK_F11 || ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && alt)) {
+        action.fullscreen = true;
+        return action;
+    }
+    // Digits by position, so that they are found whatever the layout puts on those keys.
+    switch (scancode) {
+    case SDL_SCANCODE_1:
+    case SDL_SCANCODE_KP_1: action.button = WPAD_BUTTON_1; return action;
+    case SDL_SCANCODE_2:
+    case SDL_SCANCODE_KP_2: action.button = WPAD_BUTTON_2; return action;
+    case SDL_SCANCODE_UP: action.button = WPAD_BUTTON_UP; return action;
+    case SDL_SCANCODE_DOWN: action.button = WPAD_BUTTON_DOWN; return action;
+    case SDL_SCANCODE_LEFT: action.button = WPAD_BUTTON_LEFT; return action;
+    case SDL_SCANCODE_RIGHT: action.button = WPAD_BUTTON_RIGHT; return action;
+    default: break;
+    }
+    switch (sym) {
+    case SDLK_ESCAPE:
+    case SDLK_HOME: action.button = WPAD_BUTTON_HOME; break;
+    // '+' is a shifted key on many layouts: its unshifted key counts too.
+    case SDLK_PLUS:
+    case SDLK_EQUALS:
+    case SDLK_KP_PLUS: action.button = WPAD_BUTTON_PLUS; break;
+    case SDLK_MINUS:
+    case SDLK_KP_MINUS: action.button = WPAD_BUTTON_MINUS; break;
+    default: break;
+    }
+    return action;
+}
 
 void mouseKeyboardEvent(const SDL_Event* e) {
     switch (e->type) {
@@ -83,12 +96,9 @@ void mouseKeyboardEvent(const SDL_Event* e) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
         if (e->key.repeat) break;
-        if (e->key.keysym.sym == SDLK_r) {
-            if (e->type == SDL_KEYDOWN && s_resetHandler) s_resetHandler();
-            break;
-        }
-        u32 bit = keyButton(e->key.keysym);
-        if (bit) change(bit, e->type == SDL_KEYDOWN);
+        const KeyAction action = keyAction(e->key.keysym.sym, e->key.keysym.scancode, e->key.keysym.mod);
+        if (action.reset && e->type == SDL_KEYDOWN && s_resetHandler) s_resetHandler();
+        if (action.button) change(action.button, e->type == SDL_KEYDOWN);
         break;
     }
     case SDL_WINDOWEVENT:

@@ -33,9 +33,17 @@ bool open() {
         return false;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    // The picture keeps its 4:3 shape whatever the window's size.
+    // The picture keeps its 4:3 shape whatever the window's size, fullscreen too (with bars).
     SDL_RenderSetLogicalSize(s_renderer, 640, 480);
+    // The game draws its own pointer: the system's would show beside it.
+    SDL_ShowCursor(SDL_DISABLE);
     return true;
+}
+
+void toggleFullscreen() {
+    const bool full = (SDL_GetWindowFlags(s_window) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (SDL_SetWindowFullscreen(s_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        fprintf(stderr, "window: %s\n", SDL_GetError());
 }
 
 } // namespace
@@ -65,6 +73,9 @@ bool windowPoll() {
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) closed = true;
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) closed = true;
+        if (e.type == SDL_KEYDOWN && !e.key.repeat &&
+            keyAction(e.key.keysym.sym, e.key.keysym.scancode, e.key.keysym.mod).fullscreen)
+            toggleFullscreen();
         mouseKeyboardEvent(&e);
     }
     return closed;

@@ -186,6 +186,221 @@ TEST(DiscSound, EffectsThatAnswerEachOtherDiffer) {
     }
 }
 
+// ---- Loudness ---------------------------------------------------------------------------------
+// Every effect is levelled by its role, and what the screens play at once stays clear of full
+// scale. Levels are of the effect as the mixer plays it at full effects volume in mono (a
+// centred voice in stereo is 3 dB lower on each side): the decoded samples, taken to the
+// mixer's 32 kHz, effects started on the same frame summed sample for sample.
+
+constexpr double kMixRate = 32000.0;
+constexpr double kFrame = kMixRate / 59.94;  // samples of one retrace
+
+double dBFS(double amplitude) { return 20.0 * log10(std::max(amplitude, 1e-9) / kFullScale); }
+
+// The effect at the mixer's rate (linear steps between its samples).
+std::vector<double> atMixRate(const Effect& e) {
+    std::vector<double> out;
+    if (e.samples.empty() || e.rate == 0) return out;
+    const double step = (double)e.rate / kMixRate;
+    for (double at = 0; at < (double)(e.samples.size() - 1); at += step) {
+        const size_t i = (size_t)at;
+        const double f = at - (double)i;
+        out.push_back(e.samples[i] * (1.0 - f) + e.samples[i + 1] * f);
+    }
+    return out;
+}
+
+struct Loudness {
+    double peak = -200;  // dBFS
+    double level = -200; // dBFS: RMS of the loudest 50 ms, about as long as the ear sums a click
+};
+Loudness loudness(const std::vector<double>& x) {
+    Loudness l;
+    double peak = 0;
+    for (double v : x) peak = std::max(peak, std::fabs(v));
+    l.peak = dBFS(peak);
+    const size_t window = (size_t)(0.05 * kMixRate);
+    std::vector<double> sums(x.size() + 1, 0.0);
+    for (size_t i = 0; i < x.size(); ++i) sums[i + 1] = sums[i] + x[i] * x[i];
+    double best = 0;
+    for (size_t i = 0; i < x.size(); ++i) {
+        const size_t end = std::min(x.size(), i + window);
+        best = std::max(best, (sums[end] - sums[i]) / (double)window);
+    }
+    l.level = dBFS(sqrt(best));
+    return l;
+}
+
+// An effect started on each of the given frames (counted from the first), all summed.
+struct Start {
+    int effect;
+    int frame;
+};
+std::vector<double> mix(const std::vector<Start>& starts) {
+    static std::map<int, std::vector<double>> cache;
+    std::vector<double> out;
+    for (const Start& s : starts) {
+        auto found = cache.find(s.effect);
+        if (found == cache.end()) found = cache.emplace(s.effect, atMixRate(loadEffect(kEffects[s.effect]))).first;
+        const std::vector<double>& x = found->second;
+        const size_t at = (size_t)lround(s.frame * kFrame);
+        if (out.size() < at + x.size()) out.resize(at + x.size(), 0.0);
+        for (size_t i = 0; i < x.size(); ++i) out[at + i] += x[i];
+    }
+    return out;
+}
+std::vector<Start> everyFrame(int effect, int frames, int from = 0) {
+    std::vector<Start> starts;
+    for (int f = from; f < from + frames; ++f) starts.push_back({effect, f});
+    return starts;
+}
+std::vector<Start> operator+(std::vector<Start> a, const std::vector<Start>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// What an effect is for sets how loud it is. Taps are heard over and over (a highlight moving,
+// the sweep's ratchet) and stay in the background; clicks answer a press; entries and errors
+// answer a move, the one as loud as the other; fanfares mark an end.
+enum Role { kTap, kClick, kEntry, kError, kFanfare };
+const struct {
+    const char* name;
+    double low, high;  // the level's range, dBFS
+    double peak;       // the highest peak, dBFS
+} kRoles[] = {
+    {"tap", -34, -27, -16}, {"click", -29, -23, -13}, {"entry", -22, -17, -10},
+    {"error", -22, -17, -10}, {"fanfare", -20, -15, -9},
+};
+// Whatever the screens start together stays this far under full scale.
+constexpr double kMostTogether = -6.0;
+
+// Each effect's role, and how it is heard where the game starts more than one copy: so many at
+// once (a Sudoku cell's choice starts three cell taps, heard as one click; a Fitword clash three
+// shatters), or one on each of so many frames (the sweep's tick, on every frame of its second).
+const struct {
+    int effect;
+    Role role;
+    int copies = 1, frames = 1;
+} kHeard[] = {
+    {0, kEntry},       {1, kTap},         {2, kEntry},       {3, kEntry},       {4, kClick},
+    {5, kError},       {6, kClick},       {7, kClick},       {8, kEntry},       {9, kClick},
+    {10, kClick},      {11, kFanfare},    {12, kClick},      {13, kClick},      {14, kClick},
+    {15, kClick},      {16, kEntry},      {17, kError},      {18, kClick},      {19, kError, 3},
+    {20, kError},      {21, kEntry},      {22, kEntry},      {23, kTap, 1, 60}, {24, kError},
+    {25, kClick, 3},   {26, kClick},      {27, kClick},      {28, kTap},        {29, kClick},
+    {30, kClick},      {31, kEntry},      {32, kClick},      {33, kEntry},      {34, kFanfare},
+    {35, kClick},      {36, kFanfare},    {37, kTap},        {38, kTap},        {39, kEntry},
+    {40, kFanfare},    {41, kFanfare},    {42, kFanfare},    {43, kFanfare},    {44, kClick},
+    {45, kClick},
+};
+
+std::string describe(const Loudness& l) {
+    char text[64];
+    snprintf(text, sizeof text, "peak %.1f dBFS, level %.1f dBFS", l.peak, l.level);
+    return text;
+}
+
+TEST(DiscSound, EveryEffectIsAsLoudAsItsRole) {
+    ASSERT_EQ(std::size(kHeard), std::size(kEffects));
+    for (size_t i = 0; i < std::size(kHeard); ++i) {
+        const auto& h = kHeard[i];
+        ASSERT_EQ(h.effect, (int)i);
+        std::vector<Start> starts;
+        for (int c = 0; c < h.copies; ++c) starts = starts + everyFrame(h.effect, h.frames);
+        const Loudness l = loudness(mix(starts));
+        const auto& role = kRoles[h.role];
+        const std::string what = std::string(kEffects[i]) + " as a " + role.name + ": " + describe(l);
+        SCOPED_TRACE(what);
+        // The measures go to the test's report too (--gtest_output=xml), for levelling by.
+        RecordProperty(kEffects[i], what);
+        EXPECT_GE(l.level, role.low);
+        EXPECT_LE(l.level, role.high);
+        EXPECT_LE(l.peak, role.peak);
+    }
+}
+
+TEST(DiscSound, WhatTheScreensPlayTogetherStaysClearOfFullScale) {
+    enum {
+        Back = 0, Confirm = 2, Shatter = 19, Correct = 16, Incorrect = 17, PickWordOk = 21, Sweep = 23,
+        CellError = 24, CellOk = 25, NumpadDown = 27, Pen = 29, Pencil = 30, ShowNumber = 31,
+        TimeUp = 34, Good = 40, Average = 41, Failed = 43,
+    };
+    const std::vector<Start> sweep = everyFrame(Sweep, 60);
+    const struct {
+        const char* what;
+        std::vector<Start> starts;
+        Role role;  // its level stays within two of this role's loudest
+    } cases[] = {
+        {"a Sudoku cell chosen in pen", {{Pen, 0}, {CellOk, 0}, {CellOk, 0}, {CellOk, 0}}, kClick},
+        {"a Sudoku cell chosen in pencil", {{Pencil, 0}, {CellOk, 0}, {CellOk, 0}, {CellOk, 0}}, kClick},
+        {"a locked Sudoku cell", {{Pen, 0}, {CellError, 0}, {CellOk, 0}, {CellOk, 0}}, kError},
+        {"a Sudoku number shown", {{Pen, 0}, {ShowNumber, 0}, {CellOk, 0}, {CellOk, 0}}, kEntry},
+        {"a Sudoku's last number and its sweep", std::vector<Start>{{NumpadDown, 0}} + sweep, kClick},
+        {"a Wordsearch's last word (or a Head to Head Sudoku's) and its sweep", std::vector<Start>{{Correct, 0}} + sweep,
+         kEntry},
+        {"a Fitword word that clashes", {{Shatter, 0}, {Shatter, 0}, {Shatter, 0}}, kError},
+        {"a right Fitword word that moves others", {{Shatter, 0}, {Correct, 0}}, kEntry},
+        {"a Crossword answer opened with its button", {{PickWordOk, 0}, {Confirm, 0}}, kEntry},
+        {"a puzzle won in Fast and Fun", {{Correct, 0}, {Average, 0}}, kFanfare},
+        {"a puzzle won in Fast and Fun that unlocks", {{Correct, 0}, {Good, 0}}, kFanfare},
+        {"time up in Fast and Fun", {{TimeUp, 0}, {Failed, 0}}, kFanfare},
+        {"time up in Fast and Fun that unlocks", {{TimeUp, 0}, {Good, 0}}, kFanfare},
+        {"a Sudoku hint or menu button and the cell", {{Back, 0}, {CellOk, 0}}, kEntry},
+        {"a Wordsearch drag across ten cells", everyFrame(CellOk, 10), kTap},
+        {"a wrong grid's end", std::vector<Start>{{Incorrect, 60}} + sweep, kError},
+    };
+    for (const auto& c : cases) {
+        const Loudness l = loudness(mix(c.starts));
+        SCOPED_TRACE(std::string(c.what) + ": " + describe(l));
+        RecordProperty(c.what, describe(l));
+        EXPECT_LT(l.peak, kMostTogether);
+        EXPECT_LE(l.level, kRoles[c.role].high + 3.0);
+    }
+
+    // The sweep's ratchet stays under the success it follows: the end of a Wordsearch sounds as
+    // a success, not as the sweep.
+    const Loudness correct = loudness(mix({{Correct, 0}})), ratchet = loudness(mix(sweep));
+    EXPECT_GE(correct.level - ratchet.level, 8.0) << describe(correct) << " over a ratchet of " << describe(ratchet);
+}
+
+// The home-button menu's sounds stand beside the game's: each as loud as the game's effects of
+// its role, at the volume the menu's settings give them.
+TEST(DiscSound, TheHomeButtonMenusSoundsAreLevelledWithTheGames) {
+    const qtools::Bytes arc = discBytes("HomeButton/HomeButtonSe.arc");
+    const std::string config = sourceText("HomeButton/config.txt");
+    const size_t setting = config.find("volume = ");
+    ASSERT_NE(setting, std::string::npos);
+    const double volume = atoi(config.c_str() + setting + 9) / 100.0;
+    ASSERT_GE(arc.size(), 8u);
+    ASSERT_EQ(std::string(arc.begin(), arc.begin() + 4), "QHSE");
+    const unsigned count = qtools::getBE16(&arc[6]);
+    ASSERT_EQ(count, 4u);
+    ASSERT_GE(arc.size(), 8 + 12 * count);
+    const struct {
+        const char* what;
+        Role role;
+    } events[4] = {{"open", kEntry}, {"close", kEntry}, {"hover", kTap}, {"select", kEntry}};
+    for (unsigned i = 0; i < count; ++i) {
+        const uint8_t* row = &arc[8 + 12 * i];
+        const unsigned event = qtools::getBE16(row);
+        ASSERT_LT(event, 4u);
+        Effect e;
+        e.rate = qtools::getBE16(row + 2);
+        const size_t at = qtools::getBE32(row + 4), n = qtools::getBE32(row + 8);
+        ASSERT_LE(at + 2 * n, arc.size());
+        for (size_t k = 0; k < n; ++k) e.samples.push_back((int16_t)qtools::getBE16(&arc[at + 2 * k]));
+        std::vector<double> heard = atMixRate(e);
+        for (double& v : heard) v *= volume;
+        const Loudness l = loudness(heard);
+        const auto& role = kRoles[events[event].role];
+        SCOPED_TRACE(std::string(events[event].what) + " as a " + role.name + ": " + describe(l));
+        RecordProperty(std::string("home ") + events[event].what, describe(l));
+        EXPECT_GE(l.level, role.low);
+        EXPECT_LE(l.level, role.high);
+        EXPECT_LE(l.peak, role.peak);
+    }
+}
+
 class DiscMusic : public ::testing::Test {
 protected:
     void SetUp() override {

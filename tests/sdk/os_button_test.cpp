@@ -21,6 +21,7 @@ void pressResetKey() {
     e.type = SDL_KEYDOWN;
     e.key.keysym.sym = SDLK_r;
     e.key.keysym.scancode = SDL_SCANCODE_R;
+    e.key.keysym.mod = KMOD_LCTRL;
     sdkhost::internal::mouseKeyboardEvent(&e);
     e.type = SDL_KEYUP;
     sdkhost::internal::mouseKeyboardEvent(&e);

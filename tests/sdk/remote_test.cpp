@@ -204,11 +204,13 @@ SDL_Event mouseButton(bool down, Uint8 button, int x = 5, int y = 6) {
     return e;
 }
 
-SDL_Event key(bool down, SDL_Keycode sym, SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN, bool repeat = false) {
+SDL_Event key(bool down, SDL_Keycode sym, SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN, bool repeat = false,
+              Uint16 mod = KMOD_NONE) {
     SDL_Event e = {};
     e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     e.key.keysym.sym = sym;
     e.key.keysym.scancode = scancode;
+    e.key.keysym.mod = mod;
     e.key.repeat = repeat ? 1 : 0;
     return e;
 }
@@ -234,7 +236,7 @@ TEST_F(MouseKeyboardTest, ButtonsAndKeysHoldTheirRemoteButtons) {
         {"right button", mouseButton(true, SDL_BUTTON_RIGHT), mouseButton(false, SDL_BUTTON_RIGHT), WPAD_BUTTON_B},
         {"middle button", mouseButton(true, SDL_BUTTON_MIDDLE), mouseButton(false, SDL_BUTTON_MIDDLE), 0},
         {"Escape", key(true, SDLK_ESCAPE), key(false, SDLK_ESCAPE), WPAD_BUTTON_HOME},
-        {"H", key(true, SDLK_h), key(false, SDLK_h), WPAD_BUTTON_HOME},
+        {"Home", key(true, SDLK_HOME, SDL_SCANCODE_HOME), key(false, SDLK_HOME, SDL_SCANCODE_HOME), WPAD_BUTTON_HOME},
         {"+", key(true, SDLK_PLUS), key(false, SDLK_PLUS), WPAD_BUTTON_PLUS},
         {"= (+ unshifted)", key(true, SDLK_EQUALS), key(false, SDLK_EQUALS), WPAD_BUTTON_PLUS},
         {"keypad +", key(true, SDLK_KP_PLUS), key(false, SDLK_KP_PLUS), WPAD_BUTTON_PLUS},
@@ -271,11 +273,11 @@ TEST_F(MouseKeyboardTest, AClickBetweenTwoFramesIsSeenForOneFrame) {
 
 TEST_F(MouseKeyboardTest, AButtonHeldByTwoKeysComesUpWithTheLast) {
     send(key(true, SDLK_ESCAPE));
-    send(key(true, SDLK_h));
-    send(key(true, SDLK_h, SDL_SCANCODE_UNKNOWN, true));  // auto-repeat
+    send(key(true, SDLK_HOME));
+    send(key(true, SDLK_HOME, SDL_SCANCODE_UNKNOWN, true));  // auto-repeat
     send(key(false, SDLK_ESCAPE));
     EXPECT_EQ(latch(), (u32)WPAD_BUTTON_HOME);
-    send(key(false, SDLK_h));
+    send(key(false, SDLK_HOME));
     EXPECT_EQ(latch(), 0u) << "a repeat holds nothing";
 
     // A window that loses the focus never sees its keys come up.
@@ -309,15 +311,59 @@ TEST_F(MouseKeyboardTest, ThePointerStaysOnTheScreen) {
 int g_resets = 0;
 void onReset() { ++g_resets; }
 
+// The keys by what they do. Letters a player may type out of habit (a name, say) must do
+// nothing: R once reset the game and H opened the home-button menu, losing what was typed.
+TEST(KeyMap, KeysGiveTheirButtonsAndTheWindowsActions) {
+    using sdkhost::internal::keyAction;
+    struct Case {
+        const char* what;
+        SDL_Keycode sym;
+        SDL_Scancode scancode;
+        Uint16 mod;
+        u32 button;
+        bool reset, fullscreen;
+    };
+    const Case cases[] = {
+        {"Escape", SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, KMOD_NONE, WPAD_BUTTON_HOME, false, false},
+        {"Home", SDLK_HOME, SDL_SCANCODE_HOME, KMOD_NONE, WPAD_BUTTON_HOME, false, false},
+        {"H", SDLK_h, SDL_SCANCODE_H, KMOD_NONE, 0, false, false},
+        {"shifted H", SDLK_h, SDL_SCANCODE_H, KMOD_LSHIFT, 0, false, false},
+        {"R", SDLK_r, SDL_SCANCODE_R, KMOD_NONE, 0, false, false},
+        {"shifted R", SDLK_r, SDL_SCANCODE_R, KMOD_RSHIFT, 0, false, false},
+        {"Alt+R", SDLK_r, SDL_SCANCODE_R, KMOD_LALT, 0, false, false},
+        {"Ctrl+R", SDLK_r, SDL_SCANCODE_R, KMOD_LCTRL, 0, true, false},
+        {"right Ctrl+R, Caps Lock on", SDLK_r, SDL_SCANCODE_R, KMOD_RCTRL | KMOD_CAPS, 0, true, false},
+        {"Ctrl+R where R is elsewhere", SDLK_r, SDL_SCANCODE_O, KMOD_LCTRL, 0, true, false},
+        {"F11", SDLK_F11, SDL_SCANCODE_F11, KMOD_NONE, 0, false, true},
+        {"Alt+Enter", SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT, 0, false, true},
+        {"AltGr+keypad Enter", SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, KMOD_RALT, 0, false, true},
+        {"Enter", SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_NONE, 0, false, false},
+        {"Ctrl+Enter", SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LCTRL, 0, false, false},
+        {"a letter", SDLK_q, SDL_SCANCODE_Q, KMOD_NONE, 0, false, false},
+        {"+", SDLK_PLUS, SDL_SCANCODE_KP_PLUS, KMOD_NONE, WPAD_BUTTON_PLUS, false, false},
+        {"1 (by position)", SDLK_AMPERSAND, SDL_SCANCODE_1, KMOD_NONE, WPAD_BUTTON_1, false, false},
+        {"up with Ctrl held", SDLK_UP, SDL_SCANCODE_UP, KMOD_LCTRL, WPAD_BUTTON_UP, false, false},
+    };
+    for (const Case& c : cases) {
+        const sdkhost::internal::KeyAction a = keyAction(c.sym, c.scancode, c.mod);
+        EXPECT_EQ(a.button, c.button) << c.what;
+        EXPECT_EQ(a.reset, c.reset) << c.what;
+        EXPECT_EQ(a.fullscreen, c.fullscreen) << c.what;
+    }
+}
+
 TEST_F(MouseKeyboardTest, TheResetKeyRunsTheInstalledHandlerOnly) {
     g_resets = 0;
-    send(key(true, SDLK_r, SDL_SCANCODE_R));
-    send(key(false, SDLK_r, SDL_SCANCODE_R));
+    send(key(true, SDLK_r, SDL_SCANCODE_R, false, KMOD_LCTRL));
+    send(key(false, SDLK_r, SDL_SCANCODE_R, false, KMOD_LCTRL));
     EXPECT_EQ(latch(), 0u) << "not a remote button";
     sdkhost::internal::setResetKeyHandler(onReset);
     send(key(true, SDLK_r, SDL_SCANCODE_R));
-    send(key(true, SDLK_r, SDL_SCANCODE_R, true));
     send(key(false, SDLK_r, SDL_SCANCODE_R));
+    EXPECT_EQ(g_resets, 0) << "R alone is only a letter";
+    send(key(true, SDLK_r, SDL_SCANCODE_R, false, KMOD_LCTRL));
+    send(key(true, SDLK_r, SDL_SCANCODE_R, true, KMOD_LCTRL));
+    send(key(false, SDLK_r, SDL_SCANCODE_R, false, KMOD_LCTRL));
     sdkhost::internal::setResetKeyHandler(nullptr);
     EXPECT_EQ(g_resets, 1);
 }

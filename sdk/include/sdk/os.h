@@ -138,7 +138,7 @@ void LCDisable(void);
 // The console's RESET and POWER buttons. Each setter installs its callback (null removes it)
 // and answers the one it replaces. On the host the callbacks run on the main thread, from the
 // frame's event poll (lPlatform_Process), never in the middle of the game's own code: the
-// window's reset key (R) raises the reset callback; the window's close button, SIGTERM and
+// window's reset key (Ctrl+R) raises the reset callback; the window's close button, SIGTERM and
 // SIGINT raise the power callback. Without a power callback those end the program in order
 // instead, and a second SIGTERM or SIGINT ends it at once.
 typedef void (*OSResetCallback)(void);
