@@ -1,0 +1,37 @@
+// The steps that solve the running puzzle, or make one wrong entry in it, for the end-to-end
+// runner: what a player would press, as input-script lines (sdk/include/sdk/input_script.h).
+//
+// Which puzzle runs comes from the game's log: the last "Puzzle on screen: KIND ID, language L,
+// game mode M" line (any later step of Simply Puzzle's debug stepping, " returned puzzle N",
+// changes the id), or, when an "Anagram on screen: ..." line follows it, the anagram with the key
+// corners that line gives. The record comes from the disc's puzzle bank through the game's own
+// reader, and every position from the screens' fixed layouts over the disc's own sprite sizes and
+// fonts (read in this process with the game's resource manager, so the disc folder is installed
+// as the disc while it works and put back after).
+//
+// Where the steps start: the puzzle's screen is up, with its intro panel showing or already
+// closed (the log's "CONTINUE" after the puzzle's line tells which; a shown panel is closed
+// first, after a wait for it to take a release); the anagram is up and running. The steps end
+// with the last entry made, followed by a wait long enough for the screen's completion scan to
+// start; the solved puzzle's own game over follows within the screen's scan time (about 3 s).
+//
+// The wrong entry: Sudoku, a wrong number in the first empty cell; Wordsearch, a selection that
+// is no word; Fitword, a word dropped on another slot of its length; Crossword, the first word's
+// answer with its first letter changed; the anagram, a full row in the wrong order (checked
+// when confirmed). Not handled: Fast and Fun's near-solved deals for the wrong entry (the deal's
+// open cells are not in the log), and a resumed puzzle other than a Sudoku (its saved entries
+// are not in the log either).
+#pragma once
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+// Script lines that solve the puzzle the log shows running last (wrong=false), or make exactly
+// one wrong entry in it (wrong=true). discDir: the built sample disc; logText: the game's log so
+// far (stderr of the run). Answers false with *error set when the log shows no running puzzle or
+// its record can't be read.
+bool puzzleSteps(const std::string& discDir, const std::string& logText, bool wrong, std::vector<std::string>* lines,
+                 std::string* error);
+
+} // namespace e2e
