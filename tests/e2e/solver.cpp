@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <memory>
+#include <sstream>
 
 #include "framework/lfont.h"
 #include "qlcrossword.h"
+#include "qlgametypes.h"
 #include "qlkeyboard.h"
 #include "qlpuzzlebank.h"
 #include "qlresourcemanager.h"
@@ -37,6 +39,11 @@ struct Running {
     bool resumed = false;
     bool anagram = false;
     std::string anagramLine;  // the "Anagram on screen:" line's keys
+    // Fast and Fun deals a puzzle nearly done, all else locked: the cells (Sudoku) or words
+    // (Fitword, Crossword) it left open, from its "Fast and Fun deal: open ..." line.
+    bool dealt = false;
+    std::vector<int> open;
+    bool isOpen(int i) const { return !dealt || std::find(open.begin(), open.end(), i) != open.end(); }
 };
 
 size_t lastOf(const std::string& text, const std::string& what, size_t from = 0) {
@@ -63,6 +70,16 @@ bool readLog(const std::string& log, Running* run, std::string* error) {
         return false;
     }
     run->kind = kind;
+    // The deal is logged as the screen takes the puzzle, just before its line.
+    static const std::string kDeal = "Fast and Fun deal: open";
+    const size_t deal = lastOf(log.substr(0, start), kDeal);
+    if (run->gameMode == QL_GAMEMODE_FASTANDFUN && deal != std::string::npos &&
+        log.find("Puzzle on screen: ", deal) == start) {
+        run->dealt = true;
+        std::istringstream in(lineAt(log, deal + kDeal.size()));
+        for (int i; in >> i;)
+            if (i >= 0) run->open.push_back(i);
+    }
     // A stored puzzle is announced just before its line.
     const size_t previous = lastOf(log.substr(0, start), "Previous " + run->kind + " game found");
     run->resumed = previous != std::string::npos && log.find("Puzzle on screen: ", previous) == start;
@@ -193,7 +210,7 @@ bool sudokuSteps(const SudokuData& data, const Running& run, bool wrong, Script&
 
     if (run.introShown) s.closeIntro();
     for (int c = 0; c < n * n; ++c) {
-        if (data.gridMap(c) != 0) continue;
+        if (data.gridMap(c) != 0 || !run.isOpen(c)) continue;
         const int right = data.solutionMap(c);
         pressCell(c);
         if (wrong) {
@@ -209,6 +226,10 @@ bool sudokuSteps(const SudokuData& data, const Running& run, bool wrong, Script&
             s.click(penX, toolY);
         }
         pressKey(right);
+    }
+    if (wrong) {
+        *error = "no Sudoku cell is open to a wrong number";
+        return false;
     }
     s.wait(10);
     return true;
@@ -355,11 +376,24 @@ bool fitwordSteps(const FitwordData& data, const Running& run, bool wrong, Scrip
         s.closeIntro();
         s.wait(3);
     }
+    // A dealt grid keeps the letters of the words it did not open, locked: a drop that differs
+    // from one of them is refused.
+    auto fitsLocked = [&](int i, int j) {
+        for (int k = 0; k < data.words(j).length; ++k) {
+            bool locked = false;
+            for (int w = 0; w < count && !locked; ++w) {
+                if (run.isOpen(w)) continue;
+                for (int m = 0; m < data.words(w).length && !locked; ++m) locked = wordCell(w, m) == wordCell(j, k);
+            }
+            if (locked && data.words(i).word[k] != data.words(j).word[k]) return false;
+        }
+        return true;
+    };
     if (wrong) {
         for (int i = 0; i < count; ++i)
             for (int j = 0; j < count; ++j) {
-                if (j == i || data.words(j).length != data.words(i).length) continue;
-                if (strcmp(data.words(j).word, data.words(i).word) == 0 || dropCell(j) < 0) continue;
+                if (j == i || data.words(j).length != data.words(i).length || !run.isOpen(i)) continue;
+                if (strcmp(data.words(j).word, data.words(i).word) == 0 || dropCell(j) < 0 || !fitsLocked(i, j)) continue;
                 drop(i, dropCell(j));
                 s.wait(10);
                 return true;
@@ -368,6 +402,7 @@ bool fitwordSteps(const FitwordData& data, const Running& run, bool wrong, Scrip
         return false;
     }
     for (int i = 0; i < count; ++i) {
+        if (!run.isOpen(i)) continue;
         const int cell = dropCell(i);
         if (cell < 0) {
             *error = "Fitword word " + std::to_string(i) + " cannot be dropped along its slot";
@@ -413,8 +448,34 @@ bool crosswordSteps(const CrosswordData& data, const Running& run, bool wrong, S
     for (int i = 0; i < count && selected < 0; ++i)
         if (!data.words(i).bDirection) selected = i;
 
+    // A dealt grid keeps the letters of the words it did not clear, locked: typing passes over them.
+    auto locked = [&](int c) {
+        for (int w = 0; w < count; ++w) {
+            if (run.isOpen(w)) continue;
+            const int step = data.words(w).bDirection ? cols : 1;
+            for (int k = 0; data.words(w).word[k]; ++k)
+                if (data.words(w).startCell + k * step == c) return true;
+        }
+        return false;
+    };
+
+    // The wrong answer goes to the first open word with a letter that is not locked, there.
+    int target = -1;
+    size_t wrongAt = 0;
+    for (int i = 0; i < count && wrong && target < 0; ++i) {
+        if (!run.isOpen(i)) continue;
+        const int step = data.words(i).bDirection ? cols : 1;
+        for (wrongAt = 0; data.words(i).word[wrongAt] && locked(data.words(i).startCell + (int)wrongAt * step);) ++wrongAt;
+        if (data.words(i).word[wrongAt]) target = i;
+    }
+    if (wrong && target < 0) {
+        *error = "no Crossword word is open to a wrong letter";
+        return false;
+    }
+
     if (run.introShown) s.closeIntro();
     for (int i = 0; i < count; ++i) {
+        if (!run.isOpen(i) || (wrong && i != target)) continue;
         const CrosswordDataWord& word = data.words(i);
         const int start = word.startCell;
         if (start < 0 || start >= cols * rows) {
@@ -437,11 +498,11 @@ bool crosswordSteps(const CrosswordData& data, const Running& run, bool wrong, S
         s.wait(2);
         std::string answer = word.word;
         if (wrong) {
-            // Another letter of the keyboard in the first place.
+            const size_t at = wrongAt;
             for (int k = 0; k < keyboard.GetNumKeys(); ++k) {
                 const char letter = keyboard.GetLetter(k);
-                if (letter != answer[0] && letter != ' ' && letter != QLKeyboard::kBackspace) {
-                    answer[0] = letter;
+                if (letter != answer[at] && letter != ' ' && letter != QLKeyboard::kBackspace) {
+                    answer[at] = letter;
                     break;
                 }
             }

@@ -15,12 +15,18 @@
 // with the last entry made, followed by a wait long enough for the screen's completion scan to
 // start; the solved puzzle's own game over follows within the screen's scan time (about 3 s).
 //
-// The wrong entry: Sudoku, a wrong number in the first empty cell; Wordsearch, a selection that
-// is no word; Fitword, a word dropped on another slot of its length; Crossword, the first word's
-// answer with its first letter changed; the anagram, a full row in the wrong order (checked
-// when confirmed). Not handled: Fast and Fun's near-solved deals for the wrong entry (the deal's
-// open cells are not in the log), and a resumed puzzle other than a Sudoku (its saved entries
-// are not in the log either).
+// Fast and Fun's near-solved deals are read from the log's "Fast and Fun deal: open ..." line
+// just before the puzzle's: only what it left open is entered.
+//
+// The wrong entry: Sudoku, a wrong number in the first open cell; Wordsearch, a selection that is
+// no word; Fitword, an open word dropped on another slot of its length; Crossword, the first open
+// word's answer with its first letter that is not locked changed; the anagram, the row filled in
+// a wrong order (checked when confirmed).
+//
+// The steps assume nothing was entered since the puzzle came up, except that a Sudoku resumed
+// from the save ("Previous sudoku game found") has every open cell cleared before its number goes
+// in, and Wordsearch and Crossword steps do no harm to what is found or answered already. A
+// resumed Fitword, whose placed words a press on the list would take off, is not handled.
 #pragma once
 #include <string>
 #include <vector>
