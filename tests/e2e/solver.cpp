@@ -6,7 +6,6 @@
 #include <string.h>
 
 #include <algorithm>
-#include <memory>
 #include <sstream>
 
 #include "framework/lfont.h"
@@ -84,8 +83,9 @@ bool readLog(const std::string& log, Running* run, std::string* error) {
     const size_t previous = lastOf(log.substr(0, start), "Previous " + run->kind + " game found");
     run->resumed = previous != std::string::npos && log.find("Puzzle on screen: ", previous) == start;
 
+    // The screen shows its intro panel once, until CONTINUE.
+    run->introShown = log.find("CONTINUE\n", start) == std::string::npos;
     // Simply Puzzle's debug stepping puts another puzzle of the kind on the same screen, afresh.
-    size_t latest = start;
     static const std::string kStep = " returned puzzle ";
     for (size_t at = log.find(kStep, start); at != std::string::npos; at = log.find(kStep, at + 1)) {
         const int id = atoi(log.c_str() + at + kStep.size());
@@ -95,9 +95,7 @@ bool readLog(const std::string& log, Running* run, std::string* error) {
         if (refused != std::string::npos && (next == std::string::npos || refused < next)) continue;
         run->id = id;
         run->resumed = false;
-        latest = at;
     }
-    run->introShown = log.find("CONTINUE\n", latest) == std::string::npos;
 
     static const std::string kAnagram = "Anagram on screen:";
     const size_t anagram = lastOf(log, kAnagram, start);
