@@ -127,6 +127,8 @@ public:
     virtual void OnGamePause();
     void OnHowToPlay();
     void OnGameOver();
+    // Logs a wrong entry on the puzzle screen, whatever the mode makes of it.
+    void OnWrongEntry();
     // The end of a puzzle or of the anagram: result 0 solved, 1 failed, 2 gave up, 3 quit.
     virtual void DoGameOver(int returnedState, float returnedTime) = 0;
 

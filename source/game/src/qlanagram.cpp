@@ -139,7 +139,16 @@ void QLAnagram::SetString(const char* text) {
     }
 }
 
-void QLAnagram::Play() { m_state = 1; }
+// The circle as dealt goes to the log, letter and key corner by letter: a scripted player reads
+// where each letter landed from there.
+void QLAnagram::Play() {
+    m_state = 1;
+    char line[64 + kMaxLength * 16] = "Anagram on screen:";
+    size_t at = strlen(line);
+    for (int i = 0; i < m_keys.Size() && at < sizeof line; ++i)
+        at += (size_t)snprintf(line + at, sizeof line - at, " %c %d,%d", m_keys(i).letter, (int)m_keys(i).x, (int)m_keys(i).y);
+    lLogFmt("%s\n", line);
+}
 
 float QLAnagram::RowLeft() const { return (DisplayWidth() - (float)m_maxLength * Width(m_cell)) * 0.5f; }
 

@@ -3,6 +3,7 @@
 #include "qlcrossword.h"
 
 #include <math.h>
+#include <stdio.h>
 #include <string.h>
 
 #include "qlkeyboard.h"
@@ -104,6 +105,11 @@ void QLCrossword::DealFastAndFun() {
             break;
         }
     }
+
+    // What is left to answer goes to the log, for a scripted player.
+    char line[32 + kFastAndFunClears * 12] = "Fast and Fun deal: open";
+    for (int c = 0; c < numCleared; ++c) snprintf(line + strlen(line), sizeof line - strlen(line), " %d", cleared[c]);
+    lLogFmt("%s\n", line);
 
     for (int i = 0; i < numWords; ++i) {
         for (int k = 0; k < WordLength(i); ++k) {

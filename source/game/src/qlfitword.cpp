@@ -106,6 +106,8 @@ void QLFitword::DealFastAndFun() {
             lLogFmt("Not used %d - %s\n", n, GetWord(r));
         }
     }
+    // What is left to place goes to the log, for a scripted player.
+    lLogFmt("Fast and Fun deal: open %d %d %d %d %d\n", chosen[0], chosen[1], chosen[2], chosen[3], chosen[4]);
     for (int k = 0; k < m_wordsUsed.Size(); ++k) LockWord(m_wordsUsed(k));
     for (int i = 0; i < words; ++i)
         for (int k = 0; k < WordLength(i); ++k) {

@@ -217,6 +217,8 @@ void QLMode::OnHowToPlay() {
 
 void QLMode::OnGameOver() { DoGameOver(1, 0.0f); }
 
+void QLMode::OnWrongEntry() { lLogFmt("Wrong entry\n"); }
+
 void QLMode::ResumePuzzle() { SetPuzzleBackground(m_currentPuzzleType); }
 
 void QLMode::ResetPuzzle() {
@@ -272,9 +274,12 @@ bool QLMode::StartPuzzle(Puzzle* puzzle, int typeFlag, bool anagram, u8* state) 
     if (puzzle->GetPuzzleType() == PUZZLE_TYPE_FITWORD) spellout = static_cast<FitwordPuzzle*>(puzzle)->m_spellout;
     if (puzzle->GetPuzzleType() == PUZZLE_TYPE_CROSSWORD) spellout = static_cast<CrosswordPuzzle*>(puzzle)->m_spellout;
     screen->SetPuzzle(puzzle, m_names.gameMode);
+    lLogFmt("Puzzle on screen: %s %d, language %d, game mode %d\n", kind->name, screen->GetPuzzleId(),
+            QLProfileManager::GetLanguage(), m_names.gameMode);
     if (anagram && (kind->flag == QL_PUZZLE_FITWORD || kind->flag == QL_PUZZLE_CROSSWORD)) screen->SetSpellout(spellout);
     screen->Play();
     screen->GameOverSignal().Connect(this, &QLMode::OnGameOver);
+    screen->InvalidEntrySignal().Connect(this, &QLMode::OnWrongEntry);
     screen->GamePauseSignal().Connect(this, &QLMode::OnGamePause);
     if (state && !screen->LoadPuzzleState(state, QL_PUZZLE_STATE_SIZE))
         lLogFmt("%s: the stored state was refused; the puzzle starts afresh\n", m_names.className);
@@ -296,6 +301,8 @@ void QLMode::GameOverHead(int& result, float& time) {
     else if (m_gameUI->GetState() == 3) result = 2;
     else if (m_gameUI->GetState() == 2) result = 1;
     time = m_gameUI->GetTime();
+    lLogFmt("Puzzle over: %s %d, result %d\n", QLPuzzleKindOf(m_gameUI->GetTypeFlag())->name, m_gameUI->GetPuzzleId(),
+            result);
     const bool sudoku = m_gameUI->GetTypeFlag() == QL_PUZZLE_SUDOKU;
     if (sudoku) lLogFmt("SUDOKU GAMEOVER DISCONNECT 1\n");
     m_gameUI->GameOverSignal().Disconnect(this, &QLMode::OnGameOver);

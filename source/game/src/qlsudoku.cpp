@@ -90,6 +90,8 @@ void QLSudoku::DealFastAndFun() {
         }
     }
     for (int i = 0; i < cells; ++i) m_hintGrid(i) = m_grid(i) > 0 ? 1 : 0;
+    // What is left to fill goes to the log, for a scripted player.
+    lLogFmt("Fast and Fun deal: open %d %d %d\n", picks[0], picks[1], picks[2]);
 }
 
 void QLSudoku::Reset(bool resetTime) {
