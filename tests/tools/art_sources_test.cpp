@@ -126,9 +126,13 @@ TEST(FontList, ABankForEachFontWithTheFontStatementOfADescription) {
     std::vector<qtools::FontBankSource> fonts = qtools::parseFontList(
         "# two fonts\n"
         "bank font14 font quorlin14 face DejaVuSans.ttf size 14\n"
-        "bank wii_grid_font font wii_grid_font face DejaVuSans-Bold.ttf size 14 bold\n",
+        "bank wii_grid_font font wii_grid_font face DejaVuSans-Bold.ttf size 14 bold\n"
+        "bank font10 font quorlin10 face DejaVuSans.ttf size 10 ink 8088a8 bold\n",
         "/nowhere", "f.txt");
-    ASSERT_EQ(2u, fonts.size());
+    ASSERT_EQ(3u, fonts.size());
+    EXPECT_EQ(0xFFFFFFu, fonts[0].font.ink) << "white unless said";
+    EXPECT_EQ(0x8088A8u, fonts[2].font.ink);
+    EXPECT_TRUE(fonts[2].font.bold);
     EXPECT_EQ("font14", fonts[0].bank);
     EXPECT_EQ("quorlin14", fonts[0].font.name);
     EXPECT_EQ(14u, fonts[0].font.size);
@@ -141,6 +145,10 @@ TEST(FontList, ABankForEachFontWithTheFontStatementOfADescription) {
         {"bank a/b font c face x.ttf size 3\n", "f.txt:1: a bank name is a file name"},
         {"bank a font c face x.ttf size 3\nbank a font d face x.ttf size 3\n", "f.txt:2: the bank 'a' is listed twice"},
         {"bank a font c size 3\n", "f.txt:1: a font needs a face"},
+        {"bank a font c face x.ttf size 3 ink\n", "f.txt:1: missing ink colour"},
+        {"bank a font c face x.ttf size 3 ink 8088a\n", "f.txt:1: an ink is a colour RRGGBB"},
+        {"bank a font c face x.ttf size 3 ink 8088ag\n", "f.txt:1: an ink is a colour RRGGBB"},
+        {"bank a font c face x.ttf size 3 ink 0x8088a8\n", "f.txt:1: an ink is a colour RRGGBB"},
     }, [&](const char* text) { qtools::parseFontList(text, "/nowhere", "f.txt"); });
 }
 

@@ -422,6 +422,17 @@ TEST(FontBuilder, GlyphsInFontOrderWithSensibleWidths) {
     qtools::SpriteSource bold = qtools::buildFontSprite({"bold", "DejaVuSans.ttf", 20, true});
     EXPECT_GT(bold.frames[glyphOf('H')].image.width, font.frames[glyphOf('H')].image.width) << "emboldened";
     EXPECT_THROW(qtools::buildFontSprite({"x", "DejaVuSans.ttf", 0}), std::invalid_argument);
+
+    // An ink colours every pixel of every glyph; the coverage stays the alpha.
+    qtools::FontSpec inked{"inked", "DejaVuSans.ttf", 20};
+    inked.ink = 0x8088A8;
+    qtools::SpriteSource slate = qtools::buildFontSprite(inked);
+    const qtools::Image& h = slate.frames[glyphOf('H')].image, &plain = font.frames[glyphOf('H')].image;
+    ASSERT_EQ(plain.pixels.size(), h.pixels.size());
+    for (size_t i = 0; i < h.pixels.size(); i += 4) {
+        ASSERT_EQ((std::vector<uint8_t>{0x80, 0x88, 0xA8, plain.pixels[i + 3]}),
+                  (std::vector<uint8_t>{h.pixels[i], h.pixels[i + 1], h.pixels[i + 2], h.pixels[i + 3]}));
+    }
 }
 
 } // namespace

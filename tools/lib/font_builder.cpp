@@ -123,7 +123,11 @@ SpriteSource buildFontSprite(const FontSpec& desc) {
             int x1 = std::max(g.advance - 1, g.left + (int)g.width);
             if (x1 > x0) {
                 frame.image = Image((unsigned)(x1 - x0), lineHeight);
-                for (std::size_t i = 0; i < frame.image.pixels.size(); i += 4) std::fill_n(&frame.image.pixels[i], 3, 0xFF);
+                for (std::size_t i = 0; i < frame.image.pixels.size(); i += 4) {
+                    frame.image.pixels[i] = (std::uint8_t)(desc.ink >> 16);
+                    frame.image.pixels[i + 1] = (std::uint8_t)(desc.ink >> 8);
+                    frame.image.pixels[i + 2] = (std::uint8_t)desc.ink;
+                }
                 for (unsigned y = 0; y < g.rows; ++y)
                     for (unsigned x = 0; x < g.width; ++x)
                         frame.image.at((unsigned)(g.left - x0) + x, (unsigned)(ascent - g.top) + y)[3] =

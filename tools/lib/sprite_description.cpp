@@ -75,6 +75,12 @@ FontSpec parseFontStatement(Statement& st, const std::string& baseDir) {
             font.bold = true;
         } else if (option == "italic") {
             font.italic = true;
+        } else if (option == "ink") {
+            const std::string& colour = st.word("ink colour");
+            // Six hex digits without a '#', which would start a comment.
+            const bool hex = colour.size() == 6 && colour.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
+            if (!hex) st.fail("an ink is a colour RRGGBB, six hex digits");
+            font.ink = (std::uint32_t)std::stoul(colour, nullptr, 16);
         } else {
             st.fail("unknown font option '" + option + "'");
         }
@@ -206,7 +212,7 @@ std::vector<FontBankSource> parseFontList(const std::string& text, const std::st
     std::vector<FontBankSource> fonts;
     for (ExpandedStatement& expanded : expandStatements(text, sourceName)) {
         Statement st(std::move(expanded.words), expanded.where);
-        if (st.word("keyword") != "bank") st.fail("a line reads: bank BANK font NAME face FILE size PX [bold] [italic]");
+        if (st.word("keyword") != "bank") st.fail("a line reads: bank BANK font NAME face FILE size PX [bold] [italic] [ink RRGGBB]");
         FontBankSource source;
         source.bank = st.word("bank name");
         if (source.bank.empty() || source.bank.find_first_of("/\\") != std::string::npos)

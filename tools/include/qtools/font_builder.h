@@ -8,7 +8,7 @@
 // (the ligatures of French among them); 0x81, 0x8D, 0x8F, 0x90 and 0x9D stay empty, and so
 // does 0x89 (the per-mille sign, wide enough to widen every space).
 //
-// Every glyph is one cell, white with the face's coverage as alpha, spanning the whole line
+// Every glyph is one cell, in the font's ink (white unless said) with the face's coverage as alpha, spanning the whole line
 // height (the baseline sits at the same row in every glyph) and as wide as the face's advance
 // less one pixel, since the printer adds one pixel after each glyph; ink that reaches past the
 // advance widens the cell. Space and bytes the face lacks are frames without cells.
@@ -26,6 +26,9 @@ struct FontSpec {
     unsigned size = 0;   // pixels per em
     bool bold = false;   // emboldened unless the face is bold itself
     bool italic = false; // slanted unless the face is italic itself
+    // The glyphs' colour (0xRRGGBB). The game tints a font by multiplying: white ink prints the
+    // tint itself, a darker ink prints darker than the tint (and than its drop shadow).
+    std::uint32_t ink = 0xFFFFFF;
 };
 
 constexpr const char* kSystemFontDir = "/usr/share/fonts/truetype/dejavu";
