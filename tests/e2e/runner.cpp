@@ -1,0 +1,482 @@
+#include "runner.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "golden.h"
+#include "save_fields.h"
+
+namespace e2e {
+
+// The steps that solve the running puzzle or make one wrong entry in it (tests/e2e/solver.cpp).
+bool puzzleSteps(const std::string& discDir, const std::string& logText, bool wrong, std::vector<std::string>* lines,
+                 std::string* error);
+
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<unsigned char> readBytes(const std::string& path) {
+    const std::string text = readFile(path);
+    return std::vector<unsigned char>(text.begin(), text.end());
+}
+
+bool shell(const std::string& command) { return system(command.c_str()) == 0; }
+
+std::string shellQuoted(const std::string& path) {
+    std::string q = "'";
+    for (char c : path) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+std::vector<std::string> words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> out;
+    std::string w;
+    while (in >> w) out.push_back(w);
+    return out;
+}
+
+bool number(const std::string& word, long* value) {
+    if (word.empty()) return false;
+    char* end = nullptr;
+    *value = strtol(word.c_str(), &end, 10);
+    return *end == '\0';
+}
+
+// The frames an input-script line moves time on by (sdk/include/sdk/input_script.h): wait N,
+// a click 2, a drag N + 2.
+long framesOf(const std::string& line) {
+    const std::vector<std::string> w = words(line.substr(0, line.find('#')));
+    long n = 0;
+    if (w.size() == 2 && w[0] == "wait" && number(w[1], &n)) return n;
+    if (w.size() == 3 && w[0] == "click") return 2;
+    if (w.size() == 6 && w[0] == "drag" && number(w[5], &n)) return n + 2;
+    return 0;
+}
+
+enum StepKind { kInput, kClickText, kSolve, kFail, kCheckpoint, kExpectSave, kExpectLog, kExpectNoLog, kRestart };
+
+struct Step {
+    Step(StepKind k, const std::string& w) : kind(k), where(w) {}
+    StepKind kind;
+    std::string where;  // FILE:LINE
+    std::string script;  // kInput: input-script lines
+    long frames = 0;     // kInput: how far they move time
+    std::string a, b;    // the step's words: checkpoint name, field and value, log text
+    long id = 0, nth = 0;
+};
+
+// What a run of the program left: its log and where it wrote.
+struct Run {
+    std::string log;
+    std::string nand;
+    std::string frames;
+    std::string layout;
+};
+
+class Player {
+public:
+    Player(const Settings& settings, Outcome* outcome) : m_settings(settings), m_out(outcome) {}
+
+    bool parse(const std::string& text, const std::string& name, const std::string& dir, int depth);
+    void play();
+
+private:
+    void fail(const std::string& where, const std::string& what) { m_out->failures.push_back(where + ": " + what); }
+    bool parseLine(const std::string& line, const std::string& where, const std::string& dir, int depth);
+    void input(const std::string& where, const std::string& script) {
+        Step s(kInput, where);
+        s.script = script;
+        std::istringstream in(script);
+        for (std::string l; std::getline(in, l);) s.frames += framesOf(l);
+        m_steps.push_back(s);
+    }
+    // Runs the program on a copy of the storage folder as the current run found it (or on that
+    // folder itself when `live`), for `frames` frames of the script.
+    bool run(const std::string& script, long frames, bool live, bool dumpFrames, bool dumpLayout, Run* out,
+             const std::string& where);
+
+    const Settings& m_settings;
+    Outcome* m_out;
+    std::vector<Step> m_steps;
+    int m_runs = 0;    // runs of the program so far
+    int m_probes = 0;  // of them, runs to see a point within a run
+};
+
+bool Player::parse(const std::string& text, const std::string& name, const std::string& dir, int depth) {
+    std::istringstream in(text);
+    int lineNo = 0;
+    bool ok = true;
+    for (std::string line; std::getline(in, line);) {
+        ++lineNo;
+        if (!parseLine(line, name + ":" + std::to_string(lineNo), dir, depth)) ok = false;
+    }
+    return ok;
+}
+
+bool Player::parseLine(const std::string& rawLine, const std::string& where, const std::string& dir, int depth) {
+    std::string line = rawLine;
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.pop_back();
+    const size_t start = line.find_first_not_of(" \t");
+    if (start == std::string::npos || line[start] == '#') return true;
+    line = line.substr(start);
+    const std::vector<std::string> w = words(line);
+    const std::string& op = w[0];
+    // The rest of the line after the step's name, as it stands.
+    const std::string rest = line.size() > op.size() ? line.substr(line.find_first_not_of(" \t", op.size())) : "";
+    long n[5] = {};
+    auto numbers = [&](size_t count) {
+        if (w.size() != count + 1) return false;
+        for (size_t i = 0; i < count; ++i)
+            if (!number(w[i + 1], &n[i])) return false;
+        return true;
+    };
+    auto bad = [&](const char* usage) {
+        fail(where, std::string("bad step \"") + line + "\" (" + usage + ")");
+        return false;
+    };
+    if (op == "wait") {
+        if (!numbers(1) || n[0] < 0) return bad("wait N");
+        input(where, line + "\n");
+    } else if (op == "point") {
+        if (!numbers(2)) return bad("point X Y");
+        input(where, line + "\n");
+    } else if (op == "press" || op == "release") {
+        if (w.size() != 2) return bad("press BUTTON, release BUTTON");
+        input(where, line + "\n");
+    } else if (op == "click") {
+        if (!numbers(2)) return bad("click X Y");
+        input(where, "point " + w[1] + " " + w[2] + "\nwait 2\n" + line + "\n");
+    } else if (op == "drag") {
+        if (!numbers(5)) return bad("drag X1 Y1 X2 Y2 N");
+        input(where, "point " + w[1] + " " + w[2] + "\nwait 2\n" + line + "\n");
+    } else if (op == "key") {
+        if (w.size() != 2) return bad("key BUTTON");
+        input(where, "press " + w[1] + "\nwait 2\nrelease " + w[1] + "\n");
+    } else if (op == "script") {
+        if (w.size() != 2) return bad("script FILE");
+        const std::string path = m_settings.scriptDir + "/" + w[1];
+        std::ifstream f(path);
+        if (!f.good()) {
+            fail(where, "cannot read the input script " + path);
+            return false;
+        }
+        input(where, readFile(path) + "\n");
+    } else if (op == "include") {
+        if (w.size() != 2) return bad("include FILE");
+        if (depth > 8) return bad("includes nested too deep");
+        const std::string path = dir + "/" + w[1];
+        std::ifstream f(path);
+        if (!f.good()) {
+            fail(where, "cannot read " + path);
+            return false;
+        }
+        return parse(readFile(path), w[1], dir, depth + 1);
+    } else if (op == "click-text") {
+        if (!(numbers(1) || numbers(2))) return bad("click-text ID [N]");
+        Step s(kClickText, where);
+        s.id = n[0];
+        s.nth = w.size() > 2 ? n[1] : 0;
+        m_steps.push_back(s);
+    } else if (op == "solve" || op == "fail") {
+        if (w.size() != 1) return bad("solve, fail");
+        m_steps.push_back(Step(op == "solve" ? kSolve : kFail, where));
+    } else if (op == "checkpoint") {
+        if (w.size() != 2) return bad("checkpoint NAME");
+        Step s(kCheckpoint, where);
+        s.a = w[1];
+        m_steps.push_back(s);
+    } else if (op == "expect-save") {
+        if (w.size() < 2) return bad("expect-save FIELD VALUE");
+        Step s(kExpectSave, where);
+        s.a = w[1];
+        const size_t at = rest.find_first_of(" \t");
+        s.b = at == std::string::npos ? "" : rest.substr(rest.find_first_not_of(" \t", at));
+        m_steps.push_back(s);
+    } else if (op == "expect-log" || op == "expect-no-log") {
+        if (rest.empty()) return bad("expect-log TEXT, expect-no-log TEXT");
+        Step s(op == "expect-log" ? kExpectLog : kExpectNoLog, where);
+        s.a = rest;
+        m_steps.push_back(s);
+    } else if (op == "restart") {
+        if (w.size() != 1) return bad("restart");
+        m_steps.push_back(Step(kRestart, where));
+    } else if (op == "label") {
+        // For CTest only (read when the build is configured).
+    } else {
+        return bad("unknown step");
+    }
+    return true;
+}
+
+bool Player::run(const std::string& script, long frames, bool live, bool dumpFrames, bool dumpLayout, Run* out,
+                 const std::string& where) {
+    const std::string dir = m_settings.workDir + "/run" + std::to_string(m_runs++);
+    out->nand = live ? m_settings.workDir + "/nand" : dir + "/nand";
+    if (!shell("rm -rf " + shellQuoted(dir) + " && mkdir -p " + shellQuoted(dir)) ||
+        (!live && !shell("cp -a " + shellQuoted(m_settings.workDir + "/nand_start") + " " + shellQuoted(out->nand)))) {
+        fail(where, "cannot make " + dir);
+        return false;
+    }
+    if (!live) ++m_probes;
+    const std::string scriptPath = dir + "/input.txt";
+    std::ofstream(scriptPath) << script;
+    std::vector<std::string> args = {m_settings.exe, "--headless", "--disc", m_settings.disc, "--nand", out->nand,
+                                     "--input", scriptPath, "--frames", std::to_string(frames < 4 ? 4 : frames)};
+    if (dumpFrames) {
+        out->frames = dir + "/frames";
+        args.insert(args.end(), {"--dump-frames", out->frames});
+    }
+    if (dumpLayout) {
+        out->layout = dir + "/layout.txt";
+        args.insert(args.end(), {"--dump-layout", out->layout});
+    }
+    const std::string logPath = dir + "/log.txt";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int err = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int none = open("/dev/null", O_RDWR);
+        dup2(none, 0);
+        dup2(none, 1);
+        dup2(err, 2);
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = -1;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid) {
+        fail(where, "cannot run " + m_settings.exe);
+        return false;
+    }
+    out->log = readFile(logPath);
+    bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (!ok) fail(where, "quorlin ended with status " + std::to_string(status) + " (log: " + logPath + ")");
+    for (const char* fault : {"Assertion :", "AddressSanitizer", "LeakSanitizer", "runtime error:", "ThreadSanitizer"}) {
+        if (out->log.find(fault) != std::string::npos) {
+            fail(where, std::string("quorlin reported \"") + fault + "\" (log: " + logPath + ")");
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+void Player::play() {
+    const std::string nand = m_settings.workDir + "/nand";
+    if (!shell("rm -rf " + shellQuoted(m_settings.workDir) + " && mkdir -p " + shellQuoted(nand))) {
+        fail(m_settings.workDir, "cannot make the scenario's folder");
+        return;
+    }
+    size_t first = 0;
+    while (first < m_steps.size() || first == 0) {
+        size_t end = first;
+        while (end < m_steps.size() && m_steps[end].kind != kRestart) ++end;
+        const std::string where = first < m_steps.size() ? m_steps[first].where : "(empty scenario)";
+        // The storage as this run finds it, for the runs that look at a point within it.
+        if (!shell("rm -rf " + shellQuoted(m_settings.workDir + "/nand_start") + " && cp -a " + shellQuoted(nand) + " " +
+                   shellQuoted(m_settings.workDir + "/nand_start"))) {
+            fail(where, "cannot copy the storage folder");
+            return;
+        }
+        // The script, with the steps that need to see the game turned into input; each check
+        // keeps the script's length and the frame it looks at.
+        std::string script;
+        long frame = 0;
+        bool dumpFrames = false;
+        struct Check {
+            const Step* step;
+            size_t scriptSize;
+            long frame;
+        };
+        std::vector<Check> checks;
+        for (size_t i = first; i < end; ++i) {
+            const Step& s = m_steps[i];
+            switch (s.kind) {
+                case kInput:
+                    script += s.script;
+                    frame += s.frames;
+                    break;
+                case kClickText: {
+                    Run seen;
+                    if (!run(script, frame + 1, false, false, true, &seen, s.where)) return;
+                    int x = 0, y = 0;
+                    std::string error;
+                    if (!findText(readFile(seen.layout), frame, (int)s.id, (int)s.nth, &x, &y, &error)) {
+                        fail(s.where, "click-text " + std::to_string(s.id) + " at frame " + std::to_string(frame) +
+                                          ": " + error + " (layout: " + seen.layout + ")");
+                        return;
+                    }
+                    const std::string at = std::to_string(x) + " " + std::to_string(y);
+                    script += "point " + at + "\nwait 2\nclick " + at + "\n";
+                    frame += 4;
+                    break;
+                }
+                case kSolve:
+                case kFail: {
+                    Run seen;
+                    if (!run(script, frame, false, false, false, &seen, s.where)) return;
+                    std::vector<std::string> lines;
+                    std::string error;
+                    if (!puzzleSteps(m_settings.disc, seen.log, s.kind == kFail, &lines, &error)) {
+                        fail(s.where, std::string(s.kind == kSolve ? "solve" : "fail") + " at frame " +
+                                          std::to_string(frame) + ": " + error);
+                        return;
+                    }
+                    for (const std::string& l : lines) {
+                        script += l + "\n";
+                        frame += framesOf(l);
+                    }
+                    break;
+                }
+                case kCheckpoint:
+                    dumpFrames = true;
+                    checks.push_back({&s, script.size(), frame});
+                    break;
+                default: checks.push_back({&s, script.size(), frame}); break;
+            }
+        }
+        Run whole;
+        if (!run(script, frame, true, dumpFrames, false, &whole, where)) return;
+        m_out->logs.push_back(whole.log);
+        m_out->framesDirs.push_back(whole.frames);
+        size_t logAt = 0;
+        for (const Check& c : checks) {
+            const Step& s = *c.step;
+            if (s.kind == kCheckpoint) {
+                char name[32];
+                snprintf(name, sizeof name, "/frame_%06ld.png", c.frame < 1 ? 1 : c.frame);
+                golden::Image image;
+                if (!golden::readPng(whole.frames + name, image)) {
+                    fail(s.where, "checkpoint " + s.a + ": no frame " + whole.frames + name);
+                    continue;
+                }
+                const ::testing::AssertionResult same = golden::matchesIn(m_settings.goldenDir, "e2e/" + s.a, image);
+                if (!same) fail(s.where, "checkpoint " + s.a + " (frame " + std::to_string(c.frame) + "): " + same.message());
+            } else if (s.kind == kExpectLog) {
+                const size_t at = whole.log.find(s.a, logAt);
+                if (at == std::string::npos) {
+                    fail(s.where, "the log does not show \"" + s.a + "\"" +
+                                      (whole.log.find(s.a) != std::string::npos ? " after the lines expected before it" : ""));
+                } else {
+                    logAt = at + s.a.size();
+                }
+            } else if (s.kind == kExpectNoLog) {
+                if (whole.log.find(s.a, logAt) != std::string::npos)
+                    fail(s.where, "the log shows \"" + s.a + "\" after the lines expected before it");
+            } else if (s.kind == kExpectSave) {
+                std::string saveNand = whole.nand;
+                Run seen;
+                if (c.frame < frame) {
+                    if (!run(script.substr(0, c.scriptSize), c.frame, false, false, false, &seen, s.where)) continue;
+                    saveNand = seen.nand;
+                }
+                const std::string path = saveNand + "/title/quorlin/data/save.dat";
+                const std::vector<unsigned char> block = readBytes(path);
+                std::string value, error;
+                if (block.empty()) {
+                    fail(s.where, "expect-save " + s.a + ": no save at frame " + std::to_string(c.frame) + " (" + path + ")");
+                } else if (!saveField(block, s.a, &value, &error)) {
+                    fail(s.where, "expect-save " + s.a + ": " + error);
+                } else if (value != s.b) {
+                    fail(s.where, "expect-save " + s.a + ": the save holds \"" + value + "\", expected \"" + s.b +
+                                      "\" (frame " + std::to_string(c.frame) + ", " + path + ")");
+                }
+            }
+        }
+        if (end >= m_steps.size()) break;
+        first = end + 1;
+    }
+}
+
+} // namespace
+
+bool findText(const std::string& layoutDump, int frame, int textId, int nth, int* x, int* y, std::string* error) {
+    // The last frame block at or before `frame`.
+    std::istringstream in(layoutDump);
+    std::vector<std::string> block;
+    long blockFrame = -1;
+    bool any = false;
+    for (std::string line; std::getline(in, line);) {
+        long n = 0;
+        const std::vector<std::string> w = words(line);
+        if (w.size() == 2 && w[0] == "frame" && number(w[1], &n)) {
+            if (n > frame) break;
+            blockFrame = n;
+            any = true;
+            block.clear();
+            continue;
+        }
+        block.push_back(line);
+    }
+    if (!any) {
+        *error = "the layout dump has no frame up to " + std::to_string(frame);
+        return false;
+    }
+    // Component lines: KIND X Y W H enabled=E visible=V ids=A,B,... "text"
+    int found = 0;
+    std::string seen;
+    for (const std::string& line : block) {
+        const std::vector<std::string> w = words(line);
+        if (w.size() < 8) continue;
+        long r[4];
+        if (!number(w[1], &r[0]) || !number(w[2], &r[1]) || !number(w[3], &r[2]) || !number(w[4], &r[3])) continue;
+        bool enabled = false, visible = false, labelled = false;
+        for (size_t i = 5; i < w.size(); ++i) {
+            if (w[i] == "enabled=1") enabled = true;
+            if (w[i] == "visible=1") visible = true;
+            if (w[i].rfind("ids=", 0) == 0) {
+                std::istringstream ids(w[i].substr(4));
+                for (std::string id; std::getline(ids, id, ',');)
+                    if (id == std::to_string(textId)) labelled = true;
+            }
+        }
+        if (!labelled) continue;
+        if (!enabled || !visible) {
+            seen = " (labelled, but " + std::string(!enabled ? "disabled" : "hidden") + ": " + line + ")";
+            continue;
+        }
+        if (found++ == nth) {
+            *x = (int)(r[0] + r[2] / 2);
+            *y = (int)(r[1] + r[3] / 2);
+            return true;
+        }
+    }
+    *error = "no enabled component labelled " + std::to_string(textId) + (nth ? " (#" + std::to_string(nth) + ")" : "") +
+             " in frame " + std::to_string(blockFrame) + seen;
+    return false;
+}
+
+Outcome runScenario(const std::string& text, const std::string& name, const std::string& dir, const Settings& settings) {
+    Outcome outcome;
+    Player player(settings, &outcome);
+    if (player.parse(text, name, dir, 0)) player.play();
+    return outcome;
+}
+
+Outcome runScenarioFile(const std::string& path, const Settings& settings) {
+    const size_t slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::ifstream in(path);
+    if (!in.good()) {
+        Outcome outcome;
+        outcome.failures.push_back(path + ": cannot read the scenario");
+        return outcome;
+    }
+    return runScenario(readFile(path), name, dir, settings);
+}
+
+} // namespace e2e
