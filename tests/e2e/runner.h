@@ -39,4 +39,7 @@ Outcome runScenario(const std::string& text, const std::string& name, const std:
 // when several are, counting from 0): its centre in pixels. False with the reason in *error.
 bool findText(const std::string& layoutDump, int frame, int textId, int nth, int* x, int* y, std::string* error);
 
+// The same for the on-screen keyboard's key with that text (a letter, "DEL" or "SPACE").
+bool findKey(const std::string& layoutDump, int frame, const std::string& key, int* x, int* y, std::string* error);
+
 } // namespace e2e
