@@ -394,9 +394,10 @@ void Player::play() {
             }
         }
         Run whole;
-        if (!run(script, frame, true, dumpFrames, false, &whole, where)) return;
+        if (!run(script, frame, true, dumpFrames || m_settings.dumpFrames, false, &whole, where)) return;
         m_out->logs.push_back(whole.log);
         m_out->framesDirs.push_back(whole.frames);
+        m_out->saves.push_back(readFile(whole.nand + "/title/quorlin/data/save.dat"));
         size_t logAt = 0;
         for (const Check& c : checks) {
             const Step& s = *c.step;

@@ -19,12 +19,14 @@ struct Settings {
     std::string goldenDir;  // tests/golden
     std::string scriptDir;  // tests/scripts: where `script` finds its files
     std::string workDir;    // the scenario's own folder (made afresh): runs, frames, logs, storage
+    bool dumpFrames = false;  // every run dumps its frames, checkpoints or not
 };
 
 struct Outcome {
     std::vector<std::string> failures;  // each "FILE:LINE: what went wrong"
     std::vector<std::string> logs;      // each run's log (stderr), in order
     std::vector<std::string> framesDirs;  // each run's dumped frames (empty when it dumped none)
+    std::vector<std::string> saves;       // the save file each run left (empty when none)
     bool passed() const { return failures.empty(); }
 };
 
