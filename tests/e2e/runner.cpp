@@ -67,7 +67,7 @@ long framesOf(const std::string& line) {
     return 0;
 }
 
-enum StepKind { kInput, kClickText, kType, kSolve, kFail, kCheckpoint, kExpectSave, kExpectLog, kExpectNoLog, kRestart };
+enum StepKind { kInput, kClickText, kType, kSolve, kFail, kCheckpoint, kExpectSave, kExpectLog, kExpectNoLog, kExpectText, kRestart };
 
 struct Step {
     Step(StepKind k, const std::string& w) : kind(k), where(w) {}
@@ -225,6 +225,11 @@ bool Player::parseLine(const std::string& rawLine, const std::string& where, con
         if (rest.empty()) return bad("expect-log TEXT, expect-no-log TEXT");
         Step s(op == "expect-log" ? kExpectLog : kExpectNoLog, where);
         s.a = rest;
+        m_steps.push_back(s);
+    } else if (op == "expect-text") {
+        if (!numbers(1)) return bad("expect-text ID");
+        Step s(kExpectText, where);
+        s.id = n[0];
         m_steps.push_back(s);
     } else if (op == "restart") {
         if (w.size() != 1) return bad("restart");
@@ -394,7 +399,7 @@ void Player::play() {
             }
         }
         Run whole;
-        if (!run(script, frame, true, dumpFrames || m_settings.dumpFrames, false, &whole, where)) return;
+        if (!run(script, frame, true, dumpFrames || m_settings.dumpFrames, true, &whole, where)) return;
         m_out->logs.push_back(whole.log);
         m_out->framesDirs.push_back(whole.frames);
         m_out->saves.push_back(readFile(whole.nand + "/title/quorlin/data/save.dat"));
@@ -402,15 +407,18 @@ void Player::play() {
         for (const Check& c : checks) {
             const Step& s = *c.step;
             if (s.kind == kCheckpoint) {
+                // Frame N shows what the input of frame N did, so the frame before the next step's
+                // input is the one before the checkpoint's frame.
+                const long shown = c.frame - 1 < 1 ? 1 : c.frame - 1;
                 char name[32];
-                snprintf(name, sizeof name, "/frame_%06ld.png", c.frame < 1 ? 1 : c.frame);
+                snprintf(name, sizeof name, "/frame_%06ld.png", shown);
                 golden::Image image;
                 if (!golden::readPng(whole.frames + name, image)) {
                     fail(s.where, "checkpoint " + s.a + ": no frame " + whole.frames + name);
                     continue;
                 }
                 const ::testing::AssertionResult same = golden::matchesIn(m_settings.goldenDir, "e2e/" + s.a, image);
-                if (!same) fail(s.where, "checkpoint " + s.a + " (frame " + std::to_string(c.frame) + "): " + same.message());
+                if (!same) fail(s.where, "checkpoint " + s.a + " (frame " + std::to_string(shown) + "): " + same.message());
             } else if (s.kind == kExpectLog) {
                 const size_t at = whole.log.find(s.a, logAt);
                 if (at == std::string::npos) {
@@ -422,6 +430,16 @@ void Player::play() {
             } else if (s.kind == kExpectNoLog) {
                 if (whole.log.find(s.a, logAt) != std::string::npos)
                     fail(s.where, "the log shows \"" + s.a + "\" after the lines expected before it");
+            } else if (s.kind == kExpectText) {
+                std::string layout = whole.layout;
+                if (c.frame < frame) {
+                    const Run* seen = probe(script.substr(0, c.scriptSize), c.frame, s.where);
+                    if (!seen) continue;
+                    layout = seen->layout;
+                }
+                std::string error;
+                if (!showsText(readFile(layout), c.frame, (int)s.id, &error))
+                    fail(s.where, "expect-text " + std::to_string(s.id) + ": " + error + " (layout: " + layout + ")");
             } else if (s.kind == kExpectSave) {
                 std::string saveNand = whole.nand;
                 if (c.frame < frame) {
@@ -526,6 +544,21 @@ bool findText(const std::string& layoutDump, int frame, int textId, int nth, int
     }
     *error = "no enabled component labelled " + std::to_string(textId) + (nth ? " (#" + std::to_string(nth) + ")" : "") +
              " in frame " + std::to_string(blockFrame) + seen;
+    return false;
+}
+
+bool showsText(const std::string& layoutDump, int frame, int textId, std::string* error) {
+    std::vector<Component> components;
+    long blockFrame = -1;
+    if (!lastFrame(layoutDump, frame, &components, &blockFrame, error)) return false;
+    std::string shown;
+    for (const Component& c : components) {
+        for (const std::string& id : c.ids)
+            if (id == std::to_string(textId) && c.visible) return true;
+        if (!c.text.empty() && c.kind != "key") shown += " \"" + c.text + "\"";
+    }
+    *error = "the top screen shows no text " + std::to_string(textId) + " in frame " + std::to_string(blockFrame) +
+             " (it shows" + (shown.empty() ? std::string(" nothing labelled") : shown) + ")";
     return false;
 }
 
