@@ -1,9 +1,11 @@
 // Golden images: a picture drawn by a test is compared with a PNG kept in the repository under
 // tests/golden/. Run the tests with QUORLIN_UPDATE_GOLDEN=1 to write the pictures instead (do
 // it on purpose, then look at every picture that changed before committing it). On a mismatch
-// the picture drawn is written next to the temporary directory as <name>.actual.png.
+// the picture drawn is written in the temporary directory as <name>.actual.png, with a picture
+// of the differences as <name>.diff.png.
 //
-// Needs QUORLIN_GOLDEN_DIR defined as the golden folder and libpng linked.
+// Needs libpng linked; matches needs QUORLIN_GOLDEN_DIR defined as the golden folder (matchesIn
+// takes the folder).
 #pragma once
 #include <png.h>
 #include <stdint.h>
@@ -64,12 +66,28 @@ inline bool updating() {
     return v && *v && strcmp(v, "0") != 0;
 }
 
-inline std::string goldenPath(const std::string& name) { return std::string(QUORLIN_GOLDEN_DIR) + "/" + name + ".png"; }
+// A picture of where two pictures of one size differ: the golden picture dimmed to grey, every
+// differing pixel drawn red, so that a mismatch shows where it is at a glance.
+inline Image difference(const Image& expected, const Image& actual) {
+    Image diff = expected;
+    for (size_t o = 0; o + 3 < diff.rgba.size() && o + 3 < actual.rgba.size(); o += 4) {
+        if (memcmp(&expected.rgba[o], &actual.rgba[o], 4) != 0) {
+            diff.rgba[o] = 255, diff.rgba[o + 1] = 0, diff.rgba[o + 2] = 0;
+        } else {
+            const uint8_t grey = (uint8_t)((expected.rgba[o] + expected.rgba[o + 1] + expected.rgba[o + 2]) / 6);
+            diff.rgba[o] = diff.rgba[o + 1] = diff.rgba[o + 2] = grey;
+        }
+        diff.rgba[o + 3] = 255;
+    }
+    return diff;
+}
 
-// Compares the picture with the golden image `name` (a path under tests/golden without
-// ".png"), or writes it when updating.
-inline ::testing::AssertionResult matches(const std::string& name, const Image& actual) {
-    std::string path = goldenPath(name);
+// Compares the picture with the golden image `name` (a path under the golden folder `dir`
+// without ".png"), or writes it when updating. A mismatch leaves the picture drawn as
+// <name>.actual.png, and where the sizes agree a <name>.diff.png of the differences, in the
+// temporary directory (slashes in the name become underscores).
+inline ::testing::AssertionResult matchesIn(const std::string& dir, const std::string& name, const Image& actual) {
+    std::string path = dir + "/" + name + ".png";
     if (updating()) {
         if (!writePng(path, actual)) return ::testing::AssertionFailure() << "cannot write " << path;
         return ::testing::AssertionSuccess();
@@ -77,12 +95,12 @@ inline ::testing::AssertionResult matches(const std::string& name, const Image& 
     Image expected;
     if (!readPng(path, expected))
         return ::testing::AssertionFailure() << "no golden image " << path << " (run with QUORLIN_UPDATE_GOLDEN=1)";
-    std::string where;
     const char* tmp = getenv("TMPDIR");
     std::string flat = name;
     for (char& c : flat)
         if (c == '/') c = '_';
-    where = std::string(tmp && *tmp ? tmp : "/tmp") + "/" + flat + ".actual.png";
+    const std::string base = std::string(tmp && *tmp ? tmp : "/tmp") + "/" + flat;
+    const std::string where = base + ".actual.png";
     if (expected.width != actual.width || expected.height != actual.height) {
         writePng(where, actual);
         return ::testing::AssertionFailure() << name << ": size " << actual.width << "x" << actual.height << ", golden "
@@ -100,13 +118,25 @@ inline ::testing::AssertionResult matches(const std::string& name, const Image& 
     }
     if (differing == 0) return ::testing::AssertionSuccess();
     writePng(where, actual);
+    const std::string diffPath = base + ".diff.png";
+    writePng(diffPath, difference(expected, actual));
     size_t o = ((size_t)fy * actual.width + fx) * 4;
     char first[160];
     snprintf(first, sizeof first, "first at (%d, %d): drawn %02x%02x%02x%02x, golden %02x%02x%02x%02x", fx, fy,
              actual.rgba[o], actual.rgba[o + 1], actual.rgba[o + 2], actual.rgba[o + 3], expected.rgba[o],
              expected.rgba[o + 1], expected.rgba[o + 2], expected.rgba[o + 3]);
     return ::testing::AssertionFailure() << name << ": " << differing << " pixels differ, " << first
-                                         << " (drawn: " << where << ")";
+                                         << " (drawn: " << where << ", differences: " << diffPath << ")";
 }
+
+#ifdef QUORLIN_GOLDEN_DIR
+inline std::string goldenPath(const std::string& name) { return std::string(QUORLIN_GOLDEN_DIR) + "/" + name + ".png"; }
+
+// Compares the picture with the golden image `name` (a path under tests/golden without
+// ".png"), or writes it when updating; see matchesIn.
+inline ::testing::AssertionResult matches(const std::string& name, const Image& actual) {
+    return matchesIn(QUORLIN_GOLDEN_DIR, name, actual);
+}
+#endif
 
 } // namespace golden

@@ -1,0 +1,38 @@
+# The end-to-end scenarios (tests/e2e/README.md): the runner library, the program that plays one
+# scenario, one CTest test per file of tests/e2e/scenarios/, and the runner's own tests.
+set(E2E_DIR ${CMAKE_CURRENT_LIST_DIR})
+# The puzzle solver (`solve` and `fail`) is the library e2e_solver (solver.cmake).
+add_library(e2e_runner STATIC ${E2E_DIR}/runner.cpp ${E2E_DIR}/save_fields.cpp)
+target_link_libraries(e2e_runner PUBLIC GTest::gtest PNG::PNG e2e_solver PRIVATE quorlin_options)
+target_include_directories(e2e_runner PUBLIC ${E2E_DIR} ${PROJECT_SOURCE_DIR}/tests/support)
+
+set(E2E_DEFINITIONS QUORLIN_EXE="$<TARGET_FILE:quorlin>" QUORLIN_SAMPLE_DISC="${PROJECT_BINARY_DIR}/disc"
+  QUORLIN_GOLDEN_DIR="${PROJECT_SOURCE_DIR}/tests/golden" QUORLIN_SCRIPTS="${PROJECT_SOURCE_DIR}/tests/scripts"
+  QUORLIN_E2E_SCENARIOS="${E2E_DIR}/scenarios" QUORLIN_E2E_WORK="${PROJECT_BINARY_DIR}/e2e")
+
+add_executable(e2e_scenario ${E2E_DIR}/scenario_main.cpp)
+target_link_libraries(e2e_scenario PRIVATE e2e_runner quorlin_options)
+target_compile_definitions(e2e_scenario PRIVATE ${E2E_DEFINITIONS})
+add_dependencies(e2e_scenario quorlin disc)
+
+# One test per scenario file, named e2e_<file>; a line "label NAME" gives it a CTest label
+# ("long" keeps it out of the sanitizer pass).
+file(GLOB E2E_SCENARIOS CONFIGURE_DEPENDS ${E2E_DIR}/scenarios/*.txt)
+foreach(scenario ${E2E_SCENARIOS})
+  get_filename_component(name ${scenario} NAME_WE)
+  add_test(NAME e2e_${name} COMMAND e2e_scenario ${scenario})
+  file(STRINGS ${scenario} labels REGEX "^label ")
+  list(TRANSFORM labels REPLACE "^label +" "")
+  set_tests_properties(e2e_${name} PROPERTIES ENVIRONMENT QUORLIN_HEADLESS=1 LABELS "e2e;${labels}")
+endforeach()
+
+# The runner's own tests: save fields, the layout's texts, a broken golden or save field failing
+# its scenario.
+quorlin_test(e2e_runner_test SOURCES ${E2E_DIR}/runner_test.cpp LIBS e2e_runner quorlin_game)
+target_compile_definitions(e2e_runner_test PRIVATE ${E2E_DEFINITIONS})
+add_dependencies(e2e_runner_test quorlin disc)
+# The same scenario run twice, and with and without its frames dumped, gives the same frames, log
+# and save: three runs of the boot, too slow for the sanitizer pass.
+quorlin_test(e2e_determinism_test SOURCES ${E2E_DIR}/determinism_test.cpp LIBS e2e_runner LABELS long TIMEOUT 600)
+target_compile_definitions(e2e_determinism_test PRIVATE ${E2E_DEFINITIONS})
+add_dependencies(e2e_determinism_test quorlin disc)
