@@ -210,6 +210,13 @@ const char* lText::Text(int id) {
     return s_textList(id);
 }
 
+int lText::IdOf(const char* text) {
+    if (!s_bLoaded || !text) return -1;
+    for (int id = 0; id < s_textList.Size(); ++id)
+        if (s_textList(id) == text) return id;
+    return -1;
+}
+
 const char* lText::SystemText(int id, int language, ...) {
     lAssertReport(id >= 0 && id < L_NUM_SYSTEM_MESSAGES && language >= 0 && language < L_NUM_LANGUAGES,
                   "SystemText", "ltext", __LINE__, "!( \"lText::SystemText: No such system message\" )");

@@ -1,5 +1,6 @@
 #include "runner.h"
 
+#include <ctype.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <string.h>
@@ -66,7 +67,7 @@ long framesOf(const std::string& line) {
     return 0;
 }
 
-enum StepKind { kInput, kClickText, kSolve, kFail, kCheckpoint, kExpectSave, kExpectLog, kExpectNoLog, kRestart };
+enum StepKind { kInput, kClickText, kType, kSolve, kFail, kCheckpoint, kExpectSave, kExpectLog, kExpectNoLog, kRestart };
 
 struct Step {
     Step(StepKind k, const std::string& w) : kind(k), where(w) {}
@@ -108,8 +109,18 @@ private:
     bool run(const std::string& script, long frames, bool live, bool dumpFrames, bool dumpLayout, Run* out,
              const std::string& where);
 
+    // A run up to the end of the script so far (`frames` frames), with its layout dump; runs at
+    // the same point are made once.
+    const Run* probe(const std::string& script, long frames, const std::string& where);
+
     const Settings& m_settings;
     Outcome* m_out;
+    struct Probe {
+        size_t scriptSize;
+        long frames;
+        Run run;
+    };
+    std::vector<Probe> m_probeRuns;  // of the current run of the scenario
     std::vector<Step> m_steps;
     int m_runs = 0;    // runs of the program so far
     int m_probes = 0;  // of them, runs to see a point within a run
@@ -189,6 +200,11 @@ bool Player::parseLine(const std::string& rawLine, const std::string& where, con
         Step s(kClickText, where);
         s.id = n[0];
         s.nth = w.size() > 2 ? n[1] : 0;
+        m_steps.push_back(s);
+    } else if (op == "type") {
+        if (rest.empty()) return bad("type TEXT");
+        Step s(kType, where);
+        s.a = rest;
         m_steps.push_back(s);
     } else if (op == "solve" || op == "fail") {
         if (w.size() != 1) return bad("solve, fail");
@@ -274,6 +290,15 @@ bool Player::run(const std::string& script, long frames, bool live, bool dumpFra
     return ok;
 }
 
+const Run* Player::probe(const std::string& script, long frames, const std::string& where) {
+    for (const Probe& p : m_probeRuns)
+        if (p.scriptSize == script.size() && p.frames == frames) return &p.run;
+    Probe p{script.size(), frames, Run()};
+    if (!run(script, frames, false, false, true, &p.run, where)) return nullptr;
+    m_probeRuns.push_back(p);
+    return &m_probeRuns.back().run;
+}
+
 void Player::play() {
     const std::string nand = m_settings.workDir + "/nand";
     if (!shell("rm -rf " + shellQuoted(m_settings.workDir) + " && mkdir -p " + shellQuoted(nand))) {
@@ -285,6 +310,7 @@ void Player::play() {
         size_t end = first;
         while (end < m_steps.size() && m_steps[end].kind != kRestart) ++end;
         const std::string where = first < m_steps.size() ? m_steps[first].where : "(empty scenario)";
+        m_probeRuns.clear();
         // The storage as this run finds it, for the runs that look at a point within it.
         if (!shell("rm -rf " + shellQuoted(m_settings.workDir + "/nand_start") + " && cp -a " + shellQuoted(nand) + " " +
                    shellQuoted(m_settings.workDir + "/nand_start"))) {
@@ -310,13 +336,13 @@ void Player::play() {
                     frame += s.frames;
                     break;
                 case kClickText: {
-                    Run seen;
-                    if (!run(script, frame + 1, false, false, true, &seen, s.where)) return;
+                    const Run* seen = probe(script, frame, s.where);
+                    if (!seen) return;
                     int x = 0, y = 0;
                     std::string error;
-                    if (!findText(readFile(seen.layout), frame, (int)s.id, (int)s.nth, &x, &y, &error)) {
+                    if (!findText(readFile(seen->layout), frame, (int)s.id, (int)s.nth, &x, &y, &error)) {
                         fail(s.where, "click-text " + std::to_string(s.id) + " at frame " + std::to_string(frame) +
-                                          ": " + error + " (layout: " + seen.layout + ")");
+                                          ": " + error + " (layout: " + seen->layout + ")");
                         return;
                     }
                     const std::string at = std::to_string(x) + " " + std::to_string(y);
@@ -324,13 +350,32 @@ void Player::play() {
                     frame += 4;
                     break;
                 }
+                case kType: {
+                    const Run* seen = probe(script, frame, s.where);
+                    if (!seen) return;
+                    const std::string layout = readFile(seen->layout);
+                    for (char ch : s.a) {
+                        const std::string key = ch == '<' ? "DEL" : ch == ' ' ? "SPACE" : std::string(1, (char)toupper(ch));
+                        int x = 0, y = 0;
+                        std::string error;
+                        if (!findKey(layout, frame, key, &x, &y, &error)) {
+                            fail(s.where, "type " + s.a + " at frame " + std::to_string(frame) + ": " + error +
+                                              " (layout: " + seen->layout + ")");
+                            return;
+                        }
+                        const std::string at = std::to_string(x) + " " + std::to_string(y);
+                        script += "point " + at + "\nwait 2\nclick " + at + "\nwait 4\n";
+                        frame += 8;
+                    }
+                    break;
+                }
                 case kSolve:
                 case kFail: {
-                    Run seen;
-                    if (!run(script, frame, false, false, false, &seen, s.where)) return;
+                    const Run* seen = probe(script, frame, s.where);
+                    if (!seen) return;
                     std::vector<std::string> lines;
                     std::string error;
-                    if (!puzzleSteps(m_settings.disc, seen.log, s.kind == kFail, &lines, &error)) {
+                    if (!puzzleSteps(m_settings.disc, seen->log, s.kind == kFail, &lines, &error)) {
                         fail(s.where, std::string(s.kind == kSolve ? "solve" : "fail") + " at frame " +
                                           std::to_string(frame) + ": " + error);
                         return;
@@ -349,9 +394,10 @@ void Player::play() {
             }
         }
         Run whole;
-        if (!run(script, frame, true, dumpFrames, false, &whole, where)) return;
+        if (!run(script, frame, true, dumpFrames || m_settings.dumpFrames, false, &whole, where)) return;
         m_out->logs.push_back(whole.log);
         m_out->framesDirs.push_back(whole.frames);
+        m_out->saves.push_back(readFile(whole.nand + "/title/quorlin/data/save.dat"));
         size_t logAt = 0;
         for (const Check& c : checks) {
             const Step& s = *c.step;
@@ -378,10 +424,10 @@ void Player::play() {
                     fail(s.where, "the log shows \"" + s.a + "\" after the lines expected before it");
             } else if (s.kind == kExpectSave) {
                 std::string saveNand = whole.nand;
-                Run seen;
                 if (c.frame < frame) {
-                    if (!run(script.substr(0, c.scriptSize), c.frame, false, false, false, &seen, s.where)) continue;
-                    saveNand = seen.nand;
+                    const Run* seen = probe(script.substr(0, c.scriptSize), c.frame, s.where);
+                    if (!seen) continue;
+                    saveNand = seen->nand;
                 }
                 const std::string path = saveNand + "/title/quorlin/data/save.dat";
                 const std::vector<unsigned char> block = readBytes(path);
@@ -403,59 +449,98 @@ void Player::play() {
 
 } // namespace
 
-bool findText(const std::string& layoutDump, int frame, int textId, int nth, int* x, int* y, std::string* error) {
-    // The last frame block at or before `frame`.
+namespace {
+
+// A component line of a layout dump: KIND X Y W H enabled=E visible=V ids=A,B "TEXT".
+struct Component {
+    std::string kind;
+    long x = 0, y = 0, w = 0, h = 0;
+    bool enabled = false, visible = false;
+    std::vector<std::string> ids;
+    std::string text;
+    std::string line;
+};
+
+bool parseComponent(const std::string& line, Component* c) {
+    const std::vector<std::string> w = words(line);
+    if (w.size() < 8 || !number(w[1], &c->x) || !number(w[2], &c->y) || !number(w[3], &c->w) || !number(w[4], &c->h))
+        return false;
+    c->kind = w[0];
+    c->line = line;
+    for (size_t i = 5; i < w.size(); ++i) {
+        if (w[i] == "enabled=1") c->enabled = true;
+        if (w[i] == "visible=1") c->visible = true;
+        if (w[i].rfind("ids=", 0) == 0) {
+            std::istringstream ids(w[i].substr(4));
+            for (std::string id; std::getline(ids, id, ',');) c->ids.push_back(id);
+        }
+    }
+    const size_t open = line.find('"'), close = line.rfind('"');
+    if (open != std::string::npos && close > open) c->text = line.substr(open + 1, close - open - 1);
+    return true;
+}
+
+// The components of the last frame of the dump at or before `frame`.
+bool lastFrame(const std::string& layoutDump, int frame, std::vector<Component>* components, long* blockFrame,
+               std::string* error) {
     std::istringstream in(layoutDump);
-    std::vector<std::string> block;
-    long blockFrame = -1;
     bool any = false;
     for (std::string line; std::getline(in, line);) {
         long n = 0;
         const std::vector<std::string> w = words(line);
         if (w.size() == 2 && w[0] == "frame" && number(w[1], &n)) {
             if (n > frame) break;
-            blockFrame = n;
+            *blockFrame = n;
             any = true;
-            block.clear();
+            components->clear();
             continue;
         }
-        block.push_back(line);
+        Component c;
+        if (parseComponent(line, &c)) components->push_back(c);
     }
-    if (!any) {
-        *error = "the layout dump has no frame up to " + std::to_string(frame);
-        return false;
-    }
-    // Component lines: KIND X Y W H enabled=E visible=V ids=A,B,... "text"
+    if (!any) *error = "the layout dump has no frame up to " + std::to_string(frame);
+    return any;
+}
+
+} // namespace
+
+bool findText(const std::string& layoutDump, int frame, int textId, int nth, int* x, int* y, std::string* error) {
+    std::vector<Component> components;
+    long blockFrame = -1;
+    if (!lastFrame(layoutDump, frame, &components, &blockFrame, error)) return false;
     int found = 0;
     std::string seen;
-    for (const std::string& line : block) {
-        const std::vector<std::string> w = words(line);
-        if (w.size() < 8) continue;
-        long r[4];
-        if (!number(w[1], &r[0]) || !number(w[2], &r[1]) || !number(w[3], &r[2]) || !number(w[4], &r[3])) continue;
-        bool enabled = false, visible = false, labelled = false;
-        for (size_t i = 5; i < w.size(); ++i) {
-            if (w[i] == "enabled=1") enabled = true;
-            if (w[i] == "visible=1") visible = true;
-            if (w[i].rfind("ids=", 0) == 0) {
-                std::istringstream ids(w[i].substr(4));
-                for (std::string id; std::getline(ids, id, ',');)
-                    if (id == std::to_string(textId)) labelled = true;
-            }
-        }
-        if (!labelled) continue;
-        if (!enabled || !visible) {
-            seen = " (labelled, but " + std::string(!enabled ? "disabled" : "hidden") + ": " + line + ")";
+    for (const Component& c : components) {
+        bool labelled = false;
+        for (const std::string& id : c.ids) labelled = labelled || id == std::to_string(textId);
+        if (!labelled || c.kind == "key") continue;
+        if (!c.enabled || !c.visible) {
+            seen = " (labelled, but " + std::string(!c.enabled ? "disabled" : "hidden") + ": " + c.line + ")";
             continue;
         }
         if (found++ == nth) {
-            *x = (int)(r[0] + r[2] / 2);
-            *y = (int)(r[1] + r[3] / 2);
+            *x = (int)(c.x + c.w / 2);
+            *y = (int)(c.y + c.h / 2);
             return true;
         }
     }
     *error = "no enabled component labelled " + std::to_string(textId) + (nth ? " (#" + std::to_string(nth) + ")" : "") +
              " in frame " + std::to_string(blockFrame) + seen;
+    return false;
+}
+
+bool findKey(const std::string& layoutDump, int frame, const std::string& key, int* x, int* y, std::string* error) {
+    std::vector<Component> components;
+    long blockFrame = -1;
+    if (!lastFrame(layoutDump, frame, &components, &blockFrame, error)) return false;
+    for (const Component& c : components) {
+        if (c.kind == "key" && c.text == key) {
+            *x = (int)(c.x + c.w / 2);
+            *y = (int)(c.y + c.h / 2);
+            return true;
+        }
+    }
+    *error = "no keyboard key \"" + key + "\" in frame " + std::to_string(blockFrame);
     return false;
 }
 

@@ -19,12 +19,14 @@ struct Settings {
     std::string goldenDir;  // tests/golden
     std::string scriptDir;  // tests/scripts: where `script` finds its files
     std::string workDir;    // the scenario's own folder (made afresh): runs, frames, logs, storage
+    bool dumpFrames = false;  // every run dumps its frames, checkpoints or not
 };
 
 struct Outcome {
     std::vector<std::string> failures;  // each "FILE:LINE: what went wrong"
     std::vector<std::string> logs;      // each run's log (stderr), in order
     std::vector<std::string> framesDirs;  // each run's dumped frames (empty when it dumped none)
+    std::vector<std::string> saves;       // the save file each run left (empty when none)
     bool passed() const { return failures.empty(); }
 };
 
@@ -38,5 +40,8 @@ Outcome runScenario(const std::string& text, const std::string& name, const std:
 // `frame`, and in it the first enabled component labelled with text id `textId` (the n-th such
 // when several are, counting from 0): its centre in pixels. False with the reason in *error.
 bool findText(const std::string& layoutDump, int frame, int textId, int nth, int* x, int* y, std::string* error);
+
+// The same for the on-screen keyboard's key with that text (a letter, "DEL" or "SPACE").
+bool findKey(const std::string& layoutDump, int frame, const std::string& key, int* x, int* y, std::string* error);
 
 } // namespace e2e

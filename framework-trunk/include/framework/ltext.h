@@ -58,6 +58,9 @@ public:
     // The text of line id: "SCRIPT NOT LOADED" while no table is loaded, "INVALID SCRIPT ID"
     // for an id outside it. Valid until the next Load or Reset.
     static const char* Text(int id);
+    // The id whose text Text returned this very pointer, or -1 (for debug dumps: the pointer is
+    // compared, never read, so a text of an older table is simply not found).
+    static int IdOf(const char* text);
 
     // The system message id in language (the callback's answer when one is installed). The
     // further arguments are accepted and ignored; placeholders in the texts stay as they are.

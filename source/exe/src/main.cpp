@@ -73,7 +73,14 @@ int main(int argc, char** argv) {
         fclose(f);
     }
 
-    const int status = Tarko_lib::QuorlinMain();
+    FILE* layout = nullptr;
+    if (options.dumpLayout[0] && !(layout = fopen(options.dumpLayout, "w"))) {
+        fprintf(stderr, "quorlin: cannot write %s: %s\n", options.dumpLayout, strerror(errno));
+        return 1;
+    }
+
+    const int status = Tarko_lib::QuorlinMain(layout);
+    if (layout) fclose(layout);
     sdkhost::shutdown();
     return status;
 }

@@ -19,6 +19,7 @@ bool copyPath(char* dst, size_t size, const char* src) {
 bool parseQuorlinOptions(int argc, char** argv, QuorlinOptions* options, char* error, size_t errorSize) {
     sdkhost::Config& c = sdkhost::config();
     options->help = false;
+    options->dumpLayout[0] = '\0';
     auto fail = [&](const char* what, const char* arg) {
         if (error) snprintf(error, errorSize, "%s: %s", what, arg ? arg : "(missing)");
         return false;
@@ -44,6 +45,10 @@ bool parseQuorlinOptions(int argc, char** argv, QuorlinOptions* options, char* e
             ++i;
         } else if (!strcmp(arg, "--dump-frames")) {
             if (!copyPath(c.dumpFramesDir, sizeof c.dumpFramesDir, value)) return fail("--dump-frames wants a folder", value);
+            ++i;
+        } else if (!strcmp(arg, "--dump-layout")) {
+            if (!copyPath(options->dumpLayout, sizeof options->dumpLayout, value))
+                return fail("--dump-layout wants a file", value);
             ++i;
         } else if (!strcmp(arg, "--dump-audio")) {
             if (!copyPath(c.audioDumpFile, sizeof c.audioDumpFile, value)) return fail("--dump-audio wants a file", value);
@@ -91,6 +96,7 @@ void printQuorlinUsage(const char* program) {
            "  --input FILE       the first remote plays this input script (see sdk/input_script.h)\n"
            "  --record-input FILE  write what the first remote did as an input script\n"
            "  --dump-audio FILE  write the sound to FILE as a WAV (16-bit stereo, 32 kHz)\n"
+           "  --dump-layout FILE write what the top screen shows, frame by frame, to FILE (a debug aid)\n"
            "  --sound-mode N     the console's sound setting: 0 mono, 1 stereo (the default), 2 surround\n"
            "  --tv-format N      0 NTSC, 1 PAL, 2 MPAL, 5 PAL60 (the default)\n"
            "  --mem1 MIB         size of the first memory arena (default 24)\n"

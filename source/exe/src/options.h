@@ -4,6 +4,7 @@
 
 struct QuorlinOptions {
     bool help;
+    char dumpLayout[1024];  // --dump-layout FILE, empty when not asked
 };
 
 // Parses the command line into the host configuration (sdkhost::config()). Answers false and

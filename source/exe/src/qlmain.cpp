@@ -12,10 +12,12 @@
 #include "qlgame.h"
 #include "qlgameworld.h"
 #include "qllanguage.h"
+#include "qllayoutdump.h"
 #include "qlresourcemanager.h"
 #include "qlsound.h"
 #include "qltitle.h"
 #include "remotepoll.h"
+#include "sdk/host.h"
 #include "sdk/kpad.h"
 #include "sdk/os.h"
 #include "sdk/vi.h"
@@ -300,7 +302,12 @@ void MainLoopPass(QLMainState& state) {
     if (!QLDialog::IsOpen()) {
         QLDialog::RenderHomeButtonIcon();
         state.game->Tick(dt);
+        lUIManager* ui = state.layoutDump ? state.game->GetGameWorld()->GetUIManager() : nullptr;
+        if (state.layoutDump) QLLayoutDump::BeginFrame(ui);
         state.client->Render();
+        // The frame just drawn is shown by the swap at the end of Render.
+        if (state.layoutDump)
+            fprintf(state.layoutDump, "frame %ld\n%s", sdkhost::presentedFrames(), QLLayoutDump::EndFrame(ui).CStr());
     } else {
         // The game stands still behind an open dialog.
         QLDialog::Tick(dt);
@@ -334,8 +341,10 @@ void MainExit(QLMainState& state) {
     lAudio::Deinit();
 }
 
-int QuorlinMain() {
+int QuorlinMain(FILE* layoutDump) {
     QLMainState state;
+    state.layoutDump = layoutDump;
+    QLLayoutDump::SetEnabled(layoutDump != nullptr);
     MainStartUp(state);
     while (lPlatform_Process()) MainLoopPass(state);
     MainExit(state);

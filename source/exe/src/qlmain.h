@@ -5,6 +5,8 @@
 // logged as "Start-up N: ..."), MainLoopPass runs while the platform keeps going, and MainExit
 // takes it down again. The three are separate so that tests can drive single passes.
 #pragma once
+#include <stdio.h>
+
 #include "game/lgameclient.h"
 #include "sdk/types.h"
 #include "tarko/containers/lstring.h"
@@ -54,6 +56,9 @@ struct QLMainState {
     // Where passes read the clock and ask whether the renderer can draw; tests put their own.
     float (*seconds)() = nullptr;
     bool (*renderReady)() = nullptr;
+    // quorlin --dump-layout: each pass that draws the game writes what its top screen showed
+    // (QLLayoutDump) here, headed "frame N" with the number the frame is shown as.
+    FILE* layoutDump = nullptr;
 };
 
 // The frame time a pass uses for a measured one: a frame longer than kMaxFrameTime counts as
@@ -76,8 +81,9 @@ void MainLoopPass(QLMainState& state);
 // (sdkhost::setLeaveHandler), so that POWER, the console's menu and reset, which leave from
 // wherever they are chosen, release what start-up took in the same order.
 void MainExit(QLMainState& state);
-// Start-up, the loop while the platform runs, the exit; answers 0.
-int QuorlinMain();
+// Start-up, the loop while the platform runs, the exit; answers 0. With a layout file, every
+// pass writes its layout dump there.
+int QuorlinMain(FILE* layoutDump = nullptr);
 
 // Frames while a system dialog is open; returns when none is (or the platform stops).
 void DoEventLoop();

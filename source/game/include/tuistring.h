@@ -64,6 +64,9 @@ public:
     const char* CStr();
 
     lString m_fmt;
+    // The text it was made from (a text-table entry's own pointer, or any caller's text): kept
+    // only so that a layout dump can name the text id (lText::IdOf); never read.
+    const char* m_source = nullptr;
     lString m_lastString;
     lArray<TUIStringParam> m_paramList;
 

@@ -4,6 +4,7 @@
 
 #include <string.h>
 
+#include "qllayoutdump.h"
 #include "qlfastandfun.h"
 #include "qlfrontend.h"
 #include "qlheadtohead.h"
@@ -184,14 +185,18 @@ void QLGameWorld::RenderClientView(lGameClientView* view, unsigned int, lrCamera
     }
     const bool oneDisplay = lSpriteManager::GetNumDisplays() == 1;
     const int display = lSpriteManager::GetDisplayIndex();
+    int topLayer = layers - 1;
+    while (topLayer >= 0 && !m_uiManager->GetLayer(topLayer)->GetTopUI()) --topLayer;
     for (int i = coverLowest ? 2 : 0; i < layers; ++i) {
         lUI* top = m_uiManager->GetLayer(i)->GetTopUI();
         if (!top) continue;
         lUIWidget* screen = top->GetScreen();
         lUIWidget* subScreen = top->GetSubScreen();
+        QLLayoutDump::TopScreen(i == topLayer);
         if (oneDisplay || display == 1) QLRenderWidgetTree(screen);
         if (subScreen && (oneDisplay || display == 0)) QLRenderWidgetTree(subScreen);
     }
+    QLLayoutDump::TopScreen(false);
 
     if (lGameClient* client = view->GetClient()) client->RenderLeafs(nullptr, nullptr, 0);
 }

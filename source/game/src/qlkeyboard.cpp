@@ -3,6 +3,7 @@
 
 #include <string.h>
 
+#include "qllayoutdump.h"
 #include "qlresourcemanager.h"
 #include "qlsound.h"
 #include "qlspritehelp.h"
@@ -229,6 +230,11 @@ void QLKeyboard::Render() {
             sprite->SetPosition((float)(int)x, (float)(int)y);
             sprite->SetColour(colour);
             sprite->Render();
+        }
+        if (QLLayoutDump::DrawingTopScreen()) {
+            const char letter[2] = {key.letter, '\0'};
+            QLLayoutDump::Component("key", m_keyboardX + key.x, m_keyboardY + key.y, key.w, key.h, -1, true, true,
+                                    key.letter == kBackspace ? "DEL" : key.letter == ' ' ? "SPACE" : letter);
         }
         if (key.letter == ' ' || key.letter == kBackspace || !m_font.Get()) continue;
         const char text[2] = {key.letter, '\0'};

@@ -3,6 +3,7 @@
 
 #include "framework/lspritemanager.h"
 #include "framework/ltext.h"
+#include "qllayoutdump.h"
 #include "qlresourcemanager.h"
 #include "qlsound.h"
 #include "qlspritehelp.h"
@@ -357,6 +358,7 @@ void QLMenuWidget::Render() {
         Print(m_font.Get(), (int)(X(m_help) + (Width(m_help) - (float)tw) * 0.5f),
               (int)(Y(m_help) + (Height(m_help) - (float)th) * 0.5f), s);
         Draw(m_help);
+        QLLayoutDump::Component("help", X(m_help), Y(m_help), Width(m_help), Height(m_help), kHelpButtonText, true, true, s);
     }
 
     if (m_backdropBox) lSpriteManager::DrawRect2(20, 0, (unsigned)(w - 40), 512, 0xB4FFFFFF);
@@ -483,12 +485,16 @@ void QLMenuWidget::Render() {
                 ly = (int)((float)y + lift + (bh - (float)lh) * 0.5f);
             }
             Print(m_font.Get(), lx, ly, label.CStr());
+            QLLayoutDump::Component("row", bx, by, bw, bh, row->m_scriptId, true, true, label.CStr());
 
             if (row->m_bVolumeBars) y += 24;
             y += m_spacing;
         }
 
-        if (node->m_parent || m_bAllowBackAtRoot) Draw(m_back);
+        if (node->m_parent || m_bAllowBackAtRoot) {
+            Draw(m_back);
+            QLLayoutDump::Component("back", X(m_back), Y(m_back), Width(m_back), Height(m_back), -1, true, true, "");
+        }
     }
 
     Place(m_mouseSprite, (float)lUIMouse::GetIntX(), (float)lUIMouse::GetIntY());

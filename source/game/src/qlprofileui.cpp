@@ -12,6 +12,7 @@
 #include "qlsavedata.h"
 #include "qlsound.h"
 #include "qlspritehelp.h"
+#include "sdk/os.h"
 #include "tarko/input/linput.h"
 #include "tarko/platform/llog.h"
 
@@ -119,7 +120,9 @@ int QLProfileMenu::SlotOf(const TUIButton* button) {
 void QLProfileMenu::ReadSlots(bool reload) {
     for (int slot = 0; slot < kNumSlots; ++slot) {
         QLProfile* profile = QLProfileManager::GetProfile(slot);
-        if (!reload) lLogFmt(" %d : %x\n", slot, (unsigned int)(uintptr_t)profile);
+        // The profile's address as the console has it (its offset in the arenas), the same in
+        // every run, so that a run's log can be compared with another's.
+        if (!reload) lLogFmt(" %d : %x\n", slot, profile ? (unsigned int)OSCachedToPhysical(profile) : 0u);
         if (!profile || !profile->m_data) lLogFmt("NULL PROFILE!!\n");
         if (profile && profile->m_data && profile->m_data->bUsed) {
             CopyName(m_profileName[slot], kNameSize, profile->GetName(), QL_NAME_SIZE);

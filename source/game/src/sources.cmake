@@ -3,6 +3,7 @@ list(APPEND QUORLIN_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/qldialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qlgame.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qlgameworld.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qllayoutdump.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qllanguage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qlprofile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qlpuzzlebank.cpp

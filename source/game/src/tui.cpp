@@ -1,7 +1,10 @@
 #include "tui.h"
 
+#include "qllayoutdump.h"
+
 #include "framework/lspritemanager.h"
 #include "framework/ltext.h"
+#include "qllayoutdump.h"
 #include "qlresourcemanager.h"
 #include "qlsound.h"
 #include "qlspritehelp.h"
@@ -40,6 +43,8 @@ using qlsprite::Height;
 using qlsprite::Hit;
 using qlsprite::Place;
 using qlsprite::Width;
+using qlsprite::X;
+using qlsprite::Y;
 
 void Draw(const lSharedPtr<lSprite>& sprite, unsigned int colour) {
     if (!sprite.Get()) return;
@@ -523,15 +528,42 @@ void TUI::DrawScreen(TUIScreen* screen) {
             const int special = button->m_bHelp ? 2 : (button->m_bBack ? 1 : 0);
             DrawButton(button->m_fX, button->m_fY, button->m_text.CStr(), m_font, kButtonColour[active][enabled],
                        button->m_fixWidth, special);
+            if (QLLayoutDump::DrawingTopScreen()) {
+                float tw = 0.0f, th = 0.0f;
+                const lSharedPtr<lSprite> sprite = SetupButton(tw, th, button->m_fX, button->m_fY, button->m_text.CStr(),
+                                                               m_font, 0, button->m_fixWidth, special);
+                const int id = special == 2 ? kHelpTextId : lText::IdOf(button->m_text.m_source);
+                QLLayoutDump::Component(special == 2 ? "help" : (special == 1 ? "back" : "button"),
+                                        X(sprite) * m_fScreenWidth, Y(sprite) * m_fScreenHeight,
+                                        Width(sprite) * m_fScreenWidth, Height(sprite) * m_fScreenHeight, id,
+                                        button->m_bEnabled, button->m_bVisible, button->m_text.CStr());
+            }
             break;
         }
         case TUI_COMPONENT_TYPE_TEXT:
             DrawText(static_cast<TUIText*>(component));
+            if (QLLayoutDump::DrawingTopScreen()) {
+                TUIText* text = static_cast<TUIText*>(component);
+                float w = 0.0f, h = 0.0f;
+                Measure(TextFont(text), text->m_text.CStr(), w, h);
+                QLLayoutDump::Component("text", (text->m_fX - w * 0.5f) * m_fScreenWidth, text->m_fY * m_fScreenHeight,
+                                        w * m_fScreenWidth, h * m_fScreenHeight, lText::IdOf(text->m_text.m_source),
+                                        text->m_bEnabled, text->m_bVisible, text->m_text.CStr());
+            }
             break;
         case TUI_COMPONENT_TYPE_SPINNER: {
             TUISpinner* spinner = static_cast<TUISpinner*>(component);
             DrawSpinnerButton(spinner->m_fX, spinner->m_fY, spinner->m_textList, spinner->m_index, m_font,
                               kSpinnerColour[active][enabled], spinner->m_fixWidth, spinner->m_bBoxed);
+            if (QLLayoutDump::DrawingTopScreen() && spinner->m_index >= 0 && spinner->m_index < spinner->m_textList.Size()) {
+                float tx, ty, tw, th;
+                SetupSpinnerButton(tx, ty, tw, th, spinner->m_fX, spinner->m_fY, spinner->m_textList, spinner->m_index,
+                                   m_font, 0, spinner->m_fixWidth, spinner->m_bBoxed);
+                TUIString& shown = spinner->m_textList(spinner->m_index);
+                QLLayoutDump::Component("spinner", tx * m_fScreenWidth, ty * m_fScreenHeight, tw * m_fScreenWidth,
+                                        th * m_fScreenHeight, lText::IdOf(shown.m_source), spinner->m_bEnabled,
+                                        spinner->m_bVisible, shown.CStr());
+            }
             break;
         }
         case TUI_COMPONENT_TYPE_RADIO_BUTTON: {
@@ -539,6 +571,14 @@ void TUI::DrawScreen(TUIScreen* screen) {
             DrawRadioButton(radio->m_fX, radio->m_fY, radio->m_text.CStr(), m_font,
                             kRadioColour[active][enabled][radio->m_bOn ? 1 : 0], radio->m_fixWidth,
                             radio->m_bOn ? 1 : 0);
+            if (QLLayoutDump::DrawingTopScreen()) {
+                float tx, ty, tw, th;
+                SetupRadioButton(tx, ty, tw, th, radio->m_fX, radio->m_fY, radio->m_text.CStr(), m_font, 0,
+                                 radio->m_fixWidth, radio->m_bOn ? 1 : 0);
+                QLLayoutDump::Component("radio", tx * m_fScreenWidth, ty * m_fScreenHeight, tw * m_fScreenWidth,
+                                        th * m_fScreenHeight, lText::IdOf(radio->m_text.m_source), radio->m_bEnabled,
+                                        radio->m_bVisible, radio->m_text.CStr());
+            }
             break;
         }
         }

@@ -56,14 +56,14 @@ const char* TUIStringParam::Format() {
     return m_text.CStr();
 }
 
-TUIString::TUIString(const char* fmt) { Convert(fmt); }
+TUIString::TUIString(const char* fmt) : m_source(fmt) { Convert(fmt); }
 
-TUIString::TUIString(const char* fmt, TUIStringParam p1) {
+TUIString::TUIString(const char* fmt, TUIStringParam p1) : m_source(fmt) {
     m_paramList.Push(p1);
     Convert(fmt);
 }
 
-TUIString::TUIString(const char* fmt, TUIStringParam p1, TUIStringParam p2) {
+TUIString::TUIString(const char* fmt, TUIStringParam p1, TUIStringParam p2) : m_source(fmt) {
     m_paramList.Push(p1);
     m_paramList.Push(p2);
     Convert(fmt);
@@ -72,6 +72,7 @@ TUIString::TUIString(const char* fmt, TUIStringParam p1, TUIStringParam p2) {
 TUIString& TUIString::operator=(const TUIString& other) {
     if (&other == this) return *this;
     m_fmt = other.m_fmt;
+    m_source = other.m_source;
     m_lastString = other.m_lastString;
     m_paramList = other.m_paramList;
     return *this;

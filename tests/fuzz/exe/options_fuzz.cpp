@@ -80,5 +80,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (size_t i = 1; i < args.size() && !given; ++i) given = args[i] == path;
         expect(given, "a path that is none of the arguments");
     }
+    expect(terminated(options.dumpLayout, sizeof options.dumpLayout), "the layout file without its end");
+    bool given = !options.dumpLayout[0];
+    for (size_t i = 1; i < args.size() && !given; ++i) given = args[i] == options.dumpLayout;
+    expect(given, "a layout file that is none of the arguments");
     return 0;
 }
