@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "golden.h"
@@ -67,7 +68,26 @@ long framesOf(const std::string& line) {
     return 0;
 }
 
-enum StepKind { kInput, kClickText, kType, kSolve, kFail, kCheckpoint, kExpectSave, kExpectLog, kExpectNoLog, kRestart };
+enum StepKind {
+    kInput, kClickText, kType, kSolve, kFail, kCheckpoint, kExpectSave, kExpectLog, kExpectNoLog, kExpectLayers, kRestart
+};
+
+// The layer lines of the last frame of a layout dump at or before `frame`.
+std::string layersAt(const std::string& layoutDump, int frame) {
+    std::istringstream in(layoutDump);
+    std::string layers;
+    for (std::string line; std::getline(in, line);) {
+        long n = 0;
+        const std::vector<std::string> w = words(line);
+        if (w.size() == 2 && w[0] == "frame" && number(w[1], &n)) {
+            if (n > frame) break;
+            layers.clear();
+        } else if (!w.empty() && w[0] == "layer") {
+            layers += line + "\n";
+        }
+    }
+    return layers;
+}
 
 struct Step {
     Step(StepKind k, const std::string& w) : kind(k), where(w) {}
@@ -121,6 +141,7 @@ private:
         Run run;
     };
     std::vector<Probe> m_probeRuns;  // of the current run of the scenario
+    std::map<std::string, std::pair<std::string, std::string>> m_layers;  // expect-layers: name -> where, layers
     std::vector<Step> m_steps;
     int m_runs = 0;    // runs of the program so far
     int m_probes = 0;  // of them, runs to see a point within a run
@@ -225,6 +246,11 @@ bool Player::parseLine(const std::string& rawLine, const std::string& where, con
         if (rest.empty()) return bad("expect-log TEXT, expect-no-log TEXT");
         Step s(op == "expect-log" ? kExpectLog : kExpectNoLog, where);
         s.a = rest;
+        m_steps.push_back(s);
+    } else if (op == "expect-layers") {
+        if (w.size() != 2) return bad("expect-layers NAME");
+        Step s(kExpectLayers, where);
+        s.a = w[1];
         m_steps.push_back(s);
     } else if (op == "restart") {
         if (w.size() != 1) return bad("restart");
@@ -383,6 +409,21 @@ void Player::play() {
                     for (const std::string& l : lines) {
                         script += l + "\n";
                         frame += framesOf(l);
+                    }
+                    break;
+                }
+                case kExpectLayers: {
+                    const Run* seen = probe(script, frame, s.where);
+                    if (!seen) return;
+                    const std::string layers = layersAt(readFile(seen->layout), (int)frame);
+                    const auto known = m_layers.find(s.a);
+                    if (layers.empty()) {
+                        fail(s.where, "expect-layers " + s.a + ": no layers in the layout at frame " + std::to_string(frame));
+                    } else if (known == m_layers.end()) {
+                        m_layers[s.a] = {s.where, layers};
+                    } else if (known->second.second != layers) {
+                        fail(s.where, "expect-layers " + s.a + ": the layers at frame " + std::to_string(frame) + " are\n" +
+                                          layers + "where " + known->second.first + " saw\n" + known->second.second);
                     }
                     break;
                 }
