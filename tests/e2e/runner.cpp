@@ -348,6 +348,7 @@ void Player::play() {
         std::string script;
         long frame = 0;
         bool dumpFrames = false;
+        bool dumpLayout = false;  // expect-layers reads the whole run's layout
         struct Check {
             const Step* step;
             size_t scriptSize;
@@ -412,21 +413,10 @@ void Player::play() {
                     }
                     break;
                 }
-                case kExpectLayers: {
-                    const Run* seen = probe(script, frame, s.where);
-                    if (!seen) return;
-                    const std::string layers = layersAt(readFile(seen->layout), (int)frame);
-                    const auto known = m_layers.find(s.a);
-                    if (layers.empty()) {
-                        fail(s.where, "expect-layers " + s.a + ": no layers in the layout at frame " + std::to_string(frame));
-                    } else if (known == m_layers.end()) {
-                        m_layers[s.a] = {s.where, layers};
-                    } else if (known->second.second != layers) {
-                        fail(s.where, "expect-layers " + s.a + ": the layers at frame " + std::to_string(frame) + " are\n" +
-                                          layers + "where " + known->second.first + " saw\n" + known->second.second);
-                    }
+                case kExpectLayers:
+                    dumpLayout = true;
+                    checks.push_back({&s, script.size(), frame});
                     break;
-                }
                 case kCheckpoint:
                     dumpFrames = true;
                     checks.push_back({&s, script.size(), frame});
@@ -435,7 +425,7 @@ void Player::play() {
             }
         }
         Run whole;
-        if (!run(script, frame, true, dumpFrames || m_settings.dumpFrames, false, &whole, where)) return;
+        if (!run(script, frame, true, dumpFrames || m_settings.dumpFrames, dumpLayout, &whole, where)) return;
         m_out->logs.push_back(whole.log);
         m_out->framesDirs.push_back(whole.frames);
         m_out->saves.push_back(readFile(whole.nand + "/title/quorlin/data/save.dat"));
@@ -452,6 +442,17 @@ void Player::play() {
                 }
                 const ::testing::AssertionResult same = golden::matchesIn(m_settings.goldenDir, "e2e/" + s.a, image);
                 if (!same) fail(s.where, "checkpoint " + s.a + " (frame " + std::to_string(c.frame) + "): " + same.message());
+            } else if (s.kind == kExpectLayers) {
+                const std::string layers = layersAt(readFile(whole.layout), (int)c.frame);
+                const auto known = m_layers.find(s.a);
+                if (layers.empty()) {
+                    fail(s.where, "expect-layers " + s.a + ": no layers in the layout at frame " + std::to_string(c.frame));
+                } else if (known == m_layers.end()) {
+                    m_layers[s.a] = {s.where, layers};
+                } else if (known->second.second != layers) {
+                    fail(s.where, "expect-layers " + s.a + ": the layers at frame " + std::to_string(c.frame) + " are\n" +
+                                      layers + "where " + known->second.first + " saw\n" + known->second.second);
+                }
             } else if (s.kind == kExpectLog) {
                 const size_t at = whole.log.find(s.a, logAt);
                 if (at == std::string::npos) {
