@@ -69,7 +69,8 @@ long framesOf(const std::string& line) {
 }
 
 enum StepKind {
-    kInput, kClickText, kType, kSolve, kFail, kCheckpoint, kExpectSave, kExpectLog, kExpectNoLog, kExpectLayers, kRestart
+    kInput, kClickText, kType, kSolve, kFail, kCheckpoint, kExpectSave, kExpectLog, kExpectNoLog, kExpectText, kExpectLayers,
+    kRestart
 };
 
 // The layer lines of the last frame of a layout dump at or before `frame`.
@@ -247,6 +248,11 @@ bool Player::parseLine(const std::string& rawLine, const std::string& where, con
         Step s(op == "expect-log" ? kExpectLog : kExpectNoLog, where);
         s.a = rest;
         m_steps.push_back(s);
+    } else if (op == "expect-text") {
+        if (!numbers(1)) return bad("expect-text ID");
+        Step s(kExpectText, where);
+        s.id = n[0];
+        m_steps.push_back(s);
     } else if (op == "expect-layers") {
         if (w.size() != 2) return bad("expect-layers NAME");
         Step s(kExpectLayers, where);
@@ -348,7 +354,6 @@ void Player::play() {
         std::string script;
         long frame = 0;
         bool dumpFrames = false;
-        bool dumpLayout = false;  // expect-layers reads the whole run's layout
         struct Check {
             const Step* step;
             size_t scriptSize;
@@ -413,10 +418,6 @@ void Player::play() {
                     }
                     break;
                 }
-                case kExpectLayers:
-                    dumpLayout = true;
-                    checks.push_back({&s, script.size(), frame});
-                    break;
                 case kCheckpoint:
                     dumpFrames = true;
                     checks.push_back({&s, script.size(), frame});
@@ -425,7 +426,7 @@ void Player::play() {
             }
         }
         Run whole;
-        if (!run(script, frame, true, dumpFrames || m_settings.dumpFrames, dumpLayout, &whole, where)) return;
+        if (!run(script, frame, true, dumpFrames || m_settings.dumpFrames, true, &whole, where)) return;
         m_out->logs.push_back(whole.log);
         m_out->framesDirs.push_back(whole.frames);
         m_out->saves.push_back(readFile(whole.nand + "/title/quorlin/data/save.dat"));
@@ -433,17 +434,21 @@ void Player::play() {
         for (const Check& c : checks) {
             const Step& s = *c.step;
             if (s.kind == kCheckpoint) {
+                // Frame N shows what the input of frame N did, so the frame before the next step's
+                // input is the one before the checkpoint's frame.
+                const long shown = c.frame - 1 < 1 ? 1 : c.frame - 1;
                 char name[32];
-                snprintf(name, sizeof name, "/frame_%06ld.png", c.frame < 1 ? 1 : c.frame);
+                snprintf(name, sizeof name, "/frame_%06ld.png", shown);
                 golden::Image image;
                 if (!golden::readPng(whole.frames + name, image)) {
                     fail(s.where, "checkpoint " + s.a + ": no frame " + whole.frames + name);
                     continue;
                 }
                 const ::testing::AssertionResult same = golden::matchesIn(m_settings.goldenDir, "e2e/" + s.a, image);
-                if (!same) fail(s.where, "checkpoint " + s.a + " (frame " + std::to_string(c.frame) + "): " + same.message());
+                if (!same) fail(s.where, "checkpoint " + s.a + " (frame " + std::to_string(shown) + "): " + same.message());
             } else if (s.kind == kExpectLayers) {
-                const std::string layers = layersAt(readFile(whole.layout), (int)c.frame);
+                // As for a checkpoint: the frame before the next step's input.
+                const std::string layers = layersAt(readFile(whole.layout), (int)(c.frame - 1 < 0 ? 0 : c.frame - 1));
                 const auto known = m_layers.find(s.a);
                 if (layers.empty()) {
                     fail(s.where, "expect-layers " + s.a + ": no layers in the layout at frame " + std::to_string(c.frame));
@@ -464,6 +469,16 @@ void Player::play() {
             } else if (s.kind == kExpectNoLog) {
                 if (whole.log.find(s.a, logAt) != std::string::npos)
                     fail(s.where, "the log shows \"" + s.a + "\" after the lines expected before it");
+            } else if (s.kind == kExpectText) {
+                std::string layout = whole.layout;
+                if (c.frame < frame) {
+                    const Run* seen = probe(script.substr(0, c.scriptSize), c.frame, s.where);
+                    if (!seen) continue;
+                    layout = seen->layout;
+                }
+                std::string error;
+                if (!showsText(readFile(layout), c.frame, (int)s.id, &error))
+                    fail(s.where, "expect-text " + std::to_string(s.id) + ": " + error + " (layout: " + layout + ")");
             } else if (s.kind == kExpectSave) {
                 std::string saveNand = whole.nand;
                 if (c.frame < frame) {
@@ -568,6 +583,21 @@ bool findText(const std::string& layoutDump, int frame, int textId, int nth, int
     }
     *error = "no enabled component labelled " + std::to_string(textId) + (nth ? " (#" + std::to_string(nth) + ")" : "") +
              " in frame " + std::to_string(blockFrame) + seen;
+    return false;
+}
+
+bool showsText(const std::string& layoutDump, int frame, int textId, std::string* error) {
+    std::vector<Component> components;
+    long blockFrame = -1;
+    if (!lastFrame(layoutDump, frame, &components, &blockFrame, error)) return false;
+    std::string shown;
+    for (const Component& c : components) {
+        for (const std::string& id : c.ids)
+            if (id == std::to_string(textId) && c.visible) return true;
+        if (!c.text.empty() && c.kind != "key") shown += " \"" + c.text + "\"";
+    }
+    *error = "the top screen shows no text " + std::to_string(textId) + " in frame " + std::to_string(blockFrame) +
+             " (it shows" + (shown.empty() ? std::string(" nothing labelled") : shown) + ")";
     return false;
 }
 

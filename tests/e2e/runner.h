@@ -41,7 +41,11 @@ Outcome runScenario(const std::string& text, const std::string& name, const std:
 // when several are, counting from 0): its centre in pixels. False with the reason in *error.
 bool findText(const std::string& layoutDump, int frame, int textId, int nth, int* x, int* y, std::string* error);
 
-// The same for the on-screen keyboard's key with that text (a letter, "DEL" or "SPACE").
+// Whether that frame's top screen shows a visible component labelled with text id `textId`,
+// enabled or not; false with what it shows instead in *error.
+bool showsText(const std::string& layoutDump, int frame, int textId, std::string* error);
+
+// The same as findText for the on-screen keyboard's key with that text (a letter, "DEL" or "SPACE").
 bool findKey(const std::string& layoutDump, int frame, const std::string& key, int* x, int* y, std::string* error);
 
 } // namespace e2e

@@ -44,7 +44,12 @@ foreach(scenario ${E2E_SCENARIOS})
 endforeach()
 
 # The runner's own tests: save fields, the layout's texts, a broken golden or save field failing
-# its scenario, the same scenario twice giving the same frames and log.
+# its scenario.
 quorlin_test(e2e_runner_test SOURCES ${E2E_DIR}/runner_test.cpp LIBS e2e_runner quorlin_game)
 target_compile_definitions(e2e_runner_test PRIVATE ${E2E_DEFINITIONS})
 add_dependencies(e2e_runner_test quorlin disc)
+# The same scenario run twice, and with and without its frames dumped, gives the same frames, log
+# and save: three runs of the boot, too slow for the sanitizer pass.
+quorlin_test(e2e_determinism_test SOURCES ${E2E_DIR}/determinism_test.cpp LIBS e2e_runner LABELS long TIMEOUT 600)
+target_compile_definitions(e2e_determinism_test PRIVATE ${E2E_DEFINITIONS})
+add_dependencies(e2e_determinism_test quorlin disc)
