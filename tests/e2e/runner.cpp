@@ -133,6 +133,11 @@ private:
     // A run up to the end of the script so far (`frames` frames), with its layout dump; runs at
     // the same point are made once.
     const Run* probe(const std::string& script, long frames, const std::string& where);
+    bool mustLook(size_t step) const {
+        for (size_t s : m_mustLook)
+            if (s == step) return true;
+        return false;
+    }
 
     const Settings& m_settings;
     Outcome* m_out;
@@ -143,6 +148,15 @@ private:
     };
     std::vector<Probe> m_probeRuns;  // of the current run of the scenario
     std::map<std::string, std::pair<std::string, std::string>> m_layers;  // expect-layers: name -> where, layers
+    // A layout to guess from: the latest probe at or before `frames` (null when none).
+    const Probe* latestProbe(long frames) const {
+        const Probe* best = nullptr;
+        for (const Probe& p : m_probeRuns)
+            if (p.frames <= frames && (!best || p.frames > best->frames)) best = &p;
+        return best;
+    }
+    // Steps (by index) whose targets must be looked up by a run up to them, a guess having failed.
+    std::vector<size_t> m_mustLook;
     std::vector<Step> m_steps;
     int m_runs = 0;    // runs of the program so far
     int m_probes = 0;  // of them, runs to see a point within a run
@@ -343,6 +357,8 @@ void Player::play() {
         while (end < m_steps.size() && m_steps[end].kind != kRestart) ++end;
         const std::string where = first < m_steps.size() ? m_steps[first].where : "(empty scenario)";
         m_probeRuns.clear();
+        m_mustLook.clear();
+    retry:
         // The storage as this run finds it, for the runs that look at a point within it.
         if (!shell("rm -rf " + shellQuoted(m_settings.workDir + "/nand_start") + " && cp -a " + shellQuoted(nand) + " " +
                    shellQuoted(m_settings.workDir + "/nand_start"))) {
@@ -360,6 +376,13 @@ void Player::play() {
             long frame;
         };
         std::vector<Check> checks;
+        struct Guess {
+            size_t step;
+            long frame;
+            std::string typed;  // type: the text, whose keys are checked; click-text: empty
+            int x, y;
+        };
+        std::vector<Guess> guesses;
         for (size_t i = first; i < end; ++i) {
             const Step& s = m_steps[i];
             switch (s.kind) {
@@ -368,10 +391,20 @@ void Player::play() {
                     frame += s.frames;
                     break;
                 case kClickText: {
-                    const Run* seen = probe(script, frame, s.where);
-                    if (!seen) return;
                     int x = 0, y = 0;
                     std::string error;
+                    // A guess from the latest look at the layout, checked once the run is made.
+                    const Probe* latest = mustLook(i) ? nullptr : latestProbe(frame);
+                    if (latest && latest->frames < frame &&
+                        findText(readFile(latest->run.layout), (int)latest->frames, (int)s.id, (int)s.nth, &x, &y, &error)) {
+                        guesses.push_back({i, frame, "", x, y});
+                        const std::string at = std::to_string(x) + " " + std::to_string(y);
+                        script += "point " + at + "\nwait 2\nclick " + at + "\n";
+                        frame += 4;
+                        break;
+                    }
+                    const Run* seen = probe(script, frame, s.where);
+                    if (!seen) return;
                     if (!findText(readFile(seen->layout), frame, (int)s.id, (int)s.nth, &x, &y, &error)) {
                         fail(s.where, "click-text " + std::to_string(s.id) + " at frame " + std::to_string(frame) +
                                           ": " + error + " (layout: " + seen->layout + ")");
@@ -383,14 +416,27 @@ void Player::play() {
                     break;
                 }
                 case kType: {
-                    const Run* seen = probe(script, frame, s.where);
-                    if (!seen) return;
-                    const std::string layout = readFile(seen->layout);
+                    // The keys from the latest look at the layout when it shows them all (checked
+                    // once the run is made), else from a look now.
+                    const Probe* latest = mustLook(i) ? nullptr : latestProbe(frame);
+                    bool guessed = latest != nullptr && latest->frames < frame;
+                    const std::string guessLayout = guessed ? readFile(latest->run.layout) : "";
                     for (char ch : s.a) {
                         const std::string key = ch == '<' ? "DEL" : ch == ' ' ? "SPACE" : std::string(1, (char)toupper(ch));
                         int x = 0, y = 0;
                         std::string error;
-                        if (!findKey(layout, frame, key, &x, &y, &error)) {
+                        guessed = guessed && findKey(guessLayout, (int)latest->frames, key, &x, &y, &error);
+                    }
+                    const Run* seen = guessed ? &latest->run : probe(script, frame, s.where);
+                    if (!seen) return;
+                    const long at = guessed ? latest->frames : frame;
+                    if (guessed) guesses.push_back({i, frame, s.a, 0, 0});
+                    const std::string layout = guessed ? guessLayout : readFile(seen->layout);
+                    for (char ch : s.a) {
+                        const std::string key = ch == '<' ? "DEL" : ch == ' ' ? "SPACE" : std::string(1, (char)toupper(ch));
+                        int x = 0, y = 0;
+                        std::string error;
+                        if (!findKey(layout, (int)at, key, &x, &y, &error)) {
                             fail(s.where, "type " + s.a + " at frame " + std::to_string(frame) + ": " + error +
                                               " (layout: " + seen->layout + ")");
                             return;
@@ -426,7 +472,42 @@ void Player::play() {
             }
         }
         Run whole;
-        if (!run(script, frame, true, dumpFrames || m_settings.dumpFrames, true, &whole, where)) return;
+        if (!run(script, frame, guesses.empty(), dumpFrames || m_settings.dumpFrames, true, &whole, where)) return;
+        // The guesses against what the run showed just before each step's input: a wrong one is
+        // looked up by a run up to it, and the whole run made again.
+        if (!guesses.empty()) {
+            const std::string layout = readFile(whole.layout);
+            bool right = true;
+            for (const Guess& g : guesses) {
+                const Step& s = m_steps[g.step];
+                int x = 0, y = 0;
+                std::string error;
+                bool same = true;
+                if (g.typed.empty()) {
+                    same = findText(layout, (int)g.frame - 1, (int)s.id, (int)s.nth, &x, &y, &error) && x == g.x && y == g.y;
+                } else {
+                    // The keys' places do not change while the keyboard is up.
+                    const std::string probeLayout = readFile(latestProbe(g.frame)->run.layout);
+                    for (char ch : g.typed) {
+                        const std::string key = ch == '<' ? "DEL" : ch == ' ' ? "SPACE" : std::string(1, (char)toupper(ch));
+                        int gx = 0, gy = 0;
+                        same = same && findKey(layout, (int)g.frame - 1, key, &x, &y, &error) &&
+                               findKey(probeLayout, (int)latestProbe(g.frame)->frames, key, &gx, &gy, &error) && x == gx &&
+                               y == gy;
+                    }
+                }
+                if (!same) {
+                    m_mustLook.push_back(g.step);
+                    right = false;
+                }
+            }
+            if (!right) goto retry;
+            // The run was made on a copy of the storage: it is the storage now.
+            if (!shell("rm -rf " + shellQuoted(nand) + " && cp -a " + shellQuoted(whole.nand) + " " + shellQuoted(nand))) {
+                fail(where, "cannot keep the run's storage folder");
+                return;
+            }
+        }
         m_out->logs.push_back(whole.log);
         m_out->framesDirs.push_back(whole.frames);
         m_out->saves.push_back(readFile(whole.nand + "/title/quorlin/data/save.dat"));
@@ -470,14 +551,10 @@ void Player::play() {
                 if (whole.log.find(s.a, logAt) != std::string::npos)
                     fail(s.where, "the log shows \"" + s.a + "\" after the lines expected before it");
             } else if (s.kind == kExpectText) {
-                std::string layout = whole.layout;
-                if (c.frame < frame) {
-                    const Run* seen = probe(script.substr(0, c.scriptSize), c.frame, s.where);
-                    if (!seen) continue;
-                    layout = seen->layout;
-                }
+                // What the run showed just before the next step's input.
+                const std::string layout = whole.layout;
                 std::string error;
-                if (!showsText(readFile(layout), c.frame, (int)s.id, &error))
+                if (!showsText(readFile(layout), (int)(c.frame - 1), (int)s.id, &error))
                     fail(s.where, "expect-text " + std::to_string(s.id) + ": " + error + " (layout: " + layout + ")");
             } else if (s.kind == kExpectSave) {
                 std::string saveNand = whole.nand;
