@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "golden.h"
@@ -64,7 +65,27 @@ long framesOf(const std::string& line) {
     return 0;
 }
 
-enum StepKind { kInput, kClickText, kType, kSolve, kFail, kCheckpoint, kExpectSave, kExpectLog, kExpectNoLog, kExpectText, kRestart };
+enum StepKind {
+    kInput, kClickText, kType, kSolve, kFail, kCheckpoint, kExpectSave, kExpectLog, kExpectNoLog, kExpectText, kExpectLayers,
+    kRestart
+};
+
+// The layer lines of the last frame of a layout dump at or before `frame`.
+std::string layersAt(const std::string& layoutDump, int frame) {
+    std::istringstream in(layoutDump);
+    std::string layers;
+    for (std::string line; std::getline(in, line);) {
+        long n = 0;
+        const std::vector<std::string> w = words(line);
+        if (w.size() == 2 && w[0] == "frame" && number(w[1], &n)) {
+            if (n > frame) break;
+            layers.clear();
+        } else if (!w.empty() && w[0] == "layer") {
+            layers += line + "\n";
+        }
+    }
+    return layers;
+}
 
 struct Step {
     Step(StepKind k, const std::string& w) : kind(k), where(w) {}
@@ -123,6 +144,7 @@ private:
         Run run;
     };
     std::vector<Probe> m_probeRuns;  // of the current run of the scenario
+    std::map<std::string, std::pair<std::string, std::string>> m_layers;  // expect-layers: name -> where, layers
     // A layout to guess from: the latest probe at or before `frames` (null when none).
     const Probe* latestProbe(long frames) const {
         const Probe* best = nullptr;
@@ -241,6 +263,11 @@ bool Player::parseLine(const std::string& rawLine, const std::string& where, con
         if (!numbers(1)) return bad("expect-text ID");
         Step s(kExpectText, where);
         s.id = n[0];
+        m_steps.push_back(s);
+    } else if (op == "expect-layers") {
+        if (w.size() != 2) return bad("expect-layers NAME");
+        Step s(kExpectLayers, where);
+        s.a = w[1];
         m_steps.push_back(s);
     } else if (op == "restart") {
         if (w.size() != 1) return bad("restart");
@@ -497,6 +524,18 @@ void Player::play() {
                 }
                 const ::testing::AssertionResult same = golden::matchesIn(m_settings.goldenDir, "e2e/" + s.a, image);
                 if (!same) fail(s.where, "checkpoint " + s.a + " (frame " + std::to_string(shown) + "): " + same.message());
+            } else if (s.kind == kExpectLayers) {
+                // As for a checkpoint: the frame before the next step's input.
+                const std::string layers = layersAt(readFile(whole.layout), (int)(c.frame - 1 < 0 ? 0 : c.frame - 1));
+                const auto known = m_layers.find(s.a);
+                if (layers.empty()) {
+                    fail(s.where, "expect-layers " + s.a + ": no layers in the layout at frame " + std::to_string(c.frame));
+                } else if (known == m_layers.end()) {
+                    m_layers[s.a] = {s.where, layers};
+                } else if (known->second.second != layers) {
+                    fail(s.where, "expect-layers " + s.a + ": the layers at frame " + std::to_string(c.frame) + " are\n" +
+                                      layers + "where " + known->second.first + " saw\n" + known->second.second);
+                }
             } else if (s.kind == kExpectLog) {
                 const size_t at = whole.log.find(s.a, logAt);
                 if (at == std::string::npos) {

@@ -186,6 +186,30 @@ TEST(Runner, ABrokenGoldenOrSaveFieldFailsItsScenarioSayingWhatAndWhere) {
     EXPECT_TRUE(has(outcome.failures, {"selftest.txt:11:", "does not show \"no such line\""})) << all;
 }
 
+// The layers are recorded by a name's first use and compared at its later ones: the profile
+// screen's again after its help came and went, then the help screen's, which differ.
+TEST(Runner, LayersThatDifferFromTheOnesRecordedUnderTheirNameFailShowingBoth) {
+    TempDir dir;
+    const std::string scenario =
+        "script tournament_boot.txt\n"
+        "wait 20\n"
+        "expect-layers front\n"
+        "click 575 438\n"
+        "wait 40\n"
+        "click 64 438\n"
+        "wait 40\n"
+        "expect-layers front\n"
+        "click 575 438\n"
+        "wait 40\n"
+        "expect-layers front\n";
+    const e2e::Outcome outcome = e2e::runScenario(scenario, "layers.txt", dir.path(), settingsIn(dir, dir.path()));
+    const std::string all = joined(outcome.failures);
+    EXPECT_EQ(1u, outcome.failures.size()) << all;
+    EXPECT_TRUE(has(outcome.failures, {"layers.txt:11:", "expect-layers front", "layer 1 main help_menu",
+                                       "where layers.txt:3 saw", "layer 1 main profile_menu"}))
+        << all;
+}
+
 TEST(Runner, AStepItCannotReadStopsTheScenarioBeforeAnyRun) {
     TempDir dir;
     const e2e::Outcome outcome =
