@@ -26,6 +26,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -33,12 +35,18 @@
 #include "qlgame.h"
 #include "qlgameworld.h"
 #include "qlmain.h"
+#include "qlcrosswordui.h"
+#include "qlfitwordui.h"
 #include "qlsavedata.h"
+#include "qlsudokuui.h"
+#include "qlwordsearchui.h"
 #include "sdk/host.h"
 #include "sdk/input_script.h"
+#include "sdk/mem.h"
 #include "sdk/os.h"
 #include "tarko/platform/lmemory.h"
 #include "tarko/platform/lplatform.h"
+#include "tarko/platform/lwiisupport.h"
 #include "temp_nand.h"
 #include "ui/lui.h"
 
@@ -110,6 +118,63 @@ void ShowDifference(const u32* now, int numNow, const u32* before, int numBefore
     exit(1);
 }
 
+// --cost: the wall time of each pass of the main loop that shows one frame (a pass that runs a
+// loop of its own, as the home menu and the system dialogs do, shows more and is left out), by
+// the mode and the screen on top when it began, and the arenas' peak use after it.
+struct Cost {
+    std::vector<double> ms;
+    u32 mem1 = 0, mem2 = 0;  // the highest use seen, bytes
+};
+std::map<std::string, Cost>* g_costs = nullptr;
+
+// The mode and the screen on top, for the cost table: "Sudoku" and the like for a puzzle screen.
+std::string CostKey() {
+    static const char* const kModeNames[] = {"front end", "Tournament", "Quick Blast", "Simply Puzzle",
+                                             "Fast and Fun", "Head to Head"};
+    QLGameWorld* world = g_state.game ? g_state.game->GetGameWorld() : nullptr;
+    lUIManager* ui = world ? world->GetUIManager() : nullptr;
+    if (!ui || ui->GetNumLayers() == 0) return "start-up | title";
+    const int index = world->GetCurrentSubGameIndex();
+    std::string key = index >= 0 && index < 6 ? kModeNames[index] : "mode " + std::to_string(index);
+    lUILayer* layer = ui->GetLayer(ui->GetNumLayers() - 1);
+    lUI* top = layer ? layer->GetTopUI() : nullptr;
+    if (!top) return key + " | (none)";
+    if (dynamic_cast<QLSudokuUI*>(top)) return key + " | Sudoku";
+    if (dynamic_cast<QLWordsearchUI*>(top)) return key + " | Wordsearch";
+    if (dynamic_cast<QLFitwordUI*>(top)) return key + " | Fitword";
+    if (dynamic_cast<QLCrosswordUI*>(top)) return key + " | Crossword";
+    return key + " | " + top->GetId();
+}
+
+void Pass() {
+    if (!g_costs) {
+        MainLoopPass(g_state);
+        return;
+    }
+    const std::string key = CostKey();
+    const long frame = sdkhost::presentedFrames();
+    const auto start = std::chrono::steady_clock::now();
+    MainLoopPass(g_state);
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (sdkhost::presentedFrames() != frame + 1) return;
+    Cost& cost = (*g_costs)[key];
+    cost.ms.push_back(ms);
+    if (MyDemoHeap1 && MyDemoHeap2) {
+        cost.mem1 = std::max(cost.mem1, sdkhost::config().mem1Bytes - MEMGetTotalFreeSizeForExpHeap(MyDemoHeap1));
+        cost.mem2 = std::max(cost.mem2, sdkhost::config().mem2Bytes - MEMGetTotalFreeSizeForExpHeap(MyDemoHeap2));
+    }
+}
+
+void ShowCosts() {
+    printf("| mode | screen | passes | median ms | worst ms | MEM1 peak MiB | MEM2 peak MiB |\n|---|---|---|---|---|---|---|\n");
+    const double mib = 1024.0 * 1024.0;
+    for (auto& [key, cost] : *g_costs) {
+        std::sort(cost.ms.begin(), cost.ms.end());
+        printf("| %s | %zu | %.3f | %.2f | %.1f | %.1f |\n", key.c_str(), cost.ms.size(), cost.ms[cost.ms.size() / 2],
+               cost.ms.back(), cost.mem1 / mib, cost.mem2 / mib);
+    }
+}
+
 // Plays the script from the current frame to its end; first, when startUp, runs the program's
 // start-up under it.
 void Play(const std::string& text, bool startUp = false) {
@@ -130,7 +195,7 @@ void Play(const std::string& text, bool startUp = false) {
     if (startUp) MainStartUp(g_state);
     while (sdkhost::presentedFrames() < end) {
         if (!lPlatform_Process()) Fail("the platform stopped");
-        MainLoopPass(g_state);
+        Pass();
     }
 }
 
@@ -343,7 +408,7 @@ void CheckSave(const TempNand& nand) {
 }
 
 void Usage() {
-    fprintf(stderr, "usage: soak --frames N --seed S [--equal-blocks] [--verbose]\n");
+    fprintf(stderr, "usage: soak --frames N --seed S [--equal-blocks] [--cost] [--verbose]\n");
     exit(2);
 }
 
@@ -358,6 +423,8 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         if (arg == "--verbose") {
             g_verbose = true;
+        } else if (arg == "--cost") {
+            g_costs = new std::map<std::string, Cost>;
         } else if (arg == "--equal-blocks") {
             strictBlocks = true;
         } else if ((arg == "--frames" || arg == "--seed") && i + 1 < argc) {
@@ -425,5 +492,9 @@ int main(int argc, char** argv) {
     CheckSave(nand);
     g_finished = true;
     printf("soak: %d rounds, %ld frames, seed %lu: passed\nsoak: last frame hash %016llx\n", round, shown, seed, hash);
+    if (g_costs) {
+        ShowCosts();
+        delete g_costs;
+    }
     return 0;
 }
