@@ -34,6 +34,7 @@
 
 #include "qlgame.h"
 #include "qlgameworld.h"
+#include "qlmode.h"
 #include "qlmain.h"
 #include "qlcrosswordui.h"
 #include "qlfitwordui.h"
@@ -139,6 +140,8 @@ std::string CostKey() {
     lUILayer* layer = ui->GetLayer(ui->GetNumLayers() - 1);
     lUI* top = layer ? layer->GetTopUI() : nullptr;
     if (!top) return key + " | (none)";
+    const QLMode* running = dynamic_cast<const QLMode*>(world->GetCurrentSubGame());
+    if (running && running->IsAnagramRunning()) return key + " | Anagram";
     if (dynamic_cast<QLSudokuUI*>(top)) return key + " | Sudoku";
     if (dynamic_cast<QLWordsearchUI*>(top)) return key + " | Wordsearch";
     if (dynamic_cast<QLFitwordUI*>(top)) return key + " | Fitword";
