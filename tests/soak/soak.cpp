@@ -1,5 +1,5 @@
 // soak: the whole game on the sample disc, headless, under random input for a number of frames.
-//   soak --frames N --seed S [--verbose]
+//   soak --frames N --seed S [--equal-blocks] [--cost] [--verbose]
 // It runs the program's own start-up, main loop and exit (MainStartUp, MainLoopPass, MainExit,
 // as quorlin does) on a storage folder made fresh under the temporary directory, and writes the
 // remote's input a few frames at a time, as an input script, from what it sees on screen: so its
@@ -15,11 +15,11 @@
 // - with --equal-blocks, the live blocks at the main menu differ between rounds from the second
 //   round on (the first round loads what the front end keeps for good). Not asked for by default:
 //   the backdrop's drifting icons come and go at random, and each mode keeps its last puzzle
-//   screen until it deals the next, so the count moves by some tens of blocks from round to round;
+//   screen until it deals the next, so the count moves by up to about a hundred blocks;
 // and the program's own checks (a fatal assertion aborts it) and, in a sanitizer build, ASan,
 // UBSan and LeakSanitizer at exit fail it too. The last line it prints is the hash of the last
-// frame shown: two runs with one seed end on the same one.
-#include <dirent.h>
+// frame shown: two runs with one seed end on the same one. --cost adds a table of each screen's
+// cost (see Pass); --verbose echoes the game's log.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -32,12 +32,12 @@
 #include <string>
 #include <vector>
 
-#include "qlgame.h"
-#include "qlgameworld.h"
-#include "qlmode.h"
-#include "qlmain.h"
 #include "qlcrosswordui.h"
 #include "qlfitwordui.h"
+#include "qlgame.h"
+#include "qlgameworld.h"
+#include "qlmain.h"
+#include "qlmode.h"
 #include "qlsavedata.h"
 #include "qlsudokuui.h"
 #include "qlwordsearchui.h"
@@ -169,7 +169,8 @@ void Pass() {
 }
 
 void ShowCosts() {
-    printf("| mode | screen | passes | median ms | worst ms | MEM1 peak MiB | MEM2 peak MiB |\n|---|---|---|---|---|---|---|\n");
+    printf("| mode | screen | passes | median ms | worst ms | MEM1 peak MiB | MEM2 peak MiB |\n");
+    printf("|---|---|---|---|---|---|---|\n");
     const double mib = 1024.0 * 1024.0;
     for (auto& [key, cost] : *g_costs) {
         std::sort(cost.ms.begin(), cost.ms.end());
