@@ -7,7 +7,7 @@
 //   screen left as soon as it may and every movie skipped as it starts (target: at most 0.3 s);
 // - Sudoku/6 and Sudoku/9: the passes of the main loop on Simply Puzzle's Sudoku screen in play
 //   over its animated backdrop: the 6x6 the boot ends on, then a 9x9 (the puzzle is given up
-//   and dealt again until one is): the median pass, the tenth slowest and frames a second
+//   and one of the next difficulty dealt until one is): the median pass, the tenth slowest and frames a second
 //   (target: a median of at most 0.3 ms on one core);
 // - Movie: the passes while the splash plays its first logo movie (640x480) through, queued
 //   again once the game is running (target: a median of at most 1.5 ms);
@@ -17,6 +17,7 @@
 //   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*TimedPass*' ...
 #include <benchmark/benchmark.h>
 #include <stdio.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -51,19 +52,17 @@ namespace {
 
 // The boot script's part from the title on starts at this line.
 constexpr const char* kTitleLine = "# The title, until A.";
-// From a puzzle screen in play whose menu button is at (x, y): the puzzle given up, and Simply
-// Puzzle's next one dealt, past its intro panel (the buttons as tests/scripts/play.txt presses
-// them).
-std::string GiveUpAndDealNext(int x, int y) {
-    char script[512];
-    snprintf(script, sizeof script,
-             "wait 20\npoint %d %d\nwait 2\nclick %d %d\nwait 30\n"  // the pause menu
-             "point 320 210\nwait 2\nclick 320 210\nwait 40\n"        // give up
-             "wait 2\nclick 320 210\nwait 60\n"                         // yes: the main menu
-             "point 160 210\nwait 2\nclick 160 210\nwait 40\n"        // Simply Puzzle
-             "point 320 266\nwait 2\nclick 320 266\nwait 40\n",       // the intro's Continue
-             x, y, x, y);
-    return script;
+// From Simply Puzzle's Sudoku screen in play: the puzzle given up, which goes back to Simply
+// Puzzle's menu, where the Sudoku stays chosen; the difficulty spinner's right arrow, Play, and
+// the new puzzle's intro panel's Continue (the buttons as tests/scripts/play.txt and boot.txt
+// press them).
+std::string GiveUpAndDealHarder() {
+    return "wait 20\npoint 108 438\nwait 2\nclick 108 438\nwait 30\n"  // the pause menu
+           "point 320 210\nwait 2\nclick 320 210\nwait 40\n"          // give up
+           "wait 2\nclick 320 210\nwait 60\n"                           // yes: Simply Puzzle's menu
+           "point 430 151\nwait 2\nclick 430 151\nwait 10\n"          // the next difficulty
+           "point 320 391\nwait 2\nclick 320 391\nwait 40\n"          // Play
+           "point 320 266\nwait 2\nclick 320 266\nwait 40\n";         // the intro's Continue
 }
 constexpr int kMaxDeals = 20;
 
@@ -101,8 +100,15 @@ bool PlayScript(const std::string& text, std::string& why) {
         why = error;
         return false;
     }
-    const long frames = (long)sdkhost::inputScriptEnd(script);
+    // The script's end is its last change of state: the waits after it are played too.
+    long frames = (long)sdkhost::inputScriptEnd(script);
     sdkhost::inputScriptFree(script);
+    for (size_t line = text.rfind('\n', text.size() - 2);; line = text.rfind('\n', line - 1)) {
+        const size_t from = line == std::string::npos ? 0 : line + 1;
+        if (text.compare(from, 5, "wait ") != 0) break;
+        frames += atol(text.c_str() + from + 5);
+        if (line == std::string::npos || line == 0) break;
+    }
     if (!sdkhost::setInputScript(text.c_str(), error, sizeof error)) {
         why = error;
         return false;
@@ -170,10 +176,8 @@ void StartToTitle(benchmark::State& st) {
 void Sudoku(benchmark::State& st) {
     const int size = (int)st.range(0);
     std::string why;
-    // From the Sudoku screen: a Wordsearch dealt and given up in turn, and a Sudoku dealt again.
-    const std::string dealAgain = GiveUpAndDealNext(108, 438) + GiveUpAndDealNext(128, 465);
     for (int deal = 0; g_started && SudokuOnScreen() != size && deal < kMaxDeals; ++deal)
-        if (!PlayScript(dealAgain, why)) break;
+        if (!PlayScript(GiveUpAndDealHarder(), why)) break;
     if (!g_started || SudokuOnScreen() != size) {
         st.SkipWithError(("no Sudoku of this size was dealt" + (why.empty() ? "" : ": " + why)).c_str());
         return;

@@ -1,0 +1,16 @@
+# Two short soaks of one seed must end on the same frame: cmake -DSOAK=<soak> -P same_end.cmake
+foreach(run 1 2)
+  execute_process(COMMAND ${SOAK} --frames 1500 --seed 7 RESULT_VARIABLE status OUTPUT_VARIABLE out
+    ERROR_VARIABLE err)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "soak run ${run} failed (${status}):\n${out}\n${err}")
+  endif()
+  string(REGEX MATCH "last frame hash [0-9a-f]+" hash${run} "${out}")
+  if(NOT hash${run})
+    message(FATAL_ERROR "soak run ${run} shows no frame hash:\n${out}")
+  endif()
+endforeach()
+if(NOT hash1 STREQUAL hash2)
+  message(FATAL_ERROR "one seed, two ends: ${hash1} then ${hash2}")
+endif()
+message(STATUS "both runs: ${hash1}")
