@@ -10,6 +10,7 @@
 
 #include "framework/lfont.h"
 #include "qlcrossword.h"
+#include "qlfitwordwidget.h"
 #include "qlgametypes.h"
 #include "qlkeyboard.h"
 #include "qlpuzzlebank.h"
@@ -288,7 +289,7 @@ bool fitwordSteps(const FitwordData& data, const Running& run, bool wrong, Scrip
     // The grid widget's layout (qlfitwordwidget.cpp): 21-pixel cells centred on the paper at
     // (35, 0), 10 lower; the word list from (390, 52 or 72), in groups of equal length laid out
     // by the words' printed widths.
-    constexpr int kPitch = 21, kListX = 390, kLineHeight = 12;
+    constexpr int kPitch = 21, kListX = QLFitwordWidget::kListX, kLineHeight = QLFitwordWidget::kLineHeight;
     const Size paper = puzzleSprite("FW_BG_Grid_BG");
     const int left = (int)(35.0f + (paper.w - (float)(cols * kPitch)) * 0.5f);
     const int top = (int)(10.0f + (paper.h - (float)(rows * kPitch)) * 0.5f);
@@ -301,37 +302,14 @@ bool fitwordSteps(const FitwordData& data, const Running& run, bool wrong, Scrip
     std::vector<Entry> list;
     {
         const int base = data.title[0] == 0 ? 52 : 72;
-        int groups = 0, inRow = 0, x = 0, y = 0, rowTop = 0, rowBottom = 0, right = -12, lastLen = 0;
+        QLFitwordListLayout layout(kLineHeight);
         for (int i = 0; i < count; ++i) {
             const char* text = data.words(i).word;
-            const int len = (int)strlen(text);
-            if (len != lastLen) {
-                ++groups;
-                lastLen = len;
-                if (len > 8) {
-                    y = rowBottom + 6;
-                    rowTop = y;
-                    x = 0;
-                    rowBottom = right = inRow = 0;
-                } else if ((groups < 4 && len < 6) || inRow == 0) {
-                    x = right + 12;
-                    y = rowTop;
-                    ++inRow;
-                    right = 0;
-                } else {
-                    y = rowBottom + 12;
-                    rowTop = y;
-                    x = 0;
-                    rowBottom = right = inRow = 0;
-                }
-                y += kLineHeight;
-            }
+            layout.Start((int)strlen(text));
             int w = 0, h = 0;
             font->GetStringBound(w, h, text);
-            list.push_back({kListX + x, base + y, w});
-            y += kLineHeight;
-            if (y > rowBottom) rowBottom = y;
-            if (x + w > right) right = x + w;
+            list.push_back({kListX + layout.X(), base + layout.Y(), w});
+            layout.Placed(w);
         }
     }
 

@@ -15,13 +15,9 @@ namespace solverruns {
 
 // The boot's script up to (not including) the comment line that begins with `marker`.
 inline std::string bootUntil(const std::string& marker) {
-    std::ifstream in(QUORLIN_BOOT_SCRIPT);
-    std::string text, line;
-    while (std::getline(in, line)) {
-        if (line.rfind(marker, 0) == 0) return text;
-        text += line + "\n";
-    }
-    ADD_FAILURE() << "no line \"" << marker << "\" in " << QUORLIN_BOOT_SCRIPT;
+    bool found = false;
+    const std::string text = scriptUntil(QUORLIN_BOOT_SCRIPT, marker, &found);
+    if (!found) ADD_FAILURE() << "no line \"" << marker << "\" in " << QUORLIN_BOOT_SCRIPT;
     return text;
 }
 

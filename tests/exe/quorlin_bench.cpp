@@ -34,6 +34,7 @@
 #include "qlsudokuui.h"
 #include "qlsudokuwidget.h"
 #include "qltitle.h"
+#include "script_frames.h"
 #include "sdk/host.h"
 #include "sdk/input_script.h"
 #include "sdk/mem.h"
@@ -94,21 +95,9 @@ __attribute__((noinline)) double TimedPass() {
 
 // Plays the script from now to its end; false with the reason when it does not parse.
 bool PlayScript(const std::string& text, std::string& why) {
+    const long frames = scriptFrames(text, &why);
+    if (frames < 0) return false;
     char error[256];
-    sdkhost::InputScript* script = sdkhost::inputScriptParse(text.data(), text.size(), "script", error, sizeof error);
-    if (!script) {
-        why = error;
-        return false;
-    }
-    // The script's end is its last change of state: the waits after it are played too.
-    long frames = (long)sdkhost::inputScriptEnd(script);
-    sdkhost::inputScriptFree(script);
-    for (size_t line = text.rfind('\n', text.size() - 2);; line = text.rfind('\n', line - 1)) {
-        const size_t from = line == std::string::npos ? 0 : line + 1;
-        if (text.compare(from, 5, "wait ") != 0) break;
-        frames += atol(text.c_str() + from + 5);
-        if (line == std::string::npos || line == 0) break;
-    }
     if (!sdkhost::setInputScript(text.c_str(), error, sizeof error)) {
         why = error;
         return false;

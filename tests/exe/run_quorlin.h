@@ -155,3 +155,17 @@ private:
     pid_t m_pid = -1;
     int m_status = kRunning;
 };
+
+// The script at `path` up to (not including) the comment line that begins with `marker`; with
+// `*found` false when no line does.
+inline std::string scriptUntil(const std::string& path, const std::string& marker, bool* found) {
+    std::ifstream in(path);
+    std::string text, line;
+    *found = true;
+    while (std::getline(in, line)) {
+        if (line.rfind(marker, 0) == 0) return text;
+        text += line + "\n";
+    }
+    *found = false;
+    return text;
+}

@@ -41,6 +41,7 @@
 #include "qlsavedata.h"
 #include "qlsudokuui.h"
 #include "qlwordsearchui.h"
+#include "script_frames.h"
 #include "sdk/host.h"
 #include "sdk/input_script.h"
 #include "sdk/mem.h"
@@ -182,18 +183,10 @@ void ShowCosts() {
 // Plays the script from the current frame to its end; first, when startUp, runs the program's
 // start-up under it.
 void Play(const std::string& text, bool startUp = false) {
+    std::string why;
+    const long frames = scriptFrames(text, &why);
+    if (frames < 0) Fail("a script of the soak's does not parse: " + why + "\n" + text);
     char error[256];
-    sdkhost::InputScript* script = sdkhost::inputScriptParse(text.data(), text.size(), "soak", error, sizeof error);
-    if (!script) Fail(std::string("a script of the soak's does not parse: ") + error + "\n" + text);
-    // The script's end is its last change of state: the waits after it are played too.
-    long frames = (long)sdkhost::inputScriptEnd(script);
-    sdkhost::inputScriptFree(script);
-    for (size_t line = text.rfind('\n', text.size() - 2);; line = text.rfind('\n', line - 1)) {
-        const size_t from = line == std::string::npos ? 0 : line + 1;
-        if (text.compare(from, 5, "wait ") != 0) break;
-        frames += atol(text.c_str() + from + 5);
-        if (line == std::string::npos || line == 0) break;
-    }
     if (!sdkhost::setInputScript(text.c_str(), error, sizeof error)) Fail(error);
     const long end = sdkhost::presentedFrames() + frames;
     if (startUp) MainStartUp(g_state);

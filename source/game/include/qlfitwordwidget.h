@@ -39,6 +39,27 @@ namespace Tarko_lib {
 
 class QLFitword;
 
+// The word list's layout, fed the words in their order: groups of equal length follow that order,
+// the first three groups of words shorter than 6 letters side by side, a group of words longer
+// than 8 letters on a row of its own, the others two to a row. Places are relative to the list's
+// top left, lines `lineHeight` apart.
+class QLFitwordListLayout {
+public:
+    explicit QLFitwordListLayout(int lineHeight) : m_lineHeight(lineHeight) {}
+    // The next word, of `length` letters: answers whether it starts a group, whose heading then
+    // goes at (X(), HeadingY()); the word itself goes at (X(), Y()).
+    bool Start(int length);
+    // The word just placed took `width` pixels.
+    void Placed(int width);
+    int X() const { return m_x; }
+    int Y() const { return m_y; }
+    int HeadingY() const { return m_y - m_lineHeight; }
+
+private:
+    int m_lineHeight;
+    int m_groups = 0, m_inRow = 0, m_x = 0, m_y = 0, m_rowTop = 0, m_rowBottom = 0, m_right = -12, m_lastLen = 0;
+};
+
 class QLFitwordWidget : public lRTTI<QLFitwordWidget, lUIWidget, lCLSID<0, 0, 0, 0>, 0> {
 public:
     // The widget's states (m_state).

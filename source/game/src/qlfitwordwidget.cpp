@@ -490,48 +490,54 @@ void QLFitwordWidget::TickIntro(float) {
 
 // ---- Layout ------------------------------------------------------------------------------------
 
-// Groups of equal length follow the order of the words: the first three groups of words shorter
-// than 6 letters side by side, a group of words longer than 8 letters on a row of its own, the
-// others two to a row.
+bool QLFitwordListLayout::Start(int length) {
+    if (length == m_lastLen) return false;
+    ++m_groups;
+    m_lastLen = length;
+    if (length > 8) {
+        m_y = m_rowBottom + 6;
+        m_rowTop = m_y;
+        m_x = 0;
+        m_rowBottom = m_right = m_inRow = 0;
+    } else if ((m_groups < 4 && length < 6) || m_inRow == 0) {
+        m_x = m_right + 12;
+        m_y = m_rowTop;
+        ++m_inRow;
+        m_right = 0;
+    } else {
+        m_y = m_rowBottom + 12;
+        m_rowTop = m_y;
+        m_x = 0;
+        m_rowBottom = m_right = m_inRow = 0;
+    }
+    m_y += m_lineHeight;
+    return true;
+}
+
+void QLFitwordListLayout::Placed(int width) {
+    m_y += m_lineHeight;
+    if (m_y > m_rowBottom) m_rowBottom = m_y;
+    if (m_x + width > m_right) m_right = m_x + width;
+}
+
 void QLFitwordWidget::InitWordList() {
     m_wordList.Empty(0);
     m_wordHeaderList.Empty(0);
     const int base = m_fitword->GetTitle()[0] == 0 ? 52 : 72;
-    int groups = 0, inRow = 0, x = 0, y = 0, rowTop = 0, rowBottom = 0, right = -12, lastLen = 0;
+    QLFitwordListLayout layout(kLineHeight);
     for (int i = 0; i < m_fitword->GetNumWords(); ++i) {
         const char* text = m_fitword->GetWord(i);
         const int len = (int)strlen(text);
-        if (len != lastLen) {
-            ++groups;
-            lastLen = len;
-            if (len > 8) {
-                y = rowBottom + 6;
-                rowTop = y;
-                x = 0;
-                rowBottom = right = inRow = 0;
-            } else if ((groups < 4 && len < 6) || inRow == 0) {
-                x = right + 12;
-                y = rowTop;
-                ++inRow;
-                right = 0;
-            } else {
-                y = rowBottom + 12;
-                rowTop = y;
-                x = 0;
-                rowBottom = right = inRow = 0;
-            }
-            word heading = {kListX + x, base + y, 0, 0, kListColour, lString()};
+        if (layout.Start(len)) {
+            word heading = {kListX + layout.X(), base + layout.HeadingY(), 0, 0, kListColour, lString()};
             heading.str.Format("%d.", len);
             m_wordHeaderList.Push(heading);
-            y += kLineHeight;
         }
-        word entry = {kListX + x, base + y, 0, 0, kListColour, lString(text)};
+        word entry = {kListX + layout.X(), base + layout.Y(), 0, 0, kListColour, lString(text)};
         m_font->GetStringBound(entry.w, entry.h, text);
         entry.h = kLineHeight;
         m_wordList.Push(entry);
-        y += kLineHeight;
-        if (y > rowBottom) rowBottom = y;
-        if (x + entry.w > right) right = x + entry.w;
+        layout.Placed(entry.w);
     }
 }
 
