@@ -13,19 +13,10 @@
 #include <vector>
 
 #include "runner.h"
+#include "settings_for_tests.h"
 #include "temp_dir.h"
 
 namespace {
-
-e2e::Settings settingsIn(const TempDir& dir, const std::string& goldenDir) {
-    e2e::Settings s;
-    s.exe = QUORLIN_EXE;
-    s.disc = QUORLIN_SAMPLE_DISC;
-    s.goldenDir = goldenDir;
-    s.scriptDir = QUORLIN_SCRIPTS;
-    s.workDir = dir / "work";
-    return s;
-}
 
 std::string readAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -15,6 +15,7 @@
 #include "qlsavedata.h"
 #include "runner.h"
 #include "save_fields.h"
+#include "settings_for_tests.h"
 #include "temp_dir.h"
 
 namespace {
@@ -128,16 +129,6 @@ TEST(LayoutDump, ATextIsFoundAmongTheEnabledComponentsOfTheLastFrameUpToTheOneAs
     EXPECT_NE(std::string::npos, error.find("no enabled component labelled 8")) << error;
     EXPECT_FALSE(e2e::findText(dump, 9, 5, 0, &x, &y, &error));
     EXPECT_NE(std::string::npos, error.find("no frame")) << error;
-}
-
-e2e::Settings settingsIn(const TempDir& dir, const std::string& goldenDir) {
-    e2e::Settings s;
-    s.exe = QUORLIN_EXE;
-    s.disc = QUORLIN_SAMPLE_DISC;
-    s.goldenDir = goldenDir;
-    s.scriptDir = QUORLIN_SCRIPTS;
-    s.workDir = dir / "work";
-    return s;
 }
 
 bool has(const std::vector<std::string>& failures, const std::vector<std::string>& parts) {
