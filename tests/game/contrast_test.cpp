@@ -1,6 +1,7 @@
 // Texts against what lies under them, on the sample disc's own art: the list menus (main menu,
 // pause menu, hint screen, help pages; with white, yellow and, over the Sudoku backdrop, black
-// texts) drawn through the screen driver over the animated backdrop in each of its nine looks.
+// texts) drawn through the screen driver over the animated backdrop in each of its nine looks,
+// and the menus of the five modes (the mode kit, with the disc's art) over their backdrops.
 // Each screen is drawn twice from the same seed, once with the disc's fonts and once with fonts
 // whose glyphs are all but clear; a pixel that the text turned into one of the text colours is
 // a text pixel (its drop shadow aside), and the second picture holds what lies under it. Every
@@ -27,6 +28,12 @@
 
 #include "game_random.h"
 #include "menu_screens.h"
+#include "mode_kit.h"
+#include "qlfastandfun.h"
+#include "qlheadtohead.h"
+#include "qlquickblast.h"
+#include "qlsimplypuzzle.h"
+#include "qltournament.h"
 #include "qlbackgroundui.h"
 #include "qlbackgroundwidget.h"
 #include "qlhelpui.h"
@@ -278,6 +285,61 @@ TEST(Contrast, EveryTextOfTheListMenusStandsAtLeast45To1OnWhatIsUnderIt) {
             int measured = 0;
             report += lowContrast(text[look], ground[look], under[look], (int)look, c.exempt, measured);
             EXPECT_GT(measured, 200) << "look " << look << ": hardly any text measured";
+        }
+        EXPECT_EQ("", report);
+    }
+}
+
+// A mode's menu, as entering the mode shows it, over each look of the mode's own backdrop.
+template <class Mode>
+std::vector<golden::Image> drawModeMenu(Fonts fonts) {
+    seedGameRandom(2024);
+    modekit::ModeKit kit({}, modekit::ModeKit::kPlayerName, {}, {}, [fonts](const FixtureDisc& disc) {
+        copySampleDisc(disc);
+        addFonts(disc, fonts);
+    });
+    Mode* mode = kit.add<Mode>();
+    kit.enter();
+    kit.driver.play("point 630 5\nwait 2\n");
+    std::vector<golden::Image> looks;
+    QLBackgroundWidget* backdrop = kit.backdrop(mode);
+    for (int look = 0; look < QLBackgroundWidget::kNumModes; ++look) {
+        if (backdrop) backdrop->SetMode(look);
+        kit.driver.redraw();
+        looks.push_back(kit.driver.capture());
+    }
+    return looks;
+}
+
+TEST(Contrast, EveryTextOfTheModeMenusStandsAtLeast45To1OnWhatIsUnderIt) {
+    struct ModeCase {
+        const char* name;
+        std::vector<golden::Image> (*draw)(Fonts);
+        std::vector<Exemption> exempt;
+    };
+    // Still below 4.5:1, for the reason of kTitle: the menus' own texts printed straight onto the
+    // backdrop in white (and the chosen radio label in yellow), in fonts that also print black
+    // texts. Measured everywhere else on the screen.
+    const char* const onBackdrop = "white text straight on the backdrop";
+    const ModeCase cases[] = {
+        {"Tournament", drawModeMenu<QLTournament>, {{20, 95, 620, 130, onBackdrop}}},
+        {"Quick Blast", drawModeMenu<QLQuickBlast>, {{15, 95, 625, 130, onBackdrop}}},
+        {"Simply Puzzle", drawModeMenu<QLSimplyPuzzle>, {{10, 58, 630, 340, "the introduction and the radio labels, on the backdrop"}}},
+        {"Fast and Fun", drawModeMenu<QLFastAndFun>, {{100, 95, 540, 115, onBackdrop}}},
+        {"Head to Head", drawModeMenu<QLHeadToHead>, {{20, 75, 620, 160, onBackdrop}}},
+    };
+    for (const ModeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<golden::Image> text = c.draw(Fonts::Disc), ground = c.draw(Fonts::Faint), under = c.draw(Fonts::Ground);
+        ASSERT_EQ(text.size(), ground.size());
+        std::string report;
+        for (size_t look = 0; look < text.size(); ++look) {
+            int measured = 0;
+            std::vector<Exemption> exempt = c.exempt;
+            exempt.push_back(kTitle);
+            exempt.push_back(kHelpLabel);
+            report += lowContrast(text[look], ground[look], under[look], (int)look, exempt, measured);
+            EXPECT_GT(measured, 40) << "look " << look << ": hardly any text measured";
         }
         EXPECT_EQ("", report);
     }
