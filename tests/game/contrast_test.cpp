@@ -1,10 +1,18 @@
 // Texts against what lies under them, on the sample disc's own art: the list menus (main menu,
 // pause menu, hint screen, help pages; with white, yellow and, over the Sudoku backdrop, black
-// texts) drawn through the screen driver over the animated backdrop in each of its nine looks.
+// texts) drawn through the screen driver over the animated backdrop in each of its nine looks,
+// and the menus of the five modes (the mode kit, with the disc's art) over their backdrops.
 // Each screen is drawn twice from the same seed, once with the disc's fonts and once with fonts
 // whose glyphs are all but clear; a pixel that the text turned into one of the text colours is
 // a text pixel (its drop shadow aside), and the second picture holds what lies under it. Every
 // text pixel must stand at 4.5:1 or more against that.
+//
+// A font with a halo (none of the disc's, for now) carries its own ground: a dark ring around each letter,
+// under its outline. For such a font what lies under a text pixel is measured in a third
+// picture, drawn with the font's glyphs filled with the halo's colour: under the letter's ink
+// that is the halo. What is measured is under each stroke, not beside it: the halo rings every
+// letter's outside, but leaves its counters clear (a dark-tinted digit keeps its holes), so
+// inside an o or an e the stroke's edge still meets the backdrop, which is not measured.
 #include <math.h>
 #include <stdint.h>
 
@@ -20,6 +28,12 @@
 
 #include "game_random.h"
 #include "menu_screens.h"
+#include "mode_kit.h"
+#include "qlfastandfun.h"
+#include "qlheadtohead.h"
+#include "qlquickblast.h"
+#include "qlsimplypuzzle.h"
+#include "qltournament.h"
 #include "qlbackgroundui.h"
 #include "qlbackgroundwidget.h"
 #include "qlhelpui.h"
@@ -67,15 +81,21 @@ const std::vector<qtools::FontBankSource>& fontList() {
     return list;
 }
 
-// The disc's fonts as mkdisc makes them or, `faint`, with every glyph's coverage cut to at most
-// 1/255: the same cells and metrics, so the same layout, with next to nothing drawn.
-void addFonts(const FixtureDisc& disc, bool faint) {
-    static std::map<bool, std::vector<std::pair<std::string, qtools::Bytes>>> cache;
-    auto& banks = cache[faint];
+// The disc's fonts as mkdisc makes them; `Faint`, with every glyph's coverage cut to at most
+// 1/255: the same cells and metrics, so the same layout, with next to nothing drawn; `Ground`,
+// the fonts with a halo with their ink the halo's colour (every glyph a patch of its ground),
+// the others faint.
+enum class Fonts { Disc, Faint, Ground };
+void addFonts(const FixtureDisc& disc, Fonts fonts) {
+    static std::map<Fonts, std::vector<std::pair<std::string, qtools::Bytes>>> cache;
+    auto& banks = cache[fonts];
     if (banks.empty())
         for (const qtools::FontBankSource& f : fontList()) {
-            qtools::SpriteSource sprite = qtools::buildFontSprite(f.font);
-            if (faint)
+            qtools::FontSpec spec = f.font;
+            const bool ground = fonts == Fonts::Ground && spec.halo;
+            if (ground) spec.ink = *spec.halo;
+            qtools::SpriteSource sprite = qtools::buildFontSprite(spec);
+            if (fonts != Fonts::Disc && !ground)
                 for (qtools::FrameSource& frame : sprite.frames)
                     for (size_t i = 3; i < frame.image.pixels.size(); i += 4)
                         frame.image.pixels[i] = std::min<uint8_t>(frame.image.pixels[i], 1);
@@ -116,7 +136,7 @@ struct Exemption {
 // Every text pixel below 4.5:1 outside the exemptions, as "look L: N pixels of RRGGBB on
 // RRGGBB (ratio) in x0,y0-x1,y1" lines, or "" when there are none. Also counts the text pixels
 // measured, so that a screen that printed nothing is noticed.
-std::string lowContrast(const golden::Image& text, const golden::Image& ground, int look,
+std::string lowContrast(const golden::Image& text, const golden::Image& ground, const golden::Image& under, int look,
                         const std::vector<Exemption>& exempt, int& measured) {
     struct Finding {
         int count = 0, x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1;
@@ -140,12 +160,13 @@ std::string lowContrast(const golden::Image& text, const golden::Image& ground, 
             for (const Exemption& e : exempt) skip = skip || (x >= e.x0 && x < e.x1 && y >= e.y0 && y < e.y1);
             if (skip) continue;
             ++measured;
-            const double ratio = contrast(t, g);
+            const uint32_t u = at(under, x, y);
+            const double ratio = contrast(t, u);
             if (ratio >= 4.5) continue;
             Finding& f = findings[t];
             ++f.count;
             f.x0 = std::min(f.x0, x), f.y0 = std::min(f.y0, y), f.x1 = std::max(f.x1, x), f.y1 = std::max(f.y1, y);
-            if (ratio < f.worst) f.worst = ratio, f.worstGround = g;
+            if (ratio < f.worst) f.worst = ratio, f.worstGround = u;
         }
     std::ostringstream out;
     char line[160];
@@ -163,7 +184,7 @@ enum class Screen { MainMenu, PauseMenu, SudokuHint, WordHint, SudokuHelpPage, H
 
 // The screen drawn over each of the backdrop's looks, with the disc's fonts or faint ones; the
 // backdrop from the same seed and not ticked between looks, so that both runs draw it alike.
-std::vector<golden::Image> drawLooks(Screen which, bool faint) {
+std::vector<golden::Image> drawLooks(Screen which, Fonts fonts) {
     // The screens outlive the driver.
     QLBackgroundUI backdrop;
     StandInScreen help, profiles, game;
@@ -173,7 +194,7 @@ std::vector<golden::Image> drawLooks(Screen which, bool faint) {
     std::unique_ptr<QLHelpUI> helpPages;
     ScreenDriver driver;
     copySampleDisc(driver.disc);
-    addFonts(driver.disc, faint);
+    addFonts(driver.disc, fonts);
     driver.start();
     QLProfileManager::SetActiveProfile(0);
     seedGameRandom(2024);
@@ -233,8 +254,10 @@ struct Case {
 };
 
 // Texts the game prints straight onto the backdrop, in its own colour over its own gradient and
-// drifting icons: no picture of the disc lies under them, so the art cannot carry them, and white
-// stays under 4.5:1 on the light looks (1, 3, 4, 5, 8) and where a pale icon drifts by.
+// drifting icons: no picture of the disc lies under them, and their fonts also print small black
+// texts (the Sudoku number pad's digits, the Sudoku lists) that a dark halo clots, so neither
+// the pictures nor the fonts can carry them; white stays under 4.5:1 on the light looks (1, 3,
+// 4, 5, 8) and where a pale icon drifts by.
 const Exemption kTitle = {0, 20, 640, 60, "the page's title, white on the backdrop"};
 const Exemption kFootnote = {100, 425, 540, 455, "the highlighted row's help line, white on the backdrop"};
 // The help button's label is printed before the button is drawn over it: it shows through the
@@ -253,13 +276,70 @@ TEST(Contrast, EveryTextOfTheListMenusStandsAtLeast45To1OnWhatIsUnderIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<golden::Image> text = drawLooks(c.screen, false), ground = drawLooks(c.screen, true);
+        const std::vector<golden::Image> text = drawLooks(c.screen, Fonts::Disc), ground = drawLooks(c.screen, Fonts::Faint),
+                                         under = drawLooks(c.screen, Fonts::Ground);
+        ASSERT_EQ(text.size(), ground.size());
+        ASSERT_EQ(text.size(), under.size());
+        std::string report;
+        for (size_t look = 0; look < text.size(); ++look) {
+            int measured = 0;
+            report += lowContrast(text[look], ground[look], under[look], (int)look, c.exempt, measured);
+            EXPECT_GT(measured, 200) << "look " << look << ": hardly any text measured";
+        }
+        EXPECT_EQ("", report);
+    }
+}
+
+// A mode's menu, as entering the mode shows it, over each look of the mode's own backdrop.
+template <class Mode>
+std::vector<golden::Image> drawModeMenu(Fonts fonts) {
+    seedGameRandom(2024);
+    modekit::ModeKit kit({}, modekit::ModeKit::kPlayerName, {}, {}, [fonts](const FixtureDisc& disc) {
+        copySampleDisc(disc);
+        addFonts(disc, fonts);
+    });
+    Mode* mode = kit.add<Mode>();
+    kit.enter();
+    kit.driver.play("point 630 5\nwait 2\n");
+    std::vector<golden::Image> looks;
+    QLBackgroundWidget* backdrop = kit.backdrop(mode);
+    for (int look = 0; look < QLBackgroundWidget::kNumModes; ++look) {
+        if (backdrop) backdrop->SetMode(look);
+        kit.driver.redraw();
+        looks.push_back(kit.driver.capture());
+    }
+    return looks;
+}
+
+TEST(Contrast, EveryTextOfTheModeMenusStandsAtLeast45To1OnWhatIsUnderIt) {
+    struct ModeCase {
+        const char* name;
+        std::vector<golden::Image> (*draw)(Fonts);
+        std::vector<Exemption> exempt;
+    };
+    // Still below 4.5:1, for the reason of kTitle: the menus' own texts printed straight onto the
+    // backdrop in white (and the chosen radio label in yellow), in fonts that also print black
+    // texts. Measured everywhere else on the screen.
+    const char* const onBackdrop = "white text straight on the backdrop";
+    const ModeCase cases[] = {
+        {"Tournament", drawModeMenu<QLTournament>, {{20, 95, 620, 130, onBackdrop}}},
+        {"Quick Blast", drawModeMenu<QLQuickBlast>, {{15, 95, 625, 130, onBackdrop}}},
+        {"Simply Puzzle", drawModeMenu<QLSimplyPuzzle>, {{10, 58, 630, 340, "the introduction and the radio labels, on the backdrop"}}},
+        {"Fast and Fun", drawModeMenu<QLFastAndFun>, {{100, 95, 540, 115, onBackdrop}}},
+        {"Head to Head", drawModeMenu<QLHeadToHead>, {{20, 75, 620, 160, onBackdrop}}},
+    };
+    for (const ModeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<golden::Image> text = c.draw(Fonts::Disc), ground = c.draw(Fonts::Faint), under = c.draw(Fonts::Ground);
         ASSERT_EQ(text.size(), ground.size());
         std::string report;
         for (size_t look = 0; look < text.size(); ++look) {
             int measured = 0;
-            report += lowContrast(text[look], ground[look], (int)look, c.exempt, measured);
-            EXPECT_GT(measured, 200) << "look " << look << ": hardly any text measured";
+            std::vector<Exemption> exempt = c.exempt;
+            exempt.push_back(kTitle);
+            exempt.push_back(kHelpLabel);
+            report += lowContrast(text[look], ground[look], under[look], (int)look, exempt, measured);
+            EXPECT_GT(measured, 40) << "look " << look << ": hardly any text measured";
         }
         EXPECT_EQ("", report);
     }

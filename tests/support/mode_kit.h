@@ -353,13 +353,17 @@ public:
     // active over a zeroed record named `profileName`; the world with a front-end stand-in as
     // sub-game 0 and the real pause menu. `texts`: disc texts of the test's own by id (the others
     // are "T<id>").
+    // `disc`, when given, writes more to the disc (over the fixture's files) before the game
+    // starts.
     explicit ModeKit(const std::vector<qtools::BankPuzzle>& puzzles, const char* profileName = kPlayerName,
-                     const std::vector<std::string>& sprites = {}, const std::map<int, std::string>& texts = {}) {
+                     const std::vector<std::string>& sprites = {}, const std::map<int, std::string>& texts = {},
+                     const std::function<void(const FixtureDisc&)>& disc = nullptr) {
         driver.disc.addTexts(FixtureDisc::kTextCount, texts);
         driver.disc.addEffects();
         std::vector<std::string> names = anagramSprites();
         names.insert(names.end(), sprites.begin(), sprites.end());
         uifixture::addUi(driver.disc, names);
+        if (disc) disc(driver.disc);
         driver.start();
         services.load(driver.disc, puzzles);
         QLProfileManager::SetActiveProfile(0);

@@ -127,11 +127,13 @@ TEST(FontList, ABankForEachFontWithTheFontStatementOfADescription) {
         "# two fonts\n"
         "bank font14 font quorlin14 face DejaVuSans.ttf size 14\n"
         "bank wii_grid_font font wii_grid_font face DejaVuSans-Bold.ttf size 14 bold\n"
-        "bank font10 font quorlin10 face DejaVuSans.ttf size 10 ink 8088a8 bold\n",
+        "bank font10 font quorlin10 face DejaVuSans.ttf size 10 ink 8088a8 bold halo 1A1B1c\n",
         "/nowhere", "f.txt");
     ASSERT_EQ(3u, fonts.size());
     EXPECT_EQ(0xFFFFFFu, fonts[0].font.ink) << "white unless said";
     EXPECT_EQ(0x8088A8u, fonts[2].font.ink);
+    EXPECT_FALSE(fonts[0].font.halo) << "no halo unless said";
+    EXPECT_EQ(0x1A1B1Cu, fonts[2].font.halo.value_or(0));
     EXPECT_TRUE(fonts[2].font.bold);
     EXPECT_EQ("font14", fonts[0].bank);
     EXPECT_EQ("quorlin14", fonts[0].font.name);
@@ -149,6 +151,9 @@ TEST(FontList, ABankForEachFontWithTheFontStatementOfADescription) {
         {"bank a font c face x.ttf size 3 ink 8088a\n", "f.txt:1: an ink is a colour RRGGBB"},
         {"bank a font c face x.ttf size 3 ink 8088ag\n", "f.txt:1: an ink is a colour RRGGBB"},
         {"bank a font c face x.ttf size 3 ink 0x8088a8\n", "f.txt:1: an ink is a colour RRGGBB"},
+        {"bank a font c face x.ttf size 3 halo\n", "f.txt:1: missing halo colour"},
+        {"bank a font c face x.ttf size 3 halo #000000\n", "f.txt:1: missing halo colour"},
+        {"bank a font c face x.ttf size 3 halo 00000g\n", "f.txt:1: a halo is a colour RRGGBB"},
     }, [&](const char* text) { qtools::parseFontList(text, "/nowhere", "f.txt"); });
 }
 

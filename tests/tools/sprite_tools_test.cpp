@@ -435,4 +435,60 @@ TEST(FontBuilder, GlyphsInFontOrderWithSensibleWidths) {
     }
 }
 
+// A halo: the same cells (so the same advances and line); fully inked pixels still the ink;
+// nothing beyond a pixel from the ink; a letter without holes (H) wholly ringed by the halo's
+// colour; the holes of O and 8 left clear while their outsides are ringed.
+TEST(FontBuilder, AHaloRingsEveryLetterWithinTheSameCellsAndKeepsItsHoles) {
+    qtools::FontSpec spec{"haloed", "DejaVuSans-Bold.ttf", 24};
+    const qtools::SpriteSource plain = qtools::buildFontSprite(spec);
+    spec.halo = 0x102030;
+    const qtools::SpriteSource haloed = qtools::buildFontSprite(spec);
+    ASSERT_EQ(plain.frames.size(), haloed.frames.size());
+    EXPECT_EQ(plain.height, haloed.height);
+    auto inkNear = [](const qtools::Image& p, unsigned x, unsigned y) {
+        bool near = false;
+        for (unsigned ny = y ? y - 1 : 0; ny <= std::min(y + 1, p.height - 1); ++ny)
+            for (unsigned nx = x ? x - 1 : 0; nx <= std::min(x + 1, p.width - 1); ++nx) near = near || p.alpha(nx, ny) > 0;
+        return near;
+    };
+    auto rgba = [](const qtools::Image& im, unsigned x, unsigned y) {
+        const std::uint8_t* px = im.pixels.data() + ((size_t)y * im.width + x) * 4;
+        return (std::uint32_t)px[0] << 24 | (std::uint32_t)px[1] << 16 | (std::uint32_t)px[2] << 8 | px[3];
+    };
+    for (size_t g = 0; g < plain.frames.size(); ++g) {
+        const qtools::Image &p = plain.frames[g].image, &h = haloed.frames[g].image;
+        ASSERT_EQ(p.width, h.width) << "glyph " << g;
+        ASSERT_EQ(p.height, h.height) << "glyph " << g;
+        for (unsigned y = 0; y < p.height; ++y)
+            for (unsigned x = 0; x < p.width; ++x) {
+                if (p.alpha(x, y) == 255) {
+                    ASSERT_EQ(0xFFFFFFFFu, rgba(h, x, y)) << "glyph " << g;
+                }
+                if (!inkNear(p, x, y)) {
+                    ASSERT_EQ(0, h.alpha(x, y)) << "glyph " << g << " at " << x << "," << y;
+                }
+            }
+    }
+    // Blank pixels next to the ink: all ringed for H; for O and 8, the ring outside and the
+    // holes clear.
+    for (unsigned byte : {(unsigned)'H', (unsigned)'O', (unsigned)'8'}) {
+        SCOPED_TRACE(std::string(1, (char)byte));
+        const qtools::Image &p = plain.frames[glyphOf(byte)].image, &h = haloed.frames[glyphOf(byte)].image;
+        unsigned ring = 0, holes = 0;
+        for (unsigned y = 0; y < p.height; ++y)
+            for (unsigned x = 0; x < p.width; ++x) {
+                if (p.alpha(x, y) != 0 || !inkNear(p, x, y)) continue;
+                if (rgba(h, x, y) == 0x102030FFu) ++ring;
+                else if (h.alpha(x, y) == 0) ++holes;
+                else ADD_FAILURE() << "at " << x << "," << y << ": " << std::hex << rgba(h, x, y);
+            }
+        EXPECT_GT(ring, 40u);
+        if (byte == 'H') {
+            EXPECT_EQ(0u, holes);
+        } else {
+            EXPECT_GT(holes, byte == '8' ? 12u : 8u);
+        }
+    }
+}
+
 } // namespace

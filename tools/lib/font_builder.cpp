@@ -50,6 +50,56 @@ bool fileExists(const std::string& path) {
 
 unsigned glyphByte(unsigned glyph) { return 0x21 + 16 * (glyph % 16) + glyph / 16; }
 
+// Lays a ground of the halo's colour around the glyph drawn in `image` (ink, coverage as alpha):
+// fully opaque on every pixel outside the letter within one pixel (eight ways) of its ink, and
+// under the inked pixels that touch the outside, so that the letter's outline stands on the
+// halo. Counters (blank pixels the ink encloses) stay clear: a halo there would fill the small
+// holes of a dark-tinted 8 or e. The glyph is composited over it.
+void addHalo(Image& image, std::uint32_t ink, std::uint32_t halo) {
+    const unsigned w = image.width, h = image.height;
+    auto coverage = [&](unsigned x, unsigned y) { return (unsigned)image.pixels[((std::size_t)y * w + x) * 4 + 3]; };
+    // Blank pixels reachable from the cell's border without crossing ink.
+    std::vector<std::uint8_t> outside((std::size_t)w * h, 0);
+    std::vector<std::pair<unsigned, unsigned>> todo;
+    auto reach = [&](unsigned x, unsigned y) {
+        if (x < w && y < h && !outside[(std::size_t)y * w + x] && coverage(x, y) == 0) {
+            outside[(std::size_t)y * w + x] = 1;
+            todo.emplace_back(x, y);
+        }
+    };
+    for (unsigned x = 0; x < w; ++x) reach(x, 0), reach(x, h - 1);
+    for (unsigned y = 0; y < h; ++y) reach(0, y), reach(w - 1, y);
+    while (!todo.empty()) {
+        const auto [x, y] = todo.back();
+        todo.pop_back();
+        reach(x + 1, y), reach(x - 1, y), reach(x, y + 1), reach(x, y - 1);
+    }
+    std::vector<std::uint8_t> ground((std::size_t)w * h, 0);
+    for (unsigned y = 0; y < h; ++y)
+        for (unsigned x = 0; x < w; ++x) {
+            bool inkNear = false, outsideNear = false;
+            for (unsigned ny = y ? y - 1 : 0; ny <= std::min(y + 1, h - 1); ++ny)
+                for (unsigned nx = x ? x - 1 : 0; nx <= std::min(x + 1, w - 1); ++nx) {
+                    inkNear = inkNear || coverage(nx, ny) > 0;
+                    outsideNear = outsideNear || outside[(std::size_t)ny * w + nx];
+                }
+            const bool isOutside = outside[(std::size_t)y * w + x];
+            if (inkNear && (isOutside || (coverage(x, y) > 0 && outsideNear))) ground[(std::size_t)y * w + x] = 255;
+        }
+    for (unsigned y = 0; y < h; ++y)
+        for (unsigned x = 0; x < w; ++x) {
+            const unsigned c = coverage(x, y), g = ground[(std::size_t)y * w + x];
+            const unsigned a = c + g * (255 - c) / 255;
+            if (!a || a == c) continue;
+            std::uint8_t* p = image.at(x, y);
+            for (int k = 0; k < 3; ++k) {
+                const unsigned inkC = (ink >> (16 - 8 * k)) & 0xFF, haloC = (halo >> (16 - 8 * k)) & 0xFF;
+                p[k] = (std::uint8_t)((inkC * c + haloC * (a - c) + a / 2) / a);
+            }
+            p[3] = (std::uint8_t)a;
+        }
+}
+
 } // namespace
 
 std::uint32_t fontByteCharacter(unsigned byte) {
@@ -132,6 +182,7 @@ SpriteSource buildFontSprite(const FontSpec& desc) {
                     for (unsigned x = 0; x < g.width; ++x)
                         frame.image.at((unsigned)(g.left - x0) + x, (unsigned)(ascent - g.top) + y)[3] =
                             g.coverage[(std::size_t)y * g.width + x];
+                if (desc.halo) addHalo(frame.image, desc.ink, *desc.halo);
             }
         }
         sprite.width = std::max(sprite.width, frame.image.width);

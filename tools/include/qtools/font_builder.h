@@ -8,12 +8,14 @@
 // (the ligatures of French among them); 0x81, 0x8D, 0x8F, 0x90 and 0x9D stay empty, and so
 // does 0x89 (the per-mille sign, wide enough to widen every space).
 //
-// Every glyph is one cell, in the font's ink (white unless said) with the face's coverage as alpha, spanning the whole line
+// Every glyph is one cell, in the font's ink (white unless said) with the face's coverage as alpha
+// (over its halo, when it has one), spanning the whole line
 // height (the baseline sits at the same row in every glyph) and as wide as the face's advance
 // less one pixel, since the printer adds one pixel after each glyph; ink that reaches past the
 // advance widens the cell. Space and bytes the face lacks are frames without cells.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "qtools/sprite_builder.h"
@@ -29,6 +31,11 @@ struct FontSpec {
     // The glyphs' colour (0xRRGGBB). The game tints a font by multiplying: white ink prints the
     // tint itself, a darker ink prints darker than the tint (and than its drop shadow).
     std::uint32_t ink = 0xFFFFFF;
+    // A ground of this colour (0xRRGGBB) one pixel around every stroke and under it, for texts
+    // printed straight onto a picture the game does not choose: the letters carry their own
+    // dark ground. The game's tint multiplies it too, so a dark halo stays dark whatever the
+    // text's colour. It stays within the glyph's cell: advances and line metrics do not change.
+    std::optional<std::uint32_t> halo = std::nullopt;
 };
 
 constexpr const char* kSystemFontDir = "/usr/share/fonts/truetype/dejavu";
