@@ -50,7 +50,6 @@ enum TextId {
     TEXT_WARNING = 535,
 };
 
-constexpr unsigned int kWhite = 0xFFFFFFFFu;
 constexpr unsigned int kYellow = 0xFFFFFF00u;
 constexpr unsigned int kRed = 0xFFFF0000u;
 constexpr unsigned int kKeyLetterColour = 0xFF000000u;

@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
     if (argc != 2) return 2;
-    const fs::path disc = fs::path(__FILE__).parent_path() / "../../../disc";
+    const fs::path disc = QUORLIN_DISC_SOURCES;
     std::vector<std::pair<unsigned char, fs::path>> files = {{1, disc / "fonts/fonts.txt"}, {2, disc / "sprites.txt"}};
     for (const auto& entry : fs::directory_iterator(disc / "banks")) files.push_back({0, entry.path() / "bank.txt"});
     for (const auto& entry : fs::directory_iterator(disc / "sheets")) files.push_back({3, entry.path()});

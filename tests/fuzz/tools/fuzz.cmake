@@ -25,3 +25,4 @@ quorlin_fuzz(word_sources_fuzz
   SEEDS word_sources_seeds.cpp
   ARGS -max_len=8192)
 target_compile_definitions(word_sources_fuzz_seeds1 PRIVATE QUORLIN_DISC_SOURCES="${PROJECT_SOURCE_DIR}/disc")
+target_compile_definitions(art_sources_fuzz_seeds1 PRIVATE QUORLIN_DISC_SOURCES="${PROJECT_SOURCE_DIR}/disc")
