@@ -209,16 +209,13 @@ TEST_F(MenuWidgetTest, DisabledRowsAreGoneFromTheList) {
     EXPECT_EQ(screen().Node(22), screen().Menu()->GetCurrentNode());
 }
 
-// A select slot that moves the menu back to the page, on another row: one select, and the
-// page's new highlight in the same tick (then the pointer's row again).
+// A select slot that moves the menu back to the page: one select, and the page's highlight in
+// the same tick.
 TEST_F(MenuWidgetTest, ASlotMayMoveTheMenuDuringTheTick) {
     Start(20);
-    screen().m_onSelect = [this](int) {
-        screen().Menu()->SetNode(screen().Node(20));
-        screen().Node(20)->m_currentChild = 1;
-    };
+    screen().m_onSelect = [this](int) { screen().Menu()->SetNode(screen().Node(20)); };
     ASSERT_TRUE(driver().play("wait 1\nclick 160 110\nwait 3\n"));
-    EXPECT_EQ("H21 S21 H22 H21", screen().Log());
+    EXPECT_EQ("H21 S21 H21", screen().Log());
     EXPECT_EQ(screen().Node(20), screen().Menu()->GetCurrentNode());
 }
 

@@ -257,31 +257,6 @@ TEST_F(PauseMenuTest, WithoutASubGameEveryWayOutOnlyLeaves) {
     }
 }
 
-TEST_F(PauseMenuTest, AWayOutLeavesInTheFrameItsButtonIsReleased) {
-    // Entering a choice's leaf puts the list on a page with no rows and no title: were the
-    // choice acted on a tick later, that frame would show the bare backdrop between the pause
-    // menu and the screen that follows it.
-    struct Case {
-        const char* way;
-        std::string before;  // clicks that lead to the button
-        const char* button;
-    };
-    const Case cases[] = {
-        {"Resume", "", "320 110"},
-        {"Save and Quit", "", "320 160"},
-        {"Restart", "", "320 260"},
-        {"Give up, Yes", menuClick(row(2)), kYes},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.way);
-        pause(0);
-        // Runs up to and including the frame of the release.
-        ASSERT_TRUE(driver.play(c.before + "point " + c.button + "\nwait 2\npress A\nwait 2\nrelease A\n", 0));
-        EXPECT_FALSE(paused()) << "page " << pageIdx();
-        if (paused()) s_gameLayer->RemoveUI(menu.get());
-    }
-}
-
 TEST_F(PauseMenuTest, APauseEndedOnTheQuestionLeavesTheNextOneAWayBack) {
     pause(0);
     ASSERT_TRUE(driver.play(menuClick(row(2))));

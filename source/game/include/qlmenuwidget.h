@@ -9,8 +9,7 @@
 // live and take no room.
 //
 // Signals, raised only from Tick, in this order within a tick: SignalSelect (every tick while
-// the current node is a leaf, and in the tick a row enters its leaf, after that row's handling),
-// SignalBack, SignalHelp, then SignalStateChange before
+// the current node is a leaf), SignalBack, SignalHelp, then SignalStateChange before
 // SignalHighlight for a newly highlighted row or a changed state. A slot may move the menu
 // (lMenu::SetNode, DoAction) while it runs.
 //

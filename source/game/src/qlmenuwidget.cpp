@@ -306,11 +306,6 @@ void QLMenuWidget::Tick(float) {
                 if (m_itemDown == -2) m_itemDown = -1;
             }
         }
-        // A row entered its leaf: the owner hears it in this tick, not the next. A leaf page
-        // draws no title and no rows, so a tick's delay would show one frame of bare backdrop
-        // between the menu and whatever the owner puts up for the choice.
-        if (lMenuNode* entered = m_menu.GetCurrentNode(); entered && entered != node && ChildCount(entered) == 0)
-            SignalSelect(entered->m_menuIdx);
     }
 
     if (m_bShowHelp) {
