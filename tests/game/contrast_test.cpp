@@ -91,10 +91,10 @@ void addFonts(const FixtureDisc& disc, Fonts fonts) {
     auto& banks = cache[fonts];
     if (banks.empty())
         for (const qtools::FontBankSource& f : fontList()) {
-            qtools::FontSpec spec = f.font;
-            const bool ground = fonts == Fonts::Ground && spec.halo;
-            if (ground) spec.ink = *spec.halo;
-            qtools::SpriteSource sprite = qtools::buildFontSprite(spec);
+            qtools::FontSpec face = f.font;
+            const bool ground = fonts == Fonts::Ground && face.halo;
+            if (ground) face.ink = *face.halo;
+            qtools::SpriteSource sprite = qtools::buildFontSprite(face);
             if (fonts != Fonts::Disc && !ground)
                 for (qtools::FrameSource& frame : sprite.frames)
                     for (size_t i = 3; i < frame.image.pixels.size(); i += 4)

@@ -439,10 +439,10 @@ TEST(FontBuilder, GlyphsInFontOrderWithSensibleWidths) {
 // nothing beyond a pixel from the ink; a letter without holes (H) wholly ringed by the halo's
 // colour; the holes of O and 8 left clear while their outsides are ringed.
 TEST(FontBuilder, AHaloRingsEveryLetterWithinTheSameCellsAndKeepsItsHoles) {
-    qtools::FontSpec spec{"haloed", "DejaVuSans-Bold.ttf", 24};
-    const qtools::SpriteSource plain = qtools::buildFontSprite(spec);
-    spec.halo = 0x102030;
-    const qtools::SpriteSource haloed = qtools::buildFontSprite(spec);
+    qtools::FontSpec face{"haloed", "DejaVuSans-Bold.ttf", 24};
+    const qtools::SpriteSource plain = qtools::buildFontSprite(face);
+    face.halo = 0x102030;
+    const qtools::SpriteSource haloed = qtools::buildFontSprite(face);
     ASSERT_EQ(plain.frames.size(), haloed.frames.size());
     EXPECT_EQ(plain.height, haloed.height);
     auto inkNear = [](const qtools::Image& p, unsigned x, unsigned y) {
