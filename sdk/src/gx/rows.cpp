@@ -257,20 +257,68 @@ GX_AVX2 inline __m256i lerp16(__m256i a, __m256i b, __m256i w) {
     return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_set1_epi16(128)), 8);
 }
 
-// Whether every texel a bilinear sample may read between 16.16 positions (s, t) and (s + 7 ds,
-// t + 7 dt) (0.5 texel already taken off) is transparent, by the image's alpha sums: only when
-// those texels lie inside the image, where no wrapping applies.
-inline bool groupClear(const TexImage& img, const u16* sums, s32 s, s32 t, s32 ds, s32 dt) {
+// The texels a bilinear sample may read between 16.16 positions (s, t) and (s + 7 ds, t + 7 dt)
+// (0.5 texel already taken off), as a box: inside when they all lie in the image, where no
+// wrapping applies, and then clear when the image's alpha sums (if given) count none of them
+// with alpha.
+enum class Group { Outside, Inside, Clear };
+inline Group groupBox(const TexImage& img, const u16* sums, s32 s, s32 t, s32 ds, s32 dt) {
     const s64 s1 = (s64)s + 7 * (s64)ds, t1 = (s64)t + 7 * (s64)dt;
-    if (s1 < INT32_MIN || s1 > INT32_MAX || t1 < INT32_MIN || t1 > INT32_MAX) return false;  // the lanes wrap
+    if (s1 < INT32_MIN || s1 > INT32_MAX || t1 < INT32_MIN || t1 > INT32_MAX) return Group::Outside;  // lanes wrap
     const s64 x0 = std::min<s64>(s, s1) >> 16, x1 = (std::max<s64>(s, s1) >> 16) + 2;
     const s64 y0 = std::min<s64>(t, t1) >> 16, y1 = (std::max<s64>(t, t1) >> 16) + 2;
+    if (x0 < 0 || y0 < 0 || x1 > img.width || y1 > img.height) return Group::Outside;
     // The sums count modulo 65536, exact for a box of fewer texels.
-    if (x0 < 0 || y0 < 0 || x1 > img.width || y1 > img.height || (x1 - x0) * (y1 - y0) >= 65536) return false;
+    if (!sums || (x1 - x0) * (y1 - y0) >= 65536) return Group::Inside;
     const size_t stride = (size_t)img.width + 1;
     const u16* top = sums + (size_t)y0 * stride;
     const u16* bottom = sums + (size_t)y1 * stride;
-    return (u16)(bottom[x1] - bottom[x0] - top[x1] + top[x0]) == 0;
+    return (u16)(bottom[x1] - bottom[x0] - top[x1] + top[x0]) == 0 ? Group::Clear : Group::Inside;
+}
+
+inline long long load64(const u32* p) {
+    long long v;
+    memcpy(&v, p, 8);
+    return v;
+}
+
+// Two pixels from their texel pairs above and below, a pixel in each 128-bit half (the left
+// texel's channels in the low four lanes, the right's in the high four), each with its
+// weights in all eight lanes: the pixel in the low four lanes.
+GX_AVX2 inline __m256i pairPixels(__m256i top, __m256i bottom, __m256i wy, __m256i wx) {
+    const __m256i down = lerp16(top, bottom, wy);
+    return lerp16(down, _mm256_srli_si256(down, 8), wx);
+}
+
+// Eight bilinear samples of a group inside the image: each pixel's two texel pairs (x, x + 1)
+// on rows y and y + 1 read as two 64-bit words, a pixel in each 128-bit half.
+GX_AVX2 inline __m256i insideGroup(const u32* texels, int width, const s32* at, __m256i fx, __m256i fy) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i top03 = _mm256_set_epi64x(load64(texels + at[3]), load64(texels + at[2]), load64(texels + at[1]),
+                                            load64(texels + at[0]));
+    const __m256i top47 = _mm256_set_epi64x(load64(texels + at[7]), load64(texels + at[6]), load64(texels + at[5]),
+                                            load64(texels + at[4]));
+    const u32* below = texels + width;
+    const __m256i bot03 = _mm256_set_epi64x(load64(below + at[3]), load64(below + at[2]), load64(below + at[1]),
+                                            load64(below + at[0]));
+    const __m256i bot47 = _mm256_set_epi64x(load64(below + at[7]), load64(below + at[6]), load64(below + at[5]),
+                                            load64(below + at[4]));
+    // Weights as 16-bit pairs, then each pixel's across its half.
+    const __m256i wy = _mm256_or_si256(fy, _mm256_slli_epi32(fy, 16));
+    const __m256i wx = _mm256_or_si256(fx, _mm256_slli_epi32(fx, 16));
+    const __m256i sel02 = _mm256_setr_epi32(0, 0, 0, 0, 2, 2, 2, 2), sel13 = _mm256_setr_epi32(1, 1, 1, 1, 3, 3, 3, 3);
+    const __m256i sel46 = _mm256_setr_epi32(4, 4, 4, 4, 6, 6, 6, 6), sel57 = _mm256_setr_epi32(5, 5, 5, 5, 7, 7, 7, 7);
+    const __m256i p02 = pairPixels(_mm256_unpacklo_epi8(top03, zero), _mm256_unpacklo_epi8(bot03, zero),
+                               _mm256_permutevar8x32_epi32(wy, sel02), _mm256_permutevar8x32_epi32(wx, sel02));
+    const __m256i p13 = pairPixels(_mm256_unpackhi_epi8(top03, zero), _mm256_unpackhi_epi8(bot03, zero),
+                               _mm256_permutevar8x32_epi32(wy, sel13), _mm256_permutevar8x32_epi32(wx, sel13));
+    const __m256i p46 = pairPixels(_mm256_unpacklo_epi8(top47, zero), _mm256_unpacklo_epi8(bot47, zero),
+                               _mm256_permutevar8x32_epi32(wy, sel46), _mm256_permutevar8x32_epi32(wx, sel46));
+    const __m256i p57 = pairPixels(_mm256_unpackhi_epi8(top47, zero), _mm256_unpackhi_epi8(bot47, zero),
+                               _mm256_permutevar8x32_epi32(wy, sel57), _mm256_permutevar8x32_epi32(wx, sel57));
+    // Pixels 0 1 4 5 | 2 3 6 7 after the pack, put in order.
+    const __m256i packed = _mm256_packus_epi16(_mm256_unpacklo_epi64(p02, p13), _mm256_unpacklo_epi64(p46, p57));
+    return _mm256_permute4x64_epi64(packed, 0xD8);
 }
 
 // Bilinear samples eight pixels a step from any coordinates (a turned or sheared picture, or a
@@ -301,8 +349,12 @@ GX_AVX2 void linearAvx2(const SamplerView& v, const u16* sums, s32 s, s32 t, s32
         const __m256i fy = _mm256_and_si256(_mm256_srli_epi32(tv, 8), c255);
         sv = _mm256_add_epi32(sv, sStep);
         tv = _mm256_add_epi32(tv, tStep);
-        if (sums && groupClear(*v.image, sums, s, t, ds, dt)) {
+        const Group group = groupBox(*v.image, sums, s, t, ds, dt);
+        if (group == Group::Clear) {
             _mm256_storeu_si256((__m256i*)dst, zero);
+        } else if (group == Group::Inside) {
+            _mm256_store_si256((__m256i*)at[0], _mm256_add_epi32(_mm256_mullo_epi32(y0, width), x0));
+            _mm256_storeu_si256((__m256i*)dst, insideGroup(texels, v.width, at[0], fx, fy));
         } else {
             // The texels' indices, then the texels themselves: loads one by one cost less here
             // than the processor's gathers.
