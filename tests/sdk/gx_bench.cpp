@@ -79,8 +79,10 @@ struct Batch {
         auto cy = [](f32 y) { return -(y / 480.0f * 2 - 1); };
         u8 c[4] = {(u8)(rgba >> 24), (u8)(rgba >> 16), (u8)(rgba >> 8), (u8)rgba};
         const f32 uv[4][2] = {{0, 0}, {u1, 0}, {0, v1}, {u1, v1}};
-        for (int k = 0; k < 4; ++k)
-            verts.push_back(Vertex{cx(corners[k][0]), cy(corners[k][1]), 0, {c[0], c[1], c[2], c[3]}, uv[k][0], uv[k][1]});
+        for (int k = 0; k < 4; ++k) {
+            const f32 x = cx(corners[k][0]), y = cy(corners[k][1]);
+            verts.push_back(Vertex{x, y, 0, {c[0], c[1], c[2], c[3]}, uv[k][0], uv[k][1]});
+        }
         for (int k : {0, 1, 3, 0, 3, 2}) index.push_back((u16)(base + k));
     }
     // Drawn in runs of at most 1000 quads, as the batch flushes.
