@@ -3,9 +3,13 @@
 // (a) an empty frame: the display copy with its clear, and a headless present; and (a2) the
 //     same after one opaque full-screen rectangle, so that the clear rewrites every pixel;
 // (b) 2000 alpha-blended 32x32 sprites on pixel positions, sent as the 2D batch sends them;
-// (c) four full-screen textured, alpha-blended quads scaled from a 256x256 texture, bilinear.
+// (c) four full-screen textured, alpha-blended quads scaled from a 256x256 texture, bilinear;
+// (d) a faint 360x360 grid (lines of alpha 77 every 40 texels, transparent between) turned by
+//     30 degrees about its corner at (220, 90), bilinear, as the puzzle screens' backdrop turns
+//     its grid.
 // Each reports the time per frame and the pixels drawn per second.
 #include <benchmark/benchmark.h>
+#include <math.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -64,14 +68,21 @@ struct Batch {
     std::vector<Vertex> verts;
     std::vector<u16> index;
     void add(f32 x0, f32 y0, f32 x1, f32 y1, u32 rgba) {
+        const f32 corners[4][2] = {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}};
+        add(corners, 1, 1, rgba);
+    }
+    // A quad of the given corners (top left, top right, bottom left, bottom right on the
+    // texture) showing texture coordinates 0 to u1 and 0 to v1.
+    void add(const f32 (&corners)[4][2], f32 u1, f32 v1, u32 rgba) {
         u16 base = (u16)verts.size();
         auto cx = [](f32 x) { return x / 640.0f * 2 - 1; };
         auto cy = [](f32 y) { return -(y / 480.0f * 2 - 1); };
         u8 c[4] = {(u8)(rgba >> 24), (u8)(rgba >> 16), (u8)(rgba >> 8), (u8)rgba};
-        verts.push_back(Vertex{cx(x0), cy(y0), 0, {c[0], c[1], c[2], c[3]}, 0, 0});
-        verts.push_back(Vertex{cx(x1), cy(y0), 0, {c[0], c[1], c[2], c[3]}, 1, 0});
-        verts.push_back(Vertex{cx(x0), cy(y1), 0, {c[0], c[1], c[2], c[3]}, 0, 1});
-        verts.push_back(Vertex{cx(x1), cy(y1), 0, {c[0], c[1], c[2], c[3]}, 1, 1});
+        const f32 uv[4][2] = {{0, 0}, {u1, 0}, {0, v1}, {u1, v1}};
+        for (int k = 0; k < 4; ++k) {
+            const f32 x = cx(corners[k][0]), y = cy(corners[k][1]);
+            verts.push_back(Vertex{x, y, 0, {c[0], c[1], c[2], c[3]}, uv[k][0], uv[k][1]});
+        }
         for (int k : {0, 1, 3, 0, 3, 2}) index.push_back((u16)(base + k));
     }
     // Drawn in runs of at most 1000 quads, as the batch flushes.
@@ -177,10 +188,39 @@ void ScaledQuads(benchmark::State& state) {
     drawFrames(state, batch, 4.0 * 640 * 480);
 }
 
+void TurnedGrid(benchmark::State& state) {
+    start2D();
+    // The grid in the top left 360x360 of a 512x512 page, white lines two texels wide.
+    constexpr int kPage = 512, kSize = 360;
+    std::vector<u8> tiles((size_t)kPage * kPage * 4);
+    for (int y = 0; y < kPage; ++y)
+        for (int x = 0; x < kPage; ++x) {
+            const bool line = x < kSize && y < kSize && (x % 40 < 2 || y % 40 < 2);
+            u8* t = &tiles[((size_t)(y / 4) * (kPage / 4) + x / 4) * 64];
+            const int k = (y % 4) * 4 + x % 4;
+            t[2 * k] = line ? 77 : 0;
+            t[2 * k + 1] = t[32 + 2 * k] = t[32 + 2 * k + 1] = 255;
+        }
+    GXTexObj obj;
+    GXInitTexObj(&obj, tiles.data(), kPage, kPage, GX_TF_RGBA8, GX_CLAMP, GX_CLAMP, GX_FALSE);
+    GXLoadTexObj(&obj, GX_TEXMAP0);
+    const f32 c = cosf(0.5236f), s = sinf(0.5236f);
+    f32 corners[4][2];
+    for (int k = 0; k < 4; ++k) {
+        const f32 x = (k & 1) ? kSize : 0, y = (k & 2) ? kSize : 0;
+        corners[k][0] = 220 + x * c - y * s;
+        corners[k][1] = 90 + x * s + y * c;
+    }
+    Batch batch;
+    batch.add(corners, (f32)kSize / kPage, (f32)kSize / kPage, 0xFFFFFFFF);
+    drawFrames(state, batch, (double)kSize * kSize);
+}
+
 } // namespace
 
 BENCHMARK(EmptyFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(FullScreenRectangle)->Unit(benchmark::kMillisecond);
 BENCHMARK(Sprites)->Unit(benchmark::kMillisecond);
 BENCHMARK(ScaledQuads)->Unit(benchmark::kMillisecond);
+BENCHMARK(TurnedGrid)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -1,6 +1,7 @@
 // The fast paths against the plain reference: random scenes drawn both ways give the same
 // bytes, colour and depth. And the display copy with its clear.
 #include <gtest/gtest.h>
+#include <math.h>
 
 #include <random>
 
@@ -33,6 +34,11 @@ void randomTexture(std::mt19937& rng, Tex& t, bool cutout) {
             for (; run > 0 && i < bytes.size(); --run, i += 4)
                 if (how < 2) bytes[i + 3] = how ? 255 : 0;
         }
+        // A transparent box, as between a faint picture's lines, often touching an edge.
+        const int bw = 1 + (int)(rng() % w), bh = 1 + (int)(rng() % h);
+        const int bx = (int)(rng() % (w - bw + 1)), by = (int)(rng() % (h - bh + 1));
+        for (int y = by; y < by + bh; ++y)
+            for (int x = bx; x < bx + bw; ++x) bytes[((size_t)y * w + x) * 4 + 3] = 0;
     }
     GXTexWrapMode wrap = rng() % 2 ? GX_REPEAT : GX_CLAMP;
     if (kind == 3) {
@@ -95,8 +101,21 @@ void drawScene(unsigned seed, bool cutout, int prims = 24) {
             if (textured) vertex(x, y, z, c, s, t);
             else vertex(x, y, z, c);
         };
-        int kind = (int)(rng() % 4);
-        if (kind == 0 && !persp) {
+        int kind = (int)(rng() % 5);
+        if (kind == 4 && textured && !persp) {
+            // A sprite turned about its corner and scaled, as the backdrop turns its grid.
+            const f32 angle = coord(rng, 0, 6.2832f), scale = coord(rng, 0.3f, 3.0f);
+            const f32 c = cosf(angle) * scale * tex.obj.width, sn = sinf(angle) * scale * tex.obj.height;
+            const f32 cy = cosf(angle) * scale * tex.obj.height, sx = sinf(angle) * scale * tex.obj.width;
+            const f32 x = coord(rng, 0, 160), y = coord(rng, 0, 120);
+            const u32 col = rng() % 2 ? 0xFFFFFFFF : rgba();
+            GXBegin(GX_QUADS, GX_VTXFMT0, 4);
+            vertex(x, y, 0, col, 0, 0);
+            vertex(x + c, y + sx, 0, col, 1, 0);
+            vertex(x + c - sn, y + sx + cy, 0, col, 1, 1);
+            vertex(x - sn, y + cy, 0, col, 0, 1);
+            GXEnd();
+        } else if (kind == 0 && !persp) {
             // A sprite 1:1 on pixel positions (the blit), or scaled.
             int w = textured ? tex.obj.width : (int)(rng() % 40) + 1, h = textured ? tex.obj.height : (int)(rng() % 40) + 1;
             f32 x = (f32)(rng() % 150) - 10, y = (f32)(rng() % 110) - 10;

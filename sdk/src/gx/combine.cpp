@@ -263,7 +263,12 @@ void spanFast(const DrawConfig& cfg, const Span& span) {
     const s32* dc = span.dc[ch];
     const bool constColor = (dc[0] | dc[1] | dc[2] | dc[3]) == 0;
     SamplerView sv;
-    if constexpr (C != Combiner::PassColor) sv = SamplerView(cfg.sampler[0]);
+    if constexpr (C != Combiner::PassColor) {
+        sv = SamplerView(cfg.sampler[0]);
+        // Modulating or replacing keeps a texel's alpha of 0, and such a pixel blended by
+        // alpha leaves the frame as it was.
+        sv.transparentAsZero = B == Blend::Alpha;
+    }
     u32 tex[kRun], col[kRun], aside[kRun];
     u8 pass[kRun];
     for (int x = span.x0; x < span.x1; x += kRun) {

@@ -129,9 +129,16 @@ struct TexImage {
     const u32* texels;
     int width, height;
     int log2w, log2h;  // -1 for a size that is not a power of two
+    // Made when first asked for (textureAlphaSums): (width + 1) x (height + 1) counts, the
+    // one at (x, y) of the texels above and left of it whose alpha is not 0, modulo 65536, so
+    // that four look-ups tell whether a box of fewer texels is all transparent.
+    const u16* alphaSums;
 };
 // The decoded image of a loaded texture map, or null (with a report) when it cannot be drawn.
 const TexImage* textureFor(const GXTexObj& obj);
+// The image's alpha sums (see TexImage::alphaSums), made on the first call; img is one
+// textureFor gave and has not forgotten.
+const u16* textureAlphaSums(const TexImage& img);
 // Forgets decoded images whose source overlaps [addr, addr + size).
 void textureForget(const void* addr, size_t size);
 void textureReset();

@@ -45,12 +45,18 @@ inline u32 blendAlpha(u32 s, u32 d) {
 // A sampler's image with its wrapping folded into a clamp and a mask: repeat clamps to
 // nothing and masks to the size; clamp clamps to the edges and masks nothing.
 struct SamplerView {
+    const TexImage* image = nullptr;
     const u32* texels = nullptr;
     int width = 1;
     s32 loX = 0, hiX = 0, maskX = 0, loY = 0, hiY = 0, maskY = 0;
     bool linear = false;
+    // Set by callers that blend by alpha, where a pixel of alpha 0 leaves the frame as it is
+    // whatever its colour: a bilinear row may then give 0 for a pixel whose four texels are
+    // all transparent (their image's alpha sums say so) instead of blending their colours.
+    bool transparentAsZero = false;
     SamplerView() = default;
     explicit SamplerView(const Sampler& s) {
+        image = s.image;
         texels = s.image->texels;
         width = s.image->width;
         int h = s.image->height;

@@ -4,6 +4,8 @@
 // pixel_math.h defines, so the bytes are the same either way.
 #include <string.h>
 
+#include <algorithm>
+
 #include "pixel_math.h"
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -232,8 +234,167 @@ void sampleNearestRow(const SamplerView& v, s32 s, s32 t, s32 ds, s32 dt, int n,
     }
 }
 
+#if defined(GX_HAVE_AVX2)
+namespace {
+// clamp(x, lo, hi) & mask, lane by lane: SamplerView's wrapping.
+GX_AVX2 inline __m256i wrap8(__m256i x, __m256i lo, __m256i hi, __m256i mask) {
+    return _mm256_and_si256(_mm256_max_epi32(_mm256_min_epi32(x, hi), lo), mask);
+}
+
+// Each pixel's weight in its four 16-bit lanes, in the order unpacking its texels gives:
+// pixels 0, 1, 4, 5 in the low unpack and 2, 3, 6, 7 in the high one.
+GX_AVX2 inline void weights8(__m256i f, __m256i& lo, __m256i& hi) {
+    const __m256i pair = _mm256_or_si256(f, _mm256_slli_epi32(f, 16));
+    lo = _mm256_unpacklo_epi32(pair, pair);
+    hi = _mm256_unpackhi_epi32(pair, pair);
+}
+
+// a (256 - w) + b w, rounded, in 16-bit lanes (a and b at most 255, w at most 255): the sum
+// stays below 65536.
+GX_AVX2 inline __m256i lerp16(__m256i a, __m256i b, __m256i w) {
+    const __m256i x = _mm256_add_epi16(_mm256_mullo_epi16(a, _mm256_sub_epi16(_mm256_set1_epi16(256), w)),
+                                       _mm256_mullo_epi16(b, w));
+    return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_set1_epi16(128)), 8);
+}
+
+// The texels a bilinear sample may read between 16.16 positions (s, t) and (s + 7 ds, t + 7 dt)
+// (0.5 texel already taken off), as a box: inside when they all lie in the image, where no
+// wrapping applies, and then clear when the image's alpha sums (if given) count none of them
+// with alpha.
+enum class Group { Outside, Inside, Clear };
+inline Group groupBox(const TexImage& img, const u16* sums, s32 s, s32 t, s32 ds, s32 dt) {
+    const s64 s1 = (s64)s + 7 * (s64)ds, t1 = (s64)t + 7 * (s64)dt;
+    if (s1 < INT32_MIN || s1 > INT32_MAX || t1 < INT32_MIN || t1 > INT32_MAX) return Group::Outside;  // lanes wrap
+    const s64 x0 = std::min<s64>(s, s1) >> 16, x1 = (std::max<s64>(s, s1) >> 16) + 2;
+    const s64 y0 = std::min<s64>(t, t1) >> 16, y1 = (std::max<s64>(t, t1) >> 16) + 2;
+    if (x0 < 0 || y0 < 0 || x1 > img.width || y1 > img.height) return Group::Outside;
+    // The sums count modulo 65536, exact for a box of fewer texels.
+    if (!sums || (x1 - x0) * (y1 - y0) >= 65536) return Group::Inside;
+    const size_t stride = (size_t)img.width + 1;
+    const u16* top = sums + (size_t)y0 * stride;
+    const u16* bottom = sums + (size_t)y1 * stride;
+    return (u16)(bottom[x1] - bottom[x0] - top[x1] + top[x0]) == 0 ? Group::Clear : Group::Inside;
+}
+
+inline long long load64(const u32* p) {
+    long long v;
+    memcpy(&v, p, 8);
+    return v;
+}
+
+// Two pixels from their texel pairs above and below, a pixel in each 128-bit half (the left
+// texel's channels in the low four lanes, the right's in the high four), each with its
+// weights in all eight lanes: the pixel in the low four lanes.
+GX_AVX2 inline __m256i pairPixels(__m256i top, __m256i bottom, __m256i wy, __m256i wx) {
+    const __m256i down = lerp16(top, bottom, wy);
+    return lerp16(down, _mm256_srli_si256(down, 8), wx);
+}
+
+// Eight bilinear samples of a group inside the image: each pixel's two texel pairs (x, x + 1)
+// on rows y and y + 1 read as two 64-bit words, a pixel in each 128-bit half.
+GX_AVX2 inline __m256i insideGroup(const u32* texels, int width, const s32* at, __m256i fx, __m256i fy) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i top03 = _mm256_set_epi64x(load64(texels + at[3]), load64(texels + at[2]), load64(texels + at[1]),
+                                            load64(texels + at[0]));
+    const __m256i top47 = _mm256_set_epi64x(load64(texels + at[7]), load64(texels + at[6]), load64(texels + at[5]),
+                                            load64(texels + at[4]));
+    const u32* below = texels + width;
+    const __m256i bot03 = _mm256_set_epi64x(load64(below + at[3]), load64(below + at[2]), load64(below + at[1]),
+                                            load64(below + at[0]));
+    const __m256i bot47 = _mm256_set_epi64x(load64(below + at[7]), load64(below + at[6]), load64(below + at[5]),
+                                            load64(below + at[4]));
+    // Weights as 16-bit pairs, then each pixel's across its half.
+    const __m256i wy = _mm256_or_si256(fy, _mm256_slli_epi32(fy, 16));
+    const __m256i wx = _mm256_or_si256(fx, _mm256_slli_epi32(fx, 16));
+    const __m256i sel02 = _mm256_setr_epi32(0, 0, 0, 0, 2, 2, 2, 2), sel13 = _mm256_setr_epi32(1, 1, 1, 1, 3, 3, 3, 3);
+    const __m256i sel46 = _mm256_setr_epi32(4, 4, 4, 4, 6, 6, 6, 6), sel57 = _mm256_setr_epi32(5, 5, 5, 5, 7, 7, 7, 7);
+    const __m256i p02 = pairPixels(_mm256_unpacklo_epi8(top03, zero), _mm256_unpacklo_epi8(bot03, zero),
+                               _mm256_permutevar8x32_epi32(wy, sel02), _mm256_permutevar8x32_epi32(wx, sel02));
+    const __m256i p13 = pairPixels(_mm256_unpackhi_epi8(top03, zero), _mm256_unpackhi_epi8(bot03, zero),
+                               _mm256_permutevar8x32_epi32(wy, sel13), _mm256_permutevar8x32_epi32(wx, sel13));
+    const __m256i p46 = pairPixels(_mm256_unpacklo_epi8(top47, zero), _mm256_unpacklo_epi8(bot47, zero),
+                               _mm256_permutevar8x32_epi32(wy, sel46), _mm256_permutevar8x32_epi32(wx, sel46));
+    const __m256i p57 = pairPixels(_mm256_unpackhi_epi8(top47, zero), _mm256_unpackhi_epi8(bot47, zero),
+                               _mm256_permutevar8x32_epi32(wy, sel57), _mm256_permutevar8x32_epi32(wx, sel57));
+    // Pixels 0 1 4 5 | 2 3 6 7 after the pack, put in order.
+    const __m256i packed = _mm256_packus_epi16(_mm256_unpacklo_epi64(p02, p13), _mm256_unpacklo_epi64(p46, p57));
+    return _mm256_permute4x64_epi64(packed, 0xD8);
+}
+
+// Bilinear samples eight pixels a step from any coordinates (a turned or sheared picture, or a
+// short row of a wide one): the four texels of each pixel, blended down each column, then
+// across, in 16-bit lanes, each step rounded as sampleLinear does. With alpha sums (see
+// SamplerView::transparentAsZero) eight pixels whose texels are all transparent are 0, four
+// look-ups for the eight: most of a faint picture turned over the screen.
+GX_AVX2 void linearAvx2(const SamplerView& v, const u16* sums, s32 s, s32 t, s32 ds, s32 dt, int n, u32* out) {
+    const __m256i lanes = _mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0);
+    // The coordinates lane by lane, wrapping as the plain loop's unsigned sums do.
+    s = (s32)((u32)s - 0x8000u);
+    t = (s32)((u32)t - 0x8000u);
+    __m256i sv = _mm256_add_epi32(_mm256_set1_epi32(s), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(ds)));
+    __m256i tv = _mm256_add_epi32(_mm256_set1_epi32(t), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(dt)));
+    const __m256i sStep = _mm256_set1_epi32((s32)(8u * (u32)ds)), tStep = _mm256_set1_epi32((s32)(8u * (u32)dt));
+    const __m256i loX = _mm256_set1_epi32(v.loX), hiX = _mm256_set1_epi32(v.hiX), maskX = _mm256_set1_epi32(v.maskX);
+    const __m256i loY = _mm256_set1_epi32(v.loY), hiY = _mm256_set1_epi32(v.hiY), maskY = _mm256_set1_epi32(v.maskY);
+    const __m256i width = _mm256_set1_epi32(v.width), one = _mm256_set1_epi32(1), c255 = _mm256_set1_epi32(255);
+    const __m256i zero = _mm256_setzero_si256();
+    const u32* texels = v.texels;
+    alignas(32) s32 at[4][8];
+    u32 last[8];  // the pixels of a last group shorter than eight, all eight computed
+    int i = 0;
+    for (; i < n; i += 8, s = (s32)((u32)s + 8u * (u32)ds), t = (s32)((u32)t + 8u * (u32)dt)) {
+        u32* dst = i + 8 <= n ? out + i : last;
+        const __m256i x0 = _mm256_srai_epi32(sv, 16), y0 = _mm256_srai_epi32(tv, 16);
+        const __m256i fx = _mm256_and_si256(_mm256_srli_epi32(sv, 8), c255);
+        const __m256i fy = _mm256_and_si256(_mm256_srli_epi32(tv, 8), c255);
+        sv = _mm256_add_epi32(sv, sStep);
+        tv = _mm256_add_epi32(tv, tStep);
+        const Group group = groupBox(*v.image, sums, s, t, ds, dt);
+        if (group == Group::Clear) {
+            _mm256_storeu_si256((__m256i*)dst, zero);
+        } else if (group == Group::Inside) {
+            _mm256_store_si256((__m256i*)at[0], _mm256_add_epi32(_mm256_mullo_epi32(y0, width), x0));
+            _mm256_storeu_si256((__m256i*)dst, insideGroup(texels, v.width, at[0], fx, fy));
+        } else {
+            // The texels' indices, then the texels themselves: loads one by one cost less here
+            // than the processor's gathers.
+            const __m256i xa = wrap8(x0, loX, hiX, maskX), xb = wrap8(_mm256_add_epi32(x0, one), loX, hiX, maskX);
+            const __m256i row0 = _mm256_mullo_epi32(wrap8(y0, loY, hiY, maskY), width);
+            const __m256i row1 = _mm256_mullo_epi32(wrap8(_mm256_add_epi32(y0, one), loY, hiY, maskY), width);
+            _mm256_store_si256((__m256i*)at[0], _mm256_add_epi32(row0, xa));
+            _mm256_store_si256((__m256i*)at[1], _mm256_add_epi32(row1, xa));
+            _mm256_store_si256((__m256i*)at[2], _mm256_add_epi32(row0, xb));
+            _mm256_store_si256((__m256i*)at[3], _mm256_add_epi32(row1, xb));
+            __m256i tx[4];
+            for (int k = 0; k < 4; ++k) {
+                const s32* a = at[k];
+                tx[k] = _mm256_setr_epi32((int)texels[a[0]], (int)texels[a[1]], (int)texels[a[2]], (int)texels[a[3]],
+                                          (int)texels[a[4]], (int)texels[a[5]], (int)texels[a[6]], (int)texels[a[7]]);
+            }
+            __m256i wyLo, wyHi, wxLo, wxHi;
+            weights8(fy, wyLo, wyHi);
+            weights8(fx, wxLo, wxHi);
+            const __m256i leftLo = lerp16(_mm256_unpacklo_epi8(tx[0], zero), _mm256_unpacklo_epi8(tx[1], zero), wyLo);
+            const __m256i leftHi = lerp16(_mm256_unpackhi_epi8(tx[0], zero), _mm256_unpackhi_epi8(tx[1], zero), wyHi);
+            const __m256i rightLo = lerp16(_mm256_unpacklo_epi8(tx[2], zero), _mm256_unpacklo_epi8(tx[3], zero), wyLo);
+            const __m256i rightHi = lerp16(_mm256_unpackhi_epi8(tx[2], zero), _mm256_unpackhi_epi8(tx[3], zero), wyHi);
+            _mm256_storeu_si256((__m256i*)dst,
+                                _mm256_packus_epi16(lerp16(leftLo, rightLo, wxLo), lerp16(leftHi, rightHi, wxHi)));
+        }
+        if (dst == last) memcpy(out + i, last, (size_t)(n - i) * 4);
+    }
+}
+} // namespace
+#endif
+
 void sampleLinearRow(const SamplerView& v, s32 s, s32 t, s32 ds, s32 dt, int n, u32* out) {
     if (dt != 0 || v.width > 2 * n + 8) {
+#if defined(GX_HAVE_AVX2)
+        if (vectorLevel() >= 2) {
+            linearAvx2(v, v.transparentAsZero ? textureAlphaSums(*v.image) : nullptr, s, t, ds, dt, n, out);
+            return;
+        }
+#endif
         for (int i = 0; i < n; ++i) {
             out[i] = sampleLinear(v, s, t);
             s = (s32)((u32)s + (u32)ds);

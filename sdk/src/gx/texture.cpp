@@ -27,6 +27,7 @@ struct Entry : sdkhost::HostHeap {
     u16 lutEntries;
     TexImage decoded;
     sdkhost::HostVector<u32> texels;
+    sdkhost::HostVector<u16> alphaSums;  // empty until asked for
     u64 lastUse;
 };
 
@@ -175,7 +176,28 @@ void decode(Entry& e) {
         break;
     }
     }
-    e.decoded = TexImage{e.texels.data(), e.width, e.height, log2Exact(e.width), log2Exact(e.height)};
+    e.decoded = TexImage{e.texels.data(), e.width, e.height, log2Exact(e.width), log2Exact(e.height), nullptr};
+}
+
+size_t entryBytes(const Entry& e) { return e.texels.size() * 4 + e.alphaSums.size() * 2; }
+
+void makeAlphaSums(Entry& e) {
+    const int w = e.width, h = e.height;
+    const size_t stride = (size_t)w + 1;
+    e.alphaSums.assign(stride * ((size_t)h + 1), 0);
+    u16* sums = e.alphaSums.data();
+    for (int y = 0; y < h; ++y) {
+        const u32* row = e.texels.data() + (size_t)y * w;
+        const u16* above = sums + (size_t)y * stride;
+        u16* out = sums + (size_t)(y + 1) * stride;
+        u16 inRow = 0;
+        for (int x = 0; x < w; ++x) {
+            inRow = (u16)(inRow + (row[x] >> 24 != 0));
+            out[x + 1] = (u16)(above[x + 1] + inRow);
+        }
+    }
+    s_cachedBytes += e.alphaSums.size() * 2;
+    e.decoded.alphaSums = sums;
 }
 
 bool overlaps(const u8* a, size_t asize, const u8* b, size_t bsize) {
@@ -189,7 +211,7 @@ void evict() {
             if (s_cache[i]->lastUse < s_cache[oldest]->lastUse) oldest = i;
         // Images drawn with in the current draw stay.
         if (s_cache[oldest]->lastUse == s_useCounter) return;
-        s_cachedBytes -= s_cache[oldest]->texels.size() * 4;
+        s_cachedBytes -= entryBytes(*s_cache[oldest]);
         keepSpare(std::move(s_cache[oldest]->texels));
         s_cache.erase(s_cache.begin() + (long)oldest);
     }
@@ -209,13 +231,23 @@ void textureForget(const void* addr, size_t size) {
     for (size_t i = 0; i < s_cache.size();) {
         Entry& e = *s_cache[i];
         if (overlaps(e.image, e.size, p, size) || (e.lut && overlaps(e.lut, (size_t)e.lutEntries * 2, p, size))) {
-            s_cachedBytes -= e.texels.size() * 4;
+            s_cachedBytes -= entryBytes(e);
             keepSpare(std::move(e.texels));
             s_cache.erase(s_cache.begin() + (long)i);
         } else {
             ++i;
         }
     }
+}
+
+const u16* textureAlphaSums(const TexImage& img) {
+    if (img.alphaSums) return img.alphaSums;
+    for (auto& ep : s_cache) {
+        if (&ep->decoded != &img) continue;
+        makeAlphaSums(*ep);
+        return img.alphaSums;
+    }
+    return nullptr;
 }
 
 void textureReset() {
@@ -265,7 +297,7 @@ const TexImage* textureFor(const GXTexObj& obj) {
     e->lutEntries = lutEntries;
     e->lastUse = s_useCounter;
     decode(*e);
-    s_cachedBytes += e->texels.size() * 4;
+    s_cachedBytes += entryBytes(*e);
     s_cache.push_back(std::move(e));
     const TexImage* result = &s_cache.back()->decoded;
     evict();
