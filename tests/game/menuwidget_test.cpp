@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -217,6 +218,35 @@ TEST_F(MenuWidgetTest, ASlotMayMoveTheMenuDuringTheTick) {
     ASSERT_TRUE(driver().play("wait 1\nclick 160 110\nwait 3\n"));
     EXPECT_EQ("H21 S21 H21", screen().Log());
     EXPECT_EQ(screen().Node(20), screen().Menu()->GetCurrentNode());
+}
+
+// Until its owner acts on a chosen leaf, the widget shows the page the leaf was chosen from,
+// as it looked with the pointer on the choice; the rows and the back button drawn meanwhile take no
+// input, so a second click cannot choose again.
+TEST_F(MenuWidgetTest, AChosenLeafShowsItsPageUntilTheOwnerActs) {
+    Start(53);  // no slot moves the menu; rows 54-57 at y 140, 190, 240, 290, and back
+    driver().recordLayouts();
+    ASSERT_TRUE(driver().play("point 160 210\nwait 2\n", 0));
+    const golden::Image page = driver().capture();
+    ASSERT_TRUE(driver().play("click 160 210\n", 0));  // up to the frame of the release
+    ASSERT_EQ(screen().Node(55), screen().Menu()->GetCurrentNode());
+    EXPECT_TRUE(page.rgba == driver().capture().rgba) << "the frame of the release is not the page";
+    // Drawn, and marked as taking no input.
+    int rows = 0, back = 0;
+    std::istringstream layout(driver().layouts().back());
+    for (std::string line; std::getline(layout, line);) {
+        const bool row = line.rfind("row ", 0) == 0;
+        if (!row && line.rfind("back ", 0) != 0) continue;
+        (row ? rows : back)++;
+        EXPECT_NE(std::string::npos, line.find(" enabled=0 ")) << line;
+    }
+    EXPECT_EQ(4, rows);
+    EXPECT_EQ(1, back);
+
+    // Clicks on another row and on back while the owner leaves the leaf alone.
+    ASSERT_TRUE(driver().play("click 160 260\nwait 2\nclick 64 440\nwait 2\n"));
+    EXPECT_EQ(screen().Node(55), screen().Menu()->GetCurrentNode());
+    EXPECT_EQ(0, Count("S56") + Count("B")) << screen().Log();
 }
 
 // The options page with a volume row and paged rows (button-scroll mode), and a help page

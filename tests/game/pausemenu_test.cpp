@@ -2,6 +2,8 @@
 // mode, the confirmation page, and what each way out calls on the paused mode and in which order.
 #include <gtest/gtest.h>
 
+#include <string.h>
+
 #include <memory>
 #include <string>
 
@@ -239,6 +241,50 @@ TEST_F(PauseMenuWorldTest, QuitAndRestartLeaveThenCallTheMode) {
         if (c.before) {
             EXPECT_LT(log.text().find(c.before), call);
         }
+        driver.world()->SetCurrentSubGame(-1);
+    }
+}
+
+TEST_F(PauseMenuWorldTest, AChoiceKeepsTheMenuUpUntilWhatItOpensIsUp) {
+    // The menu hears a chosen row at the tick after its release; the page entered meanwhile has
+    // no rows of its own. Every frame from the click on must show the menu's rows or the screen
+    // the choice leads to, and the one click must answer nothing on the page it opens (Give up
+    // and Yes sit on the same spot).
+    struct Case {
+        const char* way;
+        std::string before;  // clicks that lead to the page of the choice
+        std::string at;      // the choice
+        int page;            // the menu's page afterwards; -1: the menu has left
+        const char* call;    // what the mode is asked to do, if anything
+    };
+    const Case cases[] = {
+        {"Resume", "", row(0), -1, "ResumePuzzle"},
+        {"Save and Quit", "", row(1), -1, "QuitPuzzle"},
+        {"Give up: the question", "", row(2), 45, nullptr},
+        {"Restart", "", row(3), -1, "ResetPuzzle"},
+        {"Give up, Yes", menuClick(row(2)), kYes, -1, "AbandonPuzzle"},
+        {"Give up, No", menuClick(row(2)), kNo, 35, nullptr},
+    };
+    driver.recordLayouts();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        play(0);
+        pause(0);
+        ASSERT_TRUE(driver.play(c.before + "point " + c.at + "\nwait 2\n", 0));
+        ReportCapture log;
+        const size_t first = driver.layouts().size();
+        ASSERT_TRUE(driver.play("click " + c.at + "\nwait 4\n"));
+        for (size_t f = first; f < driver.layouts().size(); ++f) {
+            const std::string& frame = driver.layouts()[f];
+            if (frame.rfind("layer 0 game pause_menu\n", 0) == 0)
+                EXPECT_NE(std::string::npos, frame.find("\nrow ")) << "frame " << f - first << " of the click:\n" << frame;
+            else
+                EXPECT_EQ(0u, frame.rfind("layer 0 game game\n", 0)) << frame;
+        }
+        EXPECT_EQ(c.page, paused() ? pageIdx() : -1);
+        for (const char* call : {"ResumePuzzle", "QuitPuzzle", "ResetPuzzle", "AbandonPuzzle"})
+            EXPECT_EQ(c.call && strcmp(call, c.call) == 0 ? 1 : 0, countOf(log.text(), call)) << call;
+        if (paused()) s_gameLayer->RemoveUI(menu.get());
         driver.world()->SetCurrentSubGame(-1);
     }
 }

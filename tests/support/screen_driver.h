@@ -26,6 +26,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,7 @@
 #include "qlgame.h"
 #include "qlgameworld.h"
 #include "qllanguage.h"
+#include "qllayoutdump.h"
 #include "qlprofile.h"
 #include "qlresourcemanager.h"
 #include "render_scenes.h"
@@ -71,6 +73,7 @@ public:
     ScreenDriver& operator=(const ScreenDriver&) = delete;
 
     ~ScreenDriver() {
+        if (m_recordLayouts) Tarko_lib::QLLayoutDump::SetEnabled(false);
         if (!m_started) return;
         char error[64];
         sdkhost::setInputScript("", error, sizeof error);
@@ -215,11 +218,21 @@ public:
         showPending();
         Tarko_lib::lInput->Update();
         m_game->Tick(kFrameTime);
+        if (m_recordLayouts) Tarko_lib::QLLayoutDump::BeginFrame(ui());
         m_client.Render();
+        if (m_recordLayouts) m_layouts.push_back(Tarko_lib::QLLayoutDump::EndFrame(ui()).CStr());
         m_pending = true;
         ++m_frames;
     }
     long frames() const { return m_frames; }
+
+    // From now on every frame drawn leaves its layout record (qllayoutdump.h: the layers with
+    // their top screens, then what the top screen drew) in layouts(), oldest first.
+    void recordLayouts() {
+        Tarko_lib::QLLayoutDump::SetEnabled(true);
+        m_recordLayouts = true;
+    }
+    const std::vector<std::string>& layouts() const { return m_layouts; }
 
     // Draws the current state once more without ticking (for a picture of a screen that was
     // just set up).
@@ -269,5 +282,7 @@ private:
     bool m_started = false;
     sdkhost::RemoteState m_remote = sdkhost::kRemoteAtRest;
     bool m_pending = false;  // a frame drawn and not yet shown
+    bool m_recordLayouts = false;
+    std::vector<std::string> m_layouts;
     long m_frames = 0;
 };

@@ -3,7 +3,8 @@
 // widget reads itself every tick (it takes none of the widget tree's mouse events).
 //
 // Moving over a row highlights it; a press taken by a row and released on it enters the row
-// (a page, or a leaf the owner then acts on); a row with states is stepped only through its
+// (a page, or a leaf the owner then acts on, hearing it from the next tick on, while the page the
+// leaf was chosen from is still drawn); a row with states is stepped only through its
 // arrows; the back button climbs to the parent (or raises SignalBack on a root when allowed);
 // the help button raises SignalHelp. Rows whose menu index is disabled are neither drawn nor
 // live and take no room.
@@ -111,6 +112,9 @@ public:
 
 private:
     void Layout();
+    // The page drawn: the current node, or the page a leaf was chosen from while the leaf is
+    // current (its rows are not live meanwhile).
+    lMenuNode* ShownPage() const;
     bool ButtonScrollMode() const;
     // The row's button placed for a row at y, and its arrows when it has more than one state.
     void PlaceRow(lMenuNode* row, int y, bool highlighted);

@@ -145,19 +145,24 @@ void QLMenuWidget::Layout() {
     m_spacing = (int)(5.0 + Height(m_button)) + 5;
 }
 
+lMenuNode* QLMenuWidget::ShownPage() const {
+    lMenuNode* node = m_menu.GetCurrentNode();
+    return node && ChildCount(node) == 0 && node->m_parent ? node->m_parent : node;
+}
+
 bool QLMenuWidget::ButtonScrollMode() const {
-    const lMenuNode* node = m_menu.GetCurrentNode();
+    const lMenuNode* node = ShownPage();
     return m_buttonScroll || (node && node->m_menuIdx == kOptionsPageIdx);
 }
 
 int QLMenuWidget::FirstRowY() const {
-    const lMenuNode* node = m_menu.GetCurrentNode();
+    const lMenuNode* node = ShownPage();
     if (node && node->m_scriptId == kLanguageConfirmText) return kLanguageConfirmText;
     return ((m_bottom - m_top) - m_spacing * ChildCount(node)) / 2;
 }
 
 void QLMenuWidget::PlaceRow(lMenuNode* row, int y, bool highlighted) {
-    const lMenuNode* node = m_menu.GetCurrentNode();
+    const lMenuNode* node = ShownPage();
     const int w = DisplayWidth(), half = w / 2;
     const float bw = Width(m_button), bh = Height(m_button);
     const bool scroll = ButtonScrollMode();
@@ -348,7 +353,11 @@ void QLMenuWidget::Render() {
     Layout();
     const int w = DisplayWidth(), h = DisplayHeight();
     const int half = w / 2;
-    lMenuNode* node = m_menu.GetCurrentNode();
+    // A leaf just entered has nothing to show until its owner acts on it, at the next tick: the
+    // page it was chosen from stays up meanwhile, so that the choice never flashes an empty page
+    // between the menu and what the choice opens.
+    lMenuNode* node = ShownPage();
+    const bool live = node == m_menu.GetCurrentNode();  // rows and back take input
 
     if (m_bShowHelp) {
         const char* s = lText::Text(kHelpButtonText);
@@ -485,7 +494,7 @@ void QLMenuWidget::Render() {
                 ly = (int)((float)y + lift + (bh - (float)lh) * 0.5f);
             }
             Print(m_font.Get(), lx, ly, label.CStr());
-            QLLayoutDump::Component("row", bx, by, bw, bh, row->m_scriptId, true, true, label.CStr());
+            QLLayoutDump::Component("row", bx, by, bw, bh, row->m_scriptId, live, true, label.CStr());
 
             if (row->m_bVolumeBars) y += 24;
             y += m_spacing;
@@ -493,7 +502,7 @@ void QLMenuWidget::Render() {
 
         if (node->m_parent || m_bAllowBackAtRoot) {
             Draw(m_back);
-            QLLayoutDump::Component("back", X(m_back), Y(m_back), Width(m_back), Height(m_back), -1, true, true, "");
+            QLLayoutDump::Component("back", X(m_back), Y(m_back), Width(m_back), Height(m_back), -1, live, true, "");
         }
     }
 
