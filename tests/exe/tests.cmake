@@ -34,6 +34,17 @@ target_compile_definitions(exe_boot_test PRIVATE QUORLIN_EXE="$<TARGET_FILE:quor
   QUORLIN_PLAY_SCRIPT="${PROJECT_SOURCE_DIR}/tests/scripts/play.txt"
   QUORLIN_BOOT_FRAMES="${PROJECT_BINARY_DIR}/boot_frames" QUORLIN_GOLDEN_DIR="${PROJECT_SOURCE_DIR}/tests/golden")
 add_dependencies(exe_boot_test quorlin disc)
+# Every text of the boot and the play after it against what lies under it: the run made three
+# times at once (the disc's fonts, faint ones, the halos' grounds), 6000 frames dumped and
+# compared. It takes half a minute in the release build and many under the sanitizers, which
+# play the same run in exe_boot_test, so it is labelled "long".
+quorlin_test(exe_boot_contrast_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/boot_contrast_test.cpp LIBS sdk quorlin_tools PNG::PNG
+  TIMEOUT 600 LABELS long)
+target_compile_definitions(exe_boot_contrast_test PRIVATE QUORLIN_EXE="$<TARGET_FILE:quorlin>"
+  QUORLIN_SAMPLE_DISC="${PROJECT_BINARY_DIR}/disc" QUORLIN_DISC_SOURCES="${PROJECT_SOURCE_DIR}/disc"
+  QUORLIN_BOOT_SCRIPT="${PROJECT_SOURCE_DIR}/tests/scripts/boot.txt"
+  QUORLIN_PLAY_SCRIPT="${PROJECT_SOURCE_DIR}/tests/scripts/play.txt")
+add_dependencies(exe_boot_contrast_test quorlin disc)
 # The game's cost on the sample disc: start to title, frames on a 6x6 and a 9x9 Sudoku screen and
 # of a movie, the arenas' peak (a benchmark, not a test).
 add_executable(quorlin_bench ${CMAKE_CURRENT_LIST_DIR}/quorlin_bench.cpp)

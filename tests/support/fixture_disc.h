@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "disc_paths.h"
 #include "audio_fixtures.h"
 #include "qlresourcemanager.h"
 #include "qlsound.h"
@@ -110,11 +111,7 @@ public:
         desc.size = size;
         write(bankPath(bank), qtools::writeSpriteBankFile(qtools::buildSpriteBank({qtools::buildFontSprite(desc)})));
     }
-    static std::string bankPath(const std::string& bank) {
-        std::string lower = bank;
-        for (char& c : lower) c = (char)std::tolower((unsigned char)c);
-        return "wii/" + lower + ".LSB";
-    }
+    static std::string bankPath(const std::string& bank) { return discBankPath(bank); }
 
     // The colour of the start-up's logo image.
     static constexpr std::uint32_t kSplashColour = 0xFF3A6EA5;

@@ -127,13 +127,15 @@ TEST(FontList, ABankForEachFontWithTheFontStatementOfADescription) {
         "# two fonts\n"
         "bank font14 font quorlin14 face DejaVuSans.ttf size 14\n"
         "bank wii_grid_font font wii_grid_font face DejaVuSans-Bold.ttf size 14 bold\n"
-        "bank font10 font quorlin10 face DejaVuSans.ttf size 10 ink 8088a8 bold halo 1A1B1c\n",
+        "bank font10 font quorlin10 face DejaVuSans.ttf size 10 ink 8088a8 bold halo 1A1B1c bare 0123\n",
         "/nowhere", "f.txt");
     ASSERT_EQ(3u, fonts.size());
     EXPECT_EQ(0xFFFFFFu, fonts[0].font.ink) << "white unless said";
     EXPECT_EQ(0x8088A8u, fonts[2].font.ink);
     EXPECT_FALSE(fonts[0].font.halo) << "no halo unless said";
     EXPECT_EQ(0x1A1B1Cu, fonts[2].font.halo.value_or(0));
+    EXPECT_EQ("0123", fonts[2].font.bare);
+    EXPECT_EQ("", fonts[0].font.bare);
     EXPECT_TRUE(fonts[2].font.bold);
     EXPECT_EQ("font14", fonts[0].bank);
     EXPECT_EQ("quorlin14", fonts[0].font.name);

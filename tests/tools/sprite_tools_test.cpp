@@ -437,12 +437,17 @@ TEST(FontBuilder, GlyphsInFontOrderWithSensibleWidths) {
 
 // A halo: the same cells (so the same advances and line); fully inked pixels still the ink;
 // nothing beyond a pixel from the ink; a letter without holes (H) wholly ringed by the halo's
-// colour; the holes of O and 8 left clear while their outsides are ringed.
+// colour; the holes of O and 8 left clear while their outsides are ringed; the bare
+// characters' glyphs as they are without a halo.
 TEST(FontBuilder, AHaloRingsEveryLetterWithinTheSameCellsAndKeepsItsHoles) {
     qtools::FontSpec face{"haloed", "DejaVuSans-Bold.ttf", 24};
     const qtools::SpriteSource plain = qtools::buildFontSprite(face);
     face.halo = 0x102030;
+    face.bare = "3X";
     const qtools::SpriteSource haloed = qtools::buildFontSprite(face);
+    for (unsigned byte : {(unsigned)'3', (unsigned)'X'})
+        EXPECT_EQ(plain.frames[glyphOf(byte)].image.pixels, haloed.frames[glyphOf(byte)].image.pixels) << (char)byte;
+    EXPECT_NE(plain.frames[glyphOf('2')].image.pixels, haloed.frames[glyphOf('2')].image.pixels);
     ASSERT_EQ(plain.frames.size(), haloed.frames.size());
     EXPECT_EQ(plain.height, haloed.height);
     auto inkNear = [](const qtools::Image& p, unsigned x, unsigned y) {

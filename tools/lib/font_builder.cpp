@@ -48,8 +48,6 @@ bool fileExists(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-unsigned glyphByte(unsigned glyph) { return 0x21 + 16 * (glyph % 16) + glyph / 16; }
-
 // Lays a ground of the halo's colour around the glyph drawn in `image` (ink, coverage as alpha):
 // fully opaque on every pixel outside the letter within one pixel (eight ways) of its ink, and
 // under the inked pixels that touch the outside, so that the letter's outline stands on the
@@ -101,6 +99,8 @@ void addHalo(Image& image, std::uint32_t ink, std::uint32_t halo) {
 }
 
 } // namespace
+
+unsigned fontGlyphByte(unsigned glyph) { return 0x21 + 16 * (glyph % 16) + glyph / 16; }
 
 std::uint32_t fontByteCharacter(unsigned byte) {
     if (byte < 0x20 || byte == 0x7F || byte > 0xFF) return 0;
@@ -166,7 +166,7 @@ SpriteSource buildFontSprite(const FontSpec& desc) {
     sprite.height = lineHeight;
     for (unsigned index = 0; index < kGlyphs; ++index) {
         FrameSource frame;
-        unsigned byte = glyphByte(index);
+        unsigned byte = fontGlyphByte(index);
         if (byte <= 0xFF && glyphs[byte].present) {
             const Glyph& g = glyphs[byte];
             int x0 = std::min(0, g.left);
@@ -182,7 +182,7 @@ SpriteSource buildFontSprite(const FontSpec& desc) {
                     for (unsigned x = 0; x < g.width; ++x)
                         frame.image.at((unsigned)(g.left - x0) + x, (unsigned)(ascent - g.top) + y)[3] =
                             g.coverage[(std::size_t)y * g.width + x];
-                if (desc.halo) addHalo(frame.image, desc.ink, *desc.halo);
+                if (desc.halo && desc.bare.find((char)byte) == std::string::npos) addHalo(frame.image, desc.ink, *desc.halo);
             }
         }
         sprite.width = std::max(sprite.width, frame.image.width);

@@ -86,6 +86,8 @@ FontSpec parseFontStatement(Statement& st, const std::string& baseDir) {
             const bool hex = colour.size() == 6 && colour.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
             if (!hex) st.fail("a halo is a colour RRGGBB, six hex digits");
             font.halo = (std::uint32_t)std::stoul(colour, nullptr, 16);
+        } else if (option == "bare") {
+            font.bare = st.word("characters without the halo");
         } else {
             st.fail("unknown font option '" + option + "'");
         }
@@ -217,7 +219,7 @@ std::vector<FontBankSource> parseFontList(const std::string& text, const std::st
     std::vector<FontBankSource> fonts;
     for (ExpandedStatement& expanded : expandStatements(text, sourceName)) {
         Statement st(std::move(expanded.words), expanded.where);
-        if (st.word("keyword") != "bank") st.fail("a line reads: bank BANK font NAME face FILE size PX [bold] [italic] [ink RRGGBB] [halo RRGGBB]");
+        if (st.word("keyword") != "bank") st.fail("a line reads: bank BANK font NAME face FILE size PX [bold] [italic] [ink RRGGBB] [halo RRGGBB] [bare CHARS]");
         FontBankSource source;
         source.bank = st.word("bank name");
         if (source.bank.empty() || source.bank.find_first_of("/\\") != std::string::npos)

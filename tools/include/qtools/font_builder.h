@@ -36,6 +36,9 @@ struct FontSpec {
     // dark ground. The game's tint multiplies it too, so a dark halo stays dark whatever the
     // text's colour. It stays within the glyph's cell: advances and line metrics do not change.
     std::optional<std::uint32_t> halo = std::nullopt;
+    // Characters (bytes of the font's encoding) left without the halo: those the game prints
+    // only in a dark tint, which darkens a halo to the ink's colour and so only thickens them.
+    std::string bare = {};
 };
 
 constexpr const char* kSystemFontDir = "/usr/share/fonts/truetype/dejavu";
@@ -49,5 +52,10 @@ std::string findFontFace(const std::string& face);
 
 // The Unicode character the font draws for a byte, or 0 for none.
 std::uint32_t fontByteCharacter(unsigned byte);
+
+// The byte that glyph (frame) number `glyph` of a font sprite prints: the bytes 0x21 to 0xFF
+// run down the columns of a 16 x 16 grid whose cells are numbered along the rows; numbers past
+// 0xFF are cells without a character.
+unsigned fontGlyphByte(unsigned glyph);
 
 } // namespace qtools

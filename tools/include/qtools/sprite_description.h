@@ -17,11 +17,11 @@
 //         with (last on the line): the values of an SVG template, below.
 //     hotspot NAME X Y
 //         A named point of the sprite above, in pixels of its box.
-//     font NAME face FILE size PX [bold] [italic] [ink RRGGBB] [halo RRGGBB]
+//     font NAME face FILE size PX [bold] [italic] [ink RRGGBB] [halo RRGGBB] [bare CHARS]
 //         A font sprite (font_builder.h): FILE a TrueType font (a bare name is also looked for
 //         among the DejaVu fonts), PX its size in pixels per em, the ink the glyphs' colour
 //         (white when not given), the halo a ground of that colour around every stroke (none
-//         when not given).
+//         when not given) but under the characters after bare.
 //     for NAME... in VALUE... / end
 //         Repeats the lines between them, "{{NAME}}" in them standing for each value in turn
 //         (qtools/template_text.h has the details).
@@ -65,7 +65,7 @@ BankDescription parseBankDescription(const std::string& text, const std::string&
 
 // A list of banks that each hold one font, one a line (the disc's fonts/fonts.txt):
 //
-//     bank BANK font NAME face FILE size PX [bold] [italic] [ink RRGGBB] [halo RRGGBB]
+//     bank BANK font NAME face FILE size PX [bold] [italic] [ink RRGGBB] [halo RRGGBB] [bare CHARS]
 //
 // with the font statement of a description; loops as in a description. The fonts are not
 // built: buildFontSprite makes each. Throws std::runtime_error with "file:line: message".
