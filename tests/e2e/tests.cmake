@@ -16,14 +16,15 @@ target_compile_definitions(e2e_scenario PRIVATE ${E2E_DEFINITIONS})
 add_dependencies(e2e_scenario quorlin disc)
 
 # One test per scenario file, named e2e_<file>; a line "label NAME" gives it a CTest label
-# ("long" keeps it out of the sanitizer pass).
+# ("long" keeps it out of the sanitizer pass). Each plays the program for tens of seconds under
+# the sanitizers, so CTest starts them among the first (see QUORLIN_TEST_COSTS).
 file(GLOB E2E_SCENARIOS CONFIGURE_DEPENDS ${E2E_DIR}/scenarios/*.txt)
 foreach(scenario ${E2E_SCENARIOS})
   get_filename_component(name ${scenario} NAME_WE)
   add_test(NAME e2e_${name} COMMAND e2e_scenario ${scenario})
   file(STRINGS ${scenario} labels REGEX "^label ")
   list(TRANSFORM labels REPLACE "^label +" "")
-  set_tests_properties(e2e_${name} PROPERTIES ENVIRONMENT QUORLIN_HEADLESS=1 LABELS "e2e;${labels}")
+  set_tests_properties(e2e_${name} PROPERTIES ENVIRONMENT QUORLIN_HEADLESS=1 LABELS "e2e;${labels}" COST 40)
 endforeach()
 
 # The runner's own tests: save fields, the layout's texts, a broken golden or save field failing

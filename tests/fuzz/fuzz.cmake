@@ -28,6 +28,9 @@
 
 set(QUORLIN_FUZZ_SECONDS 3 CACHE STRING "Seconds each fuzz target runs in the test command")
 set(QUORLIN_FUZZ_DIR ${CMAKE_BINARY_DIR}/fuzzing)
+# Every fuzz target with its seeds: what the fuzz build preset builds, leaving out the game's
+# and the tools' programs, which no fuzz test runs.
+add_custom_target(fuzzers)
 
 function(quorlin_fuzz name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;SEEDS;SEED_LIBS;ARGS" ${ARGN})
@@ -63,6 +66,7 @@ function(quorlin_fuzz name)
   add_custom_command(OUTPUT ${stamp} ${commands} COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
     DEPENDS ${depends} COMMENT "Seeds of ${name}" VERBATIM)
   add_custom_target(${name}_seeds ALL DEPENDS ${stamp})
+  add_dependencies(fuzzers ${name} ${name}_seeds)
 
   add_test(NAME fuzz.${name}
     COMMAND ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/run_fuzzer.sh $<TARGET_FILE:${name}> ${QUORLIN_FUZZ_DIR} ${name}
