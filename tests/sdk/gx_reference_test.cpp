@@ -174,8 +174,7 @@ TEST(GxReference, RandomScenesGiveTheSameBytesEveryWay) {
 }
 
 // A shaded plane tilted away from the eye, as the backdrop's gradient is drawn: its rows are
-// cut into runs with perspective-correct colours at their ends. Opaque runs are written
-// straight to the frame; a run whose alpha falls below opaque, or starts below it, is blended.
+// cut into runs with perspective-correct colours at their ends, opaque or blended.
 TEST(GxReference, TiltedShadedPlanesGiveTheSameBytesEveryWay) {
     struct Case {
         const char* name;

@@ -11,7 +11,6 @@
 #include <cmath>
 
 #include "gx_private.h"
-#include "pixel_math.h"
 
 namespace sdkgx {
 namespace {
@@ -157,39 +156,13 @@ void emit(const DrawConfig& cfg, const PrimSetup& p, int y, int x0, int x1) {
     cfg.span(cfg, s);
 }
 
-// Whether the span function is the fast one that writes a colour row, unblended when opaque:
-// every channel written, no texture, no depth (the backdrop's gradient).
-bool opaqueColorOnly(const DrawConfig& cfg) {
-    return !g_referenceOnly && cfg.combiner == Combiner::PassColor && cfg.stageChannel[0] >= 0 &&
-           (cfg.writeMask | cfg.orMask) == 0xFFFFFFFFu && (cfg.blend == Blend::Replace || cfg.blend == Blend::Alpha) &&
-           !cfg.depthTest && !cfg.depthWrite;
-}
-
 void emitRun(const DrawConfig& cfg, const PrimSetup& p, int y, int x0, int x1) {
     if (x0 >= x1) return;
     if (!p.perspective) {
         emit(cfg, p, y, x0, x1);
         return;
     }
-    if (!opaqueColorOnly(cfg)) {
-        for (int x = x0; x < x1; x += kPerspectiveRun) emit(cfg, p, y, x, std::min(x + kPerspectiveRun, x1));
-        return;
-    }
-    // The span function would write each run's colour row as it stands: write it here, without
-    // the span set up for it. A run whose alpha falls below opaque goes the usual way.
-    const int ch = cfg.stageChannel[0];
-    u32* row = g_efb.color.pixels + (size_t)y * kEfbWidth;
-    for (int x = x0; x < x1; x += kPerspectiveRun) {
-        const int end = std::min(x + kPerspectiveRun, x1), n = end - 1 - x;
-        s32 c[4], c1[4], dc[4];
-        colorPair(p, kAttrColor + 4 * ch, PixelCentre(p, x, y), PixelCentre(p, end - 1, y), c, c1);
-        for (int k = 0; k < 4; ++k) dc[k] = n > 0 ? (c1[k] - c[k]) / n : 0;
-        constexpr s32 kOpaque = 255 << 16;
-        if (cfg.blend == Blend::Replace || (c[3] >= kOpaque && (s32)((u32)c[3] + (u32)n * (u32)dc[3]) >= kOpaque))
-            colorRow(c, dc, n + 1, row + x, cfg.orMask);
-        else
-            emit(cfg, p, y, x, end);
-    }
+    for (int x = x0; x < x1; x += kPerspectiveRun) emit(cfg, p, y, x, std::min(x + kPerspectiveRun, x1));
 }
 
 } // namespace
