@@ -115,6 +115,7 @@ void emit(const DrawConfig& cfg, const PrimSetup& p, int y, int x0, int x1) {
         if (!cfg.useColor[ch]) continue;
         s32 v0[4], v1[4];
         if (g_referenceOnly) {
+            // The plain set-up, one component at a time, for the tests to compare with.
             for (int k = 0; k < 4; ++k) {
                 v0[k] = fixedColor(attrAt(p, kAttrColor + 4 * ch + k, first));
                 v1[k] = fixedColor(attrAt(p, kAttrColor + 4 * ch + k, end));
