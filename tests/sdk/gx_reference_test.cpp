@@ -173,6 +173,62 @@ TEST(GxReference, RandomScenesGiveTheSameBytesEveryWay) {
     sdkhost::internal::gxSetVectorLevel(-1);
 }
 
+// A shaded plane tilted away from the eye, as the backdrop's gradient is drawn: its rows are
+// cut into runs with perspective-correct colours at their ends, opaque or blended.
+TEST(GxReference, TiltedShadedPlanesGiveTheSameBytesEveryWay) {
+    struct Case {
+        const char* name;
+        bool blend;
+        u32 nearColor, farColor;  // RGBA
+    };
+    const Case cases[] = {
+        {"opaque, blended", true, 0x2A3595FFu, 0xE4008CFFu},
+        {"opaque near, fading far, blended", true, 0x779100FFu, 0xC9B90030u},
+        {"fading near, opaque far, blended", true, 0x00AEEF00u, 0xF5EB08FFu},
+        {"fading, unblended", false, 0xFF000010u, 0x0000FFFFu},
+    };
+    auto draw = [](const Case& c) {
+        start(160, 120, GXColor{40, 80, 120, 255});
+        perspective(1, 100);
+        directFormat(false);
+        combiner(false);
+        noDepth();
+        if (c.blend) blendAlpha();
+        else GXSetBlendMode(GX_BM_NONE, GX_BL_ONE, GX_BL_ZERO, GX_LO_SET);
+        GXBegin(GX_QUADS, GX_VTXFMT0, 4);
+        vertex(-4.0f, -2.0f, -2.5f, c.nearColor);
+        vertex(4.0f, -2.0f, -2.0f, c.nearColor);
+        vertex(30.0f, 40.0f, -60.0f, c.farColor);
+        vertex(-30.0f, 40.0f, -55.0f, c.farColor);
+        GXEnd();
+    };
+    for (const Case& c : cases) {
+        sdkhost::internal::gxSetReferenceOnly(true);
+        draw(c);
+        const std::vector<u8> reference = efbBytes();
+        sdkhost::internal::gxSetReferenceOnly(false);
+        for (int level = 0; level <= 2; ++level) {
+            sdkhost::internal::gxSetVectorLevel(level);
+            draw(c);
+            const std::vector<u8> fast = efbBytes();
+            size_t firstDiff = 0;
+            while (firstDiff < fast.size() && fast[firstDiff] == reference[firstDiff]) ++firstDiff;
+            EXPECT_EQ(firstDiff, fast.size()) << c.name << ", vector level " << level << ": first difference at byte "
+                                              << firstDiff;
+        }
+        // The plane covers much of the frame: the comparison is not of two empty frames.
+        start(160, 120, GXColor{40, 80, 120, 255});
+        const std::vector<u8> blank = efbBytes();
+        const u32* drawnPx = (const u32*)reference.data();
+        const u32* blankPx = (const u32*)blank.data();
+        int drawn = 0;
+        for (size_t y = 0; y < 120; ++y)
+            for (size_t x = 0; x < 160; ++x) drawn += drawnPx[y * GX_MAX_EFB_WIDTH + x] != blankPx[y * GX_MAX_EFB_WIDTH + x];
+        EXPECT_GT(drawn, 160 * 120 / 4) << c.name;
+    }
+    sdkhost::internal::gxSetVectorLevel(-1);
+}
+
 // The display copy trades planes with the buffer and the clear rewrites only what was drawn:
 // every copy still shows exactly the frame drawn, and every cleared frame is clear.
 TEST(GxCopy, CopiesShowTheFrameAndClearsLeaveNothingBehind) {

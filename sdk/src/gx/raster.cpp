@@ -3,6 +3,9 @@
 // and steps per pixel. A span whose primitive has varying w is cut into pieces of at most
 // kPerspectiveRun pixels with perspective-correct values at their ends.
 #include <math.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -46,6 +49,43 @@ s32 fixedColor(double v) {
     return (s32)(v * 65536.0);
 }
 
+// fixedColor(attrAt(...)) of colour components a..a+3 at two pixel centres: the same operations
+// in the same order on the same doubles, two lanes at a time, so the same values. Each span of a
+// shaded primitive in perspective (the backdrop's gradient) sets up eight of them for 16 pixels.
+void colorPair(const PrimSetup& p, int a, const PixelCentre& first, const PixelCentre& end, s32* v0, s32* v1) {
+#if !defined(__SSE2__)
+    for (int k = 0; k < 4; ++k) {
+        v0[k] = fixedColor(attrAt(p, a + k, first));
+        v1[k] = fixedColor(attrAt(p, a + k, end));
+    }
+#else
+    const __m128d zero = _mm_setzero_pd();
+    const __m128d top = _mm_set1_pd(255.0 + 65535.0 / 65536.0);
+    const __m128d scale = _mm_set1_pd(65536.0);
+    const bool divide = p.perspective;
+    auto fixed = [&](__m128d v) {
+        // Not a number or infinite: 0 (v - v is 0 only for a finite v).
+        v = _mm_and_pd(_mm_cmpeq_pd(_mm_sub_pd(v, v), zero), v);
+        v = _mm_min_pd(_mm_max_pd(v, zero), top);
+        return _mm_cvttpd_epi32(_mm_mul_pd(v, scale));
+    };
+    for (int half = 0; half < 2; ++half, a += 2, v0 += 2, v1 += 2) {
+        const AttrPlane& q0 = p.attr[a];
+        const AttrPlane& q1 = p.attr[a + 1];
+        const __m128d pa = _mm_set_pd(q1.a, q0.a), pb = _mm_set_pd(q1.b, q0.b), pc = _mm_set_pd(q1.c, q0.c);
+        const __m128d by0 = _mm_mul_pd(pb, _mm_set1_pd(first.y)), by1 = _mm_mul_pd(pb, _mm_set1_pd(end.y));
+        __m128d f = _mm_add_pd(_mm_add_pd(_mm_mul_pd(pa, _mm_set1_pd(first.x)), by0), pc);
+        __m128d e = _mm_add_pd(_mm_add_pd(_mm_mul_pd(pa, _mm_set1_pd(end.x)), by1), pc);
+        if (divide) {
+            f = _mm_div_pd(f, _mm_set1_pd(first.w));
+            e = _mm_div_pd(e, _mm_set1_pd(end.w));
+        }
+        _mm_storel_epi64((__m128i*)v0, fixed(f));
+        _mm_storel_epi64((__m128i*)v1, fixed(e));
+    }
+#endif
+}
+
 // Texel coordinates 16.16: reduced by the image size when repeating (the span functions wrap
 // by mask), limited to +-16384 texels when clamping.
 s32 fixedTex(double v, int size, bool repeat) {
@@ -73,11 +113,20 @@ void emit(const DrawConfig& cfg, const PrimSetup& p, int y, int x0, int x1) {
     auto step = [n](s32 a, s32 b) { return n > 0 ? (s32)(((s64)b - a) / n) : 0; };
     for (int ch = 0; ch < 2; ++ch) {
         if (!cfg.useColor[ch]) continue;
+        s32 v0[4], v1[4];
+        if (g_referenceOnly) {
+            // The plain set-up, one component at a time, for the tests to compare with.
+            for (int k = 0; k < 4; ++k) {
+                v0[k] = fixedColor(attrAt(p, kAttrColor + 4 * ch + k, first));
+                v1[k] = fixedColor(attrAt(p, kAttrColor + 4 * ch + k, end));
+            }
+        } else {
+            colorPair(p, kAttrColor + 4 * ch, first, end, v0, v1);
+        }
         for (int k = 0; k < 4; ++k) {
-            int a = kAttrColor + 4 * ch + k;
-            s32 v0 = fixedColor(attrAt(p, a, first)), v1 = fixedColor(attrAt(p, a, end));
-            s.c[ch][k] = v0;
-            s.dc[ch][k] = step(v0, v1);
+            s.c[ch][k] = v0[k];
+            // Both ends lie in [0, 256 << 16), so the difference fits 32 bits.
+            s.dc[ch][k] = n > 0 ? (v1[k] - v0[k]) / n : 0;
         }
     }
     for (int i = 0; i < cfg.numSamplers; ++i) {
