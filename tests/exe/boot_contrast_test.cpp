@@ -36,24 +36,19 @@ void makeDisc(const std::string& dir, Fonts fonts) {
 
 TEST(BootContrast, EveryTextOfTheBootAndPlayStandsAtLeast45To1OnWhatIsUnderIt) {
     TempDir work;
+    const std::string played = readFile(QUORLIN_BOOT_SCRIPT) + readFile(QUORLIN_PLAY_SCRIPT);
     const std::string script = work / "boot_and_play.txt";
-    {
-        std::ofstream out(script);
-        for (const char* part : {QUORLIN_BOOT_SCRIPT, QUORLIN_PLAY_SCRIPT}) {
-            std::ifstream in(part);
-            ASSERT_TRUE(in.good()) << part;
-            out << in.rdbuf();
-        }
-    }
+    std::ofstream(script) << played;
     // While the home-button menu is up it veils the game: the game's black texts stay black under
     // the veil, on a ground darkened past reading, which the player is not meant to read. Its
-    // frames run from the press of HOME to the end of the wait after the B that closes it.
-    const std::string played = readFile(script);
-    const size_t home = played.find("press HOME\n"), closed = played.find("release B\nwait 60\n", home);
+    // frames run from the press of HOME to the end of the wait after the B that closes it, and a
+    // few more while the veil fades.
+    const std::string kClose = "release B\nwait 60\n";
+    const size_t home = played.find("press HOME\n"), closed = played.find(kClose, home);
     ASSERT_NE(std::string::npos, closed) << "the play no longer opens and closes the home-button menu";
     std::string why;
     const long veilFrom = scriptFrames(played.substr(0, home), &why);
-    const long veilTo = scriptFrames(played.substr(0, closed + 18), &why) + 4;
+    const long veilTo = scriptFrames(played.substr(0, closed + kClose.size()), &why) + 4;
     ASSERT_GT(veilFrom, 0) << why;
 
     const Fonts variants[3] = {Fonts::Bare, Fonts::Faint, Fonts::Ground};

@@ -73,14 +73,7 @@ TEST(Boot, FromPowerOnToAPuzzleOnTheSampleDisc) {
 TEST(Boot, ThenPausesGetsHelpAndAHintOpensHomeGivesUpAndSavesAWordsearch) {
     TempNand nand;
     const std::string script = nand.root() + "/boot_and_play.txt";
-    {
-        std::ofstream out(script);
-        for (const char* part : {QUORLIN_BOOT_SCRIPT, QUORLIN_PLAY_SCRIPT}) {
-            std::ifstream in(part);
-            ASSERT_TRUE(in.good()) << part;
-            out << in.rdbuf();
-        }
-    }
+    std::ofstream(script) << readFile(QUORLIN_BOOT_SCRIPT) + readFile(QUORLIN_PLAY_SCRIPT);
     std::string err;
     const int status = runQuorlin(std::string("--headless --disc " QUORLIN_SAMPLE_DISC " --nand ") + nand.root() +
                                       " --input " + script + " --frames 2000",

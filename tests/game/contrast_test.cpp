@@ -1,17 +1,13 @@
 // Texts against what lies under them, on the sample disc's own art: the list menus (main menu,
 // pause menu, hint screen, help pages; with white, yellow and, over the Sudoku backdrop, black
-// texts) drawn through the screen driver over the animated backdrop in each of its nine looks,
-// and the menus of the five modes (the mode kit, with the disc's art) over their backdrops.
+// texts) drawn through the screen driver over the animated backdrop's looks they are shown over
+// in play, and the menus of the five modes (the mode kit, with the disc's art) over theirs.
 // Each screen is drawn from the same seed with the disc's fonts bare, faint and as grounds
 // (text_contrast.h tells how the three pictures are measured).
-#include <math.h>
 #include <stdint.h>
 
-#include <algorithm>
-#include <filesystem>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -35,10 +31,6 @@
 #include "qlprofile.h"
 #include "qlgametypes.h"
 #include "qtools/file_bytes.h"
-#include "qtools/font_builder.h"
-#include "qtools/sprite_bank.h"
-#include "qtools/sprite_builder.h"
-#include "qtools/sprite_description.h"
 #include "screen_driver.h"
 #include "text_contrast.h"
 
@@ -79,9 +71,9 @@ std::string lowContrast(const golden::Image& text, const golden::Image& ground, 
 
 enum class Screen { MainMenu, PauseMenu, SudokuHint, WordHint, SudokuHelpPage, HelpPage };
 
-// The screen drawn over each of the backdrop's looks, with the disc's fonts or faint ones; the
-// backdrop from the same seed and not ticked between looks, so that both runs draw it alike.
-std::vector<golden::Image> drawLooks(Screen which, Fonts fonts) {
+// The screen drawn over the backdrop's first `looks` looks, with the fonts given; the backdrop
+// from the same seed and not ticked between looks, so that every run draws it alike.
+std::vector<golden::Image> drawLooks(Screen which, Fonts fonts, int looks) {
     // The screens outlive the driver.
     QLBackgroundUI backdrop;
     StandInScreen help, profiles, game;
@@ -134,14 +126,14 @@ std::vector<golden::Image> drawLooks(Screen which, Fonts fonts) {
         // Puzzles, Sudoku, its second topic: a page of help text on the panel, with its arrows.
         driver.play(menuClick("160 160") + menuClick("160 310") + "wait 1\npoint 160 235\nwait 2\n");
     }
-    std::vector<golden::Image> looks;
-    for (int look = 0; look < QLBackgroundWidget::kNumModes; ++look) {
+    std::vector<golden::Image> drawn;
+    for (int look = 0; look < looks; ++look) {
         backdrop.GetBackground()->SetMode(look);
         driver.redraw();
-        looks.push_back(driver.capture());
+        drawn.push_back(driver.capture());
     }
     WiiSudokuHelpHack(false);
-    return looks;
+    return drawn;
 }
 
 struct Case {
@@ -168,14 +160,14 @@ TEST(Contrast, EveryTextOfTheListMenusStandsAtLeast45To1OnWhatIsUnderIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<golden::Image> text = drawLooks(c.screen, Fonts::Bare), ground = drawLooks(c.screen, Fonts::Faint),
-                                         under = drawLooks(c.screen, Fonts::Ground);
-        ASSERT_EQ(text.size(), ground.size());
-        ASSERT_EQ(text.size(), under.size());
+        const int looks = c.overPuzzles ? QLBackgroundWidget::kNumModes : 1;
+        const std::vector<golden::Image> text = drawLooks(c.screen, Fonts::Bare, looks),
+                                         ground = drawLooks(c.screen, Fonts::Faint, looks),
+                                         under = drawLooks(c.screen, Fonts::Ground, looks);
         std::string report;
-        for (size_t look = 0; look < (c.overPuzzles ? text.size() : 1); ++look) {
+        for (int look = 0; look < looks; ++look) {
             int measured = 0;
-            report += lowContrast(text[look], ground[look], under[look], (int)look, {kHelpLabel}, measured);
+            report += lowContrast(text[look], ground[look], under[look], look, {kHelpLabel}, measured);
             EXPECT_GT(measured, 200) << "look " << look << ": hardly any text measured";
         }
         EXPECT_EQ("", report);
