@@ -14,3 +14,5 @@ set_tests_properties(soak.Frames5000 soak.OneSeedOneEnd PROPERTIES ENVIRONMENT Q
 # Started among the first (see QUORLIN_TEST_COSTS): about a minute each under the sanitizers.
 set_tests_properties(soak.Frames5000 PROPERTIES COST 65)
 set_tests_properties(soak.OneSeedOneEnd PROPERTIES COST 45)
+# --census names the type of a live block from its vtable pointer, through the dynamic symbols.
+set_target_properties(soak PROPERTIES ENABLE_EXPORTS ON)

@@ -1,5 +1,5 @@
 // soak: the whole game on the sample disc, headless, under random input for a number of frames.
-//   soak --frames N --seed S [--equal-blocks] [--cost] [--verbose]
+//   soak --frames N --seed S [--equal-blocks] [--census] [--cost] [--verbose]
 // It runs the program's own start-up, main loop and exit (MainStartUp, MainLoopPass, MainExit,
 // as quorlin does) on a storage folder made fresh under the temporary directory, and writes the
 // remote's input a few frames at a time, as an input script, from what it sees on screen: so its
@@ -19,7 +19,11 @@
 // and the program's own checks (a fatal assertion aborts it) and, in a sanitizer build, ASan,
 // UBSan and LeakSanitizer at exit fail it too. The last line it prints is the hash of the last
 // frame shown: two runs with one seed end on the same one. --cost adds a table of each screen's
-// cost (see Pass); --verbose echoes the game's log.
+// cost (see Pass); --census a census of the blocks live at the end (see ShowCensus); --verbose
+// echoes the game's log.
+#include <cxxabi.h>
+#include <dlfcn.h>
+#include <link.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -111,6 +115,90 @@ void ShowDifference(const u32* now, int numNow, const u32* before, int numBefore
     std::set_difference(before, before + numBefore, now, now + numNow, std::back_inserter(fewer));
     for (u32 size : more) fprintf(stderr, "soak: a block of %u bytes more\n", size);
     for (u32 size : fewer) fprintf(stderr, "soak: a block of %u bytes fewer\n", size);
+}
+
+// --census: where the blocks live at the end were made. A leak, or a list that grows without
+// bound, keeps blocks from every round it ran in; a cache that replaces what it holds keeps
+// only the latest. So the census counts the live blocks by the round that made them, and names
+// those made early in the run after the warm-up, which a bounded program lets go of sooner or
+// later: by type where the block starts with a vtable, else by size.
+constexpr int kMaxRounds = 1 << 16;
+u32 g_roundEnd[kMaxRounds];  // the allocator's next ordinal at each main-menu visit; 0: the boot's
+int g_numRounds = 0;         // visits recorded
+
+// The round that made the block of that ordinal: 0 for start-up and the boot, n for round n.
+int RoundOf(u32 ordinal) {
+    return (int)(std::upper_bound(g_roundEnd, g_roundEnd + g_numRounds, ordinal) - g_roundEnd);
+}
+
+// The dynamic type of the object that starts the block, or its size. A word counts as a vtable
+// pointer only when it lies inside a vtable symbol (the soak exports its symbols for this).
+std::string KindOf(const void* firstWord, u32 size) {
+    Dl_info info;
+    const ElfW(Sym)* symbol = nullptr;
+    if (size >= sizeof(void*) && dladdr1(firstWord, &info, (void**)&symbol, RTLD_DL_SYMENT) && info.dli_sname &&
+        symbol && strncmp(info.dli_sname, "_ZTV", 4) == 0 &&
+        (const char*)firstWord < (const char*)info.dli_saddr + symbol->st_size) {
+        int status = 0;
+        char* type = abi::__cxa_demangle(info.dli_sname + 4, nullptr, nullptr, &status);
+        std::string name = status == 0 && type ? type : info.dli_sname;
+        free(type);
+        return name + " (" + std::to_string(size) + " bytes)";
+    }
+    return std::to_string(size) + " bytes";
+}
+
+void ShowCensus(int warmUp) {
+    struct Block {
+        const void* firstWord;
+        u32 size, ordinal;
+    };
+    // Taken whole before anything is printed: the report allocates, and must not see itself.
+    static Block blocks[kMaxBlocks];
+    int total = 0;
+    for (const lMemBlockHeader* block = s_memHead; block && total < kMaxBlocks; block = block->next) {
+        const void* firstWord = nullptr;
+        if (block->size >= sizeof firstWord) memcpy(&firstWord, block + 1, sizeof firstWord);
+        blocks[total++] = {firstWord, block->size, block->ordinal};
+    }
+    const int lastRound = g_numRounds - 1;
+    std::map<int, int> byRound;
+    for (int i = 0; i < total; ++i) ++byRound[RoundOf(blocks[i].ordinal)];
+    fprintf(stderr, "soak: census: %d blocks live at the end, by the round that made them:", total);
+    for (auto [round, count] : byRound) {
+        if (round == 0) fprintf(stderr, " start-up %d", count);
+        else fprintf(stderr, ", %d: %d", round, count);
+    }
+    fprintf(stderr, "\n");
+    // Rounds after the warm-up and up to half way: every mode has been played again since.
+    const int first = warmUp + 1, last = lastRound / 2;
+    if (last < first) {
+        fprintf(stderr, "soak: census: too few rounds to look back past round %d\n", warmUp);
+        return;
+    }
+    struct Kept {
+        int count = 0;
+        std::vector<int> rounds;
+    };
+    std::map<std::string, Kept> kept;
+    int numKept = 0;
+    for (int i = 0; i < total; ++i) {
+        const int round = RoundOf(blocks[i].ordinal);
+        if (round < first || round > last) continue;
+        Kept& k = kept[KindOf(blocks[i].firstWord, blocks[i].size)];
+        ++k.count;
+        if (k.rounds.empty() || k.rounds.back() != round) k.rounds.push_back(round);
+        ++numKept;
+    }
+    fprintf(stderr, "soak: census: %d blocks made in rounds %d-%d are still live\n", numKept, first, last);
+    for (auto& [kind, k] : kept) {
+        std::sort(k.rounds.begin(), k.rounds.end());
+        k.rounds.erase(std::unique(k.rounds.begin(), k.rounds.end()), k.rounds.end());
+        std::string rounds;
+        for (int round : k.rounds) rounds += (rounds.empty() ? "" : ", ") + std::to_string(round);
+        fprintf(stderr, "soak: census:   %d x %s, from round%s %s\n", k.count, kind.c_str(),
+                k.rounds.size() > 1 ? "s" : "", rounds.c_str());
+    }
 }
 
 [[noreturn]] void Fail(const std::string& why) {
@@ -405,7 +493,7 @@ void CheckSave(const TempNand& nand) {
 }
 
 void Usage() {
-    fprintf(stderr, "usage: soak --frames N --seed S [--equal-blocks] [--cost] [--verbose]\n");
+    fprintf(stderr, "usage: soak --frames N --seed S [--equal-blocks] [--census] [--cost] [--verbose]\n");
     exit(2);
 }
 
@@ -416,12 +504,15 @@ int main(int argc, char** argv) {
     unsigned long seed = 0;
     bool seeded = false;
     bool strictBlocks = false;
+    bool census = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--verbose") {
             g_verbose = true;
         } else if (arg == "--cost") {
             g_costs = new std::map<std::string, Cost>;
+        } else if (arg == "--census") {
+            census = true;
         } else if (arg == "--equal-blocks") {
             strictBlocks = true;
         } else if ((arg == "--frames" || arg == "--seed") && i + 1 < argc) {
@@ -455,6 +546,7 @@ int main(int argc, char** argv) {
              ScriptUntil("fastandfun_solve.txt", "# The main menu: Fast and Fun"),
          true);
     soak.GoHome();
+    g_roundEnd[g_numRounds++] = s_ordinal;
 
     // Each round's random part: about a tenth of the run, at least 200 frames.
     const long randomFrames = std::max(200L, std::min(3000L, frames / 10));
@@ -470,8 +562,9 @@ int main(int argc, char** argv) {
         ++round;
         static u32 sizes[kMaxBlocks], before[kMaxBlocks];
         const int live = LiveBlockSizes(sizes);
-        fprintf(stderr, "soak: round %d, %s, frames %ld-%ld: %d blocks live at the main menu\n", round,
-                kModes[mode], start, sdkhost::presentedFrames(), live);
+        if (g_numRounds < kMaxRounds) g_roundEnd[g_numRounds++] = s_ordinal;
+        fprintf(stderr, "soak: round %d, %s, frames %ld-%ld: %d blocks (%d bytes) live at the main menu\n", round,
+                kModes[mode], start, sdkhost::presentedFrames(), live, memStats.actualSize);
         if (round == 2) {
             liveBlocks = live;
             memcpy(before, sizes, sizeof before);
@@ -482,6 +575,8 @@ int main(int argc, char** argv) {
                  " after round 2");
         }
     }
+    // Ten rounds of warm-up: every mode entered twice, the front end's screens made.
+    if (census) ShowCensus(10);
     const unsigned long long hash = NextFrameHash();
     const long shown = sdkhost::presentedFrames();
     MainExit(g_state);
