@@ -6,6 +6,7 @@
 // axes and a guide for each of its columns.
 #include <stdint.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -44,7 +45,10 @@ struct Box {
             *this = {x, y, x + 1, y + 1};
             return;
         }
-        left = std::min(left, x), top = std::min(top, y), right = std::max(right, x + 1), bottom = std::max(bottom, y + 1);
+        left = std::min(left, x);
+        top = std::min(top, y);
+        right = std::max(right, x + 1);
+        bottom = std::max(bottom, y + 1);
     }
 };
 
@@ -119,9 +123,9 @@ std::vector<Box> letterKeys(const std::vector<std::string>& layouts) {
         std::string kind, enabled, visible, ids, text;
         int x = 0, y = 0, w = 0, h = 0;
         if (!(words >> kind >> x >> y >> w >> h >> enabled >> visible >> ids) || kind != "key") continue;
-        std::getline(words, text);  // the key's text, quoted
-        if (text == " \"" + std::string(1, text.size() == 4 ? text[2] : ' ') + "\"" && text[2] >= 'A' && text[2] <= 'Z')
-            keys.push_back({x, y, x + w, y + h});
+        std::getline(words, text);  // the key's text, quoted: ' "Q"'
+        const bool letter = text.size() == 4 && text[1] == '"' && text[3] == '"' && text[2] >= 'A' && text[2] <= 'Z';
+        if (letter) keys.push_back({x, y, x + w, y + h});
     }
     return keys;
 }
@@ -305,7 +309,7 @@ TEST(ScreenArt, TheHistoryGraphShowsItsAxesAndAGuideForEachColumn) {
     EXPECT_TRUE(bottom) << "an axis along the foot";
 
     // Each column: a mark on the foot's axis standing out below it, where between the columns
-    // there is none, and a lane of its own, lighter and darker in turn, beside the game's line.
+    // there is none, and a lane of its own beside the game's line, standing out from the next.
     double lastLane = 0.0;
     for (int i = 0; i < columns; ++i) {
         SCOPED_TRACE("column " + std::to_string(i + 1));
@@ -316,7 +320,10 @@ TEST(ScreenArt, TheHistoryGraphShowsItsAxesAndAGuideForEachColumn) {
         int count = 0;
         for (int y = top + 20; y < foot - 20; ++y)
             for (int dx : {-16, -12, 12, 16})
-                if (x + dx > 8 && x + dx < graph.width - 8) lane += lightness(graph, x + dx, y), ++count;
+                if (x + dx > 8 && x + dx < graph.width - 8) {
+                    lane += lightness(graph, x + dx, y);
+                    ++count;
+                }
         lane /= count;
         if (i > 0) {
             EXPECT_GE(std::abs(lane - lastLane), 0.03) << "the lane stands out from its neighbour's";
