@@ -136,7 +136,7 @@ TEST(Anagram, LaysTheLettersOnACircleInAnOrderDrawnFromTheGameGenerator) {
         EXPECT_EQ("TOADS"[i], a.m_keys(i).letter);
         EXPECT_EQ((float)(int)(320.0f + 80.0f * cosf(1.256f * (float)slot)), a.m_keys(i).x) << i;
         EXPECT_EQ((float)(int)(240.0f + 80.0f * sinf(1.256f * (float)slot)), a.m_keys(i).y) << i;
-        EXPECT_EQ(36.0f, a.m_keys(i).w);
+        EXPECT_EQ(30.0f, a.m_keys(i).w) << "the key sprite's width";
     }
     // The same generator state gives the same layout.
     seedGameRandom(1234);
@@ -169,9 +169,10 @@ TEST(Anagram, RemovingAKeyFromTheCircleOrTheRowClosesTheGap) {
     EXPECT_EQ(1, a.m_keys(4).order);
     EXPECT_EQ(2, a.m_cursorPos);
 
-    // The row's cells are hit from y 60 for the key's width; the row is drawn from 66.
-    const float rowLeft = (640.0f - 5 * 36.0f) * 0.5f;
-    EXPECT_FALSE(a.MouseHit(rowLeft + 36 + 5, 97.0f, false)) << "below the hit band";
+    // The row's cells (the key sprite's 30 pixels) are hit from y 60 for the key's width; the row
+    // is drawn from 66.
+    const float rowLeft = (640.0f - 5 * 30.0f) * 0.5f;
+    EXPECT_FALSE(a.MouseHit(rowLeft + 30 + 5, 91.0f, false)) << "below the hit band";
     EXPECT_TRUE(a.MouseHit(rowLeft + 5, 60.0f, false)) << "cell 0 holds key 0";
     EXPECT_EQ(-1, a.m_keys(0).order);
     EXPECT_EQ(0, a.m_keys(4).order);

@@ -278,6 +278,32 @@ TEST_F(HelpTest, LeavingOverThePuzzleScreenResumesIt) {
     }
 }
 
+// The lists of puzzles and of modes stand beside the help panel as the root and every page do:
+// each row, highlighted, shows the topic rows' help on it, where the right half was left empty.
+TEST_F(HelpTest, ThePuzzleAndModeListsShowTheTopicHelpOnThePanel) {
+    struct List {
+        int y, first;
+        std::vector<int> rows;  // the rows' y, top to bottom
+    };
+    const List lists[] = {{160, 54, {160, 210, 260, 310}}, {210, 59, {135, 185, 235, 285, 335}}};
+    Open();
+    for (const List& list : lists) {
+        SCOPED_TRACE("the list at row y " + std::to_string(list.y));
+        ASSERT_TRUE(m_driver.play(Click(160, list.y) + "wait 1\n"));
+        for (size_t i = 0; i < list.rows.size(); ++i) {
+            ASSERT_TRUE(m_driver.play(Point(160, list.rows[i])));
+            EXPECT_EQ(list.first + (int)i, Current()->m_childList(Current()->m_currentChild)->m_menuIdx);
+            const golden::Image frame = m_driver.capture();
+            // The panel's corner, clear of the text centred on it (the screen is black there
+            // without it).
+            const uint8_t* corner = &frame.rgba[((size_t)160 * (size_t)frame.width + 340) * 4];
+            EXPECT_NE(0, corner[0] + corner[1] + corner[2]) << "row " << i << ": the panel";
+        }
+        ASSERT_TRUE(m_driver.play(kBack));
+    }
+    EXPECT_EQ(Node(52), Current());
+}
+
 // A scripted walk to a page of Sudoku's help and back to the root, with the signals the widget
 // raised on the way, and the page as drawn: its panel, its page arrows and its counter.
 TEST_F(HelpTest, AWalkToASudokuPageAndBack) {

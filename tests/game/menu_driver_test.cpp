@@ -88,7 +88,7 @@ TEST(ScreenDriver, FixtureBanksFollowTheSpriteList) {
     FixtureDisc disc;
     uifixture::addListed(disc, {"ptr", "fe_keyboard_key_01", "wii_fe_volume_block", "font14b"});
     lSharedPtr<lSpriteBank> fe(new lSpriteBank(FixtureDisc::bankPath("fe").c_str()));
-    for (auto [name, w, h] : {std::tuple{"wii_fe_keyboard_key_01", 36, 36}, {"wii_fe_volume_block", 24, 24}}) {
+    for (auto [name, w, h] : {std::tuple{"wii_fe_keyboard_key_01", 30, 30}, {"wii_fe_volume_block", 24, 24}}) {
         lSharedPtr<lSprite> s(lSprite::Create(fe, name));
         ASSERT_TRUE(s.Get()) << name;
         EXPECT_EQ(w, (int)s->GetWidth()) << name;

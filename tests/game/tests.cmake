@@ -78,6 +78,15 @@ quorlin_screen_test(game_fastandfun_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/fasta
 target_include_directories(game_fastandfun_test PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 quorlin_screen_test(game_headtohead_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/headtohead_test.cpp)
 target_include_directories(game_headtohead_test PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+# The screens' fixed places against the sample disc's own art (its front-end bank, read whole
+# into the game's arena, needs more than 24 MiB there).
+quorlin_test(game_screen_art_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/screen_art_test.cpp
+  LIBS quorlin_game quorlin_tools PNG::PNG ENV QUORLIN_MEM1_MIB=64)
+target_include_directories(game_screen_art_test PRIVATE ${PROJECT_SOURCE_DIR}/sdk/host ${PROJECT_SOURCE_DIR}/tests/engine/render
+  ${CMAKE_CURRENT_LIST_DIR})
+target_compile_definitions(game_screen_art_test PRIVATE QUORLIN_GOLDEN_DIR="${PROJECT_SOURCE_DIR}/tests/golden"
+  QUORLIN_DISC_SOURCES="${PROJECT_SOURCE_DIR}/disc" QUORLIN_SAMPLE_DISC="${PROJECT_BINARY_DIR}/disc")
+add_dependencies(game_screen_art_test disc)
 # Texts against what lies under them on the sample disc's own art, over every backdrop look; the
 # disc's front-end bank, read whole into the game's arena, needs more than 24 MiB there.
 quorlin_test(game_contrast_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/contrast_test.cpp

@@ -23,6 +23,8 @@ constexpr int kModeList = 58, kFirstMode = 59, kLastMode = 63;
 constexpr int kPuzzlePages = 64;  // its pages 65 rules, 66 how to play, 67 hints
 constexpr int kModePages = 68;    // its pages 69 description, 70 how to play, 71 scoring
 constexpr int kProfilePages = 72, kHintPages = 73;
+// "Choose a topic to find out more": the help of the rows that lead to a topic.
+constexpr int kChooseTopicText = 136;
 
 void Fill(lArray<int>& list, std::initializer_list<int> ids) {
     for (int id : ids) list.Push(id);
@@ -56,6 +58,12 @@ void QLHelpUI::Init() {
     m_menuWidget->SignalHighlight.Connect(this, &QLHelpUI::OnHighlight);
     m_menuWidget->SignalBack.Connect(this, &QLHelpUI::OnBack);
     m_menuWidget->SignalStateChange.Connect(this, &QLHelpUI::OnStateChange);
+
+    // The lists of puzzles and of modes are topics too: their rows carry the topic rows' help, so
+    // that they show it on the panel beside them as every other page of the screen does, rather
+    // than leave the right half of the screen empty.
+    for (int i = kFirstPuzzle; i <= kLastMode; ++i)
+        if (i != kModeList) m_nodes->GetNode(i)->m_helpId = kChooseTopicText;
 
     Fill(m_hintHelp, {284, 285, 286});
     SetPages(m_nodes->GetNode(kHintPages), m_hintHelp);

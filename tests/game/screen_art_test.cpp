@@ -1,0 +1,335 @@
+// Screens whose places the game fixes and whose look the disc's art decides: where the screens put
+// things comes from the screens themselves (their layout records, sprites and keys), what a player
+// sees there from the sample disc's own pictures (drawn alone on black) or fonts. The two name
+// keyboards stand centred, the anagram's frame keeps inside the screen round its circle of
+// letters, the Sudoku's pencil marks stay apart in both grids, and the history graph shows its
+// axes and a guide for each of its columns.
+#include <stdint.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "game_random.h"
+#include "menu_screens.h"
+#include "mode_kit.h"
+#include "qlanagram.h"
+#include "qlmodeui.h"
+#include "qlprofile.h"
+#include "qlprofileui.h"
+#include "qlquickblast.h"
+#include "qlquickblastmenu.h"
+#include "qlspritehelp.h"
+#include "sample_disc.h"
+#include "screen_driver.h"
+#include "sudoku_fixture.h"
+#include "ui_fixture.h"
+
+using namespace Tarko_lib;
+
+namespace {
+
+// A box of pixels, right and bottom exclusive.
+struct Box {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool empty() const { return right <= left || bottom <= top; }
+    double centreX() const { return (left + right) / 2.0; }
+    double centreY() const { return (top + bottom) / 2.0; }
+    Box shifted(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
+    void add(int x, int y) {
+        if (empty()) {
+            *this = {x, y, x + 1, y + 1};
+            return;
+        }
+        left = std::min(left, x);
+        top = std::min(top, y);
+        right = std::max(right, x + 1);
+        bottom = std::max(bottom, y + 1);
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const Box& b) {
+    return out << "x " << b.left << "-" << b.right << ", y " << b.top << "-" << b.bottom;
+}
+
+uint32_t rgb(const golden::Image& image, int x, int y) {
+    const uint8_t* p = &image.rgba[((size_t)y * (size_t)image.width + (size_t)x) * 4];
+    return (uint32_t)p[0] << 16 | (uint32_t)p[1] << 8 | p[2];
+}
+double lightness(const golden::Image& image, int x, int y) {
+    const uint32_t c = rgb(image, x, y);
+    return (double)((c >> 16) + ((c >> 8) & 0xFF) + (c & 0xFF)) / (3.0 * 255.0);
+}
+
+// The box of the pixels within `area` where `picture` differs from `ground`.
+Box differences(const golden::Image& picture, const golden::Image& ground, const Box& area) {
+    Box ink;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            if (rgb(picture, x, y) != rgb(ground, x, y)) ink.add(x, y);
+    return ink;
+}
+
+// ---- A picture of the disc alone --------------------------------------------------------------
+
+class ArtScreen : public StandInScreen, public lHasSlots<> {
+public:
+    ArtScreen() { widget.RenderSignal.Connect(this, &ArtScreen::Draw); }
+    lUIWidget* GetScreen() override { return &widget; }
+    void Draw() {
+        qlsprite::Place(sprite, 0.0f, 0.0f);
+        qlsprite::Draw(sprite);
+    }
+    SimplyPuzzleUIWidget widget;
+    lSharedPtr<lSprite> sprite;
+};
+
+// The sample disc's sprite drawn alone at the top-left of a black screen.
+golden::Image drawnAlone(const char* bank, const char* name) {
+    ArtScreen screen;  // outlives the driver
+    ScreenDriver driver;
+    driver.disc.addTexts();
+    sampledisc::addBanks(driver.disc, {"fe", "puzzles"});
+    driver.start();
+    screen.sprite = qlsprite::PixelSprite(bank, name);
+    EXPECT_NE(nullptr, screen.sprite.Get()) << name;
+    driver.push("game", "art", &screen);
+    driver.run(1);
+    return driver.capture();
+}
+
+// Where that sprite puts ink in its own box: what it draws on black (its shadows, black on black,
+// do not count).
+Box inkOf(const char* bank, const char* name) {
+    const golden::Image picture = drawnAlone(bank, name);
+    golden::Image black = picture;
+    std::fill(black.rgba.begin(), black.rgba.end(), 0);
+    return differences(picture, black, {0, 0, picture.width, picture.height});
+}
+
+// ---- Keyboards --------------------------------------------------------------------------------
+
+// The letter keys' boxes that the latest frame's layout record lists.
+std::vector<Box> letterKeys(const std::vector<std::string>& layouts) {
+    std::vector<Box> keys;
+    if (layouts.empty()) return keys;
+    std::istringstream lines(layouts.back());
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string kind, enabled, visible, ids, text;
+        int x = 0, y = 0, w = 0, h = 0;
+        if (!(words >> kind >> x >> y >> w >> h >> enabled >> visible >> ids) || kind != "key") continue;
+        std::getline(words, text);  // the key's text, quoted: ' "Q"'
+        const bool letter = text.size() == 4 && text[1] == '"' && text[3] == '"' && text[2] >= 'A' && text[2] <= 'Z';
+        if (letter) keys.push_back({x, y, x + w, y + h});
+    }
+    return keys;
+}
+
+// The span the keys' ink covers across the screen, given the letter key's ink in its box.
+Box keySpan(const std::vector<Box>& keys, const Box& keyInk) {
+    Box span;
+    for (const Box& key : keys) {
+        const Box ink = keyInk.shifted(key.left, key.top);
+        span.add(ink.left, ink.top);
+        span.add(ink.right - 1, ink.bottom - 1);
+    }
+    return span;
+}
+
+const std::vector<std::string> kKeyboardArt = {"fe_keyboard_key_01", "fe_keyboard_key_02", "fe_keyboard_key_03",
+                                               "wii_keyboard"};
+
+// The profile screen's name entry, as a new slot opens it.
+std::vector<Box> profileKeyboard() {
+    QLProfileUI screen;
+    StandInScreen mainMenu, help;
+    ScreenDriver driver;
+    driver.disc.addTexts();
+    uifixture::addUi(driver.disc, kKeyboardArt);
+    driver.start();
+    driver.add("main_menu", &mainMenu);
+    driver.add("help_menu", &help);
+    driver.push("main", "profile_menu", &screen);
+    QLProfileMenu* menu = screen.GetMenu();
+    for (int press = 0; press < 2 && menu->GetActiveScreen() != menu->m_editNameScreen; ++press) {
+        menu->ButtonPressed(menu->GetActiveScreen(), menu->m_profileButton1);
+        driver.run(1);
+    }
+    EXPECT_EQ(menu->m_editNameScreen, menu->GetActiveScreen());
+    driver.recordLayouts();
+    driver.play("point 630 5\nwait 2\n");
+    return letterKeys(driver.layouts());
+}
+
+// Quick Blast's player name entry, opened from its set-up.
+std::vector<Box> quickBlastKeyboard() {
+    std::vector<std::string> art = kKeyboardArt;
+    art.push_back("wii_fe_box_256_wide");
+    modekit::ModeKit kit({}, modekit::ModeKit::kPlayerName, art);
+    QLQuickBlast* mode = kit.add<QLQuickBlast>();
+    kit.enter();
+    QLQuickBlastMenu* menu = mode->GetMenu();
+    menu->ButtonPressed(menu->m_configScreen, menu->m_editNameButton);
+    kit.driver.run(1);
+    EXPECT_EQ(menu->m_editNameScreen, menu->GetActiveScreen());
+    kit.driver.recordLayouts();
+    kit.driver.play("point 630 5\nwait 2\n");
+    return letterKeys(kit.driver.layouts());
+}
+
+// The keyboards' places are fixed (origin and gaps differ between the two screens); the keys'
+// art decides whether the rows stand under the centred name box and Done button.
+TEST(ScreenArt, BothNameKeyboardsStandCentredOnTheScreen) {
+    const Box keyInk = inkOf("fe", "fe_keyboard_key_01");
+    ASSERT_FALSE(keyInk.empty());
+    const std::pair<const char*, std::vector<Box> (*)()> keyboards[] = {
+        {"profile screen", profileKeyboard},
+        {"Quick Blast's name entry", quickBlastKeyboard},
+    };
+    for (const auto& [name, keys] : keyboards) {
+        SCOPED_TRACE(name);
+        const std::vector<Box> boxes = keys();
+        ASSERT_EQ(26u, boxes.size()) << "the English letters";
+        const Box span = keySpan(boxes, keyInk);
+        EXPECT_LE(std::abs(span.centreX() - 320.0), 2.0) << "the keys drawn at " << span;
+    }
+}
+
+// ---- The anagram ------------------------------------------------------------------------------
+
+// The frame round the anagram's circle of letters stands against the right edge (its box's
+// place is the game's): what it draws keeps clear of the screen's edges, round the keys.
+TEST(ScreenArt, TheAnagramsFrameStandsInsideTheScreenRoundItsLetters) {
+    const Box frameInk = inkOf("puzzles", "SO_BG_letter"), keyInk = inkOf("fe", "fe_keyboard_key_01");
+    ASSERT_FALSE(frameInk.empty());
+    ScreenDriver driver;
+    driver.disc.addTexts();
+    uifixture::addUi(driver.disc, modekit::ModeKit::anagramSprites());
+    driver.start();
+    QLProfileManager::SetActiveProfile(0);
+    seedGameRandom(7);
+    QLAnagram anagram;
+    anagram.SetString("PUZZLERS");  // eight letters: the circle's four extremes are taken
+    const Box frame = frameInk.shifted((int)qlsprite::X(anagram.m_bgLetters), (int)qlsprite::Y(anagram.m_bgLetters));
+    std::vector<Box> keys;
+    for (int i = 0; i < anagram.m_keys.Size(); ++i) {
+        const QLKey& k = anagram.m_keys(i);
+        keys.push_back({(int)k.x, (int)k.y, (int)(k.x + k.w), (int)(k.y + k.h)});
+    }
+    const Box circle = keySpan(keys, keyInk);
+    EXPECT_GE(frame.left, 16) << "the frame drawn at " << frame;
+    EXPECT_LE(frame.right, 640 - 16) << "the frame drawn at " << frame;
+    EXPECT_LE(std::abs(frame.centreX() - circle.centreX()), 2.0) << "frame " << frame << ", keys " << circle;
+    EXPECT_LE(std::abs(frame.centreY() - circle.centreY()), 2.0) << "frame " << frame << ", keys " << circle;
+    EXPECT_LE(frame.left + 12, circle.left) << "the frame clear of the keys";
+    EXPECT_GE(frame.right - 12, circle.right) << "the frame clear of the keys";
+}
+
+// ---- Pencil marks -----------------------------------------------------------------------------
+
+// Each mark of a blank cell drawn alone in the grid (the disc's pencil-mark font, the grid's own
+// places for it): every mark inside its cell, a different picture for each number, and at least
+// one clean pixel between neighbouring marks across and down, their shadows included.
+TEST(ScreenArt, PencilMarksStandApartInBothGrids) {
+    using W = QLSudokuWidget;
+    for (const int n : {9, 6}) {
+        SCOPED_TRACE(std::to_string(n) + " x " + std::to_string(n));
+        sudokufixture::SudokuScreen s;
+        s.start(sudokufixture::record(n, {0, n + 2}));
+        s.pastIntro();
+        s.play("point 630 5\nwait 2\n");
+        // The cell below the first is the blank one neither selected nor in a highlighted line.
+        const int cell = n + 2, col = cell % n, row = cell / n;
+        const Box area = {W::s_gridXList[col], W::s_gridYList[row], W::s_gridXList[col] + W::s_gridCellWidth,
+                          W::s_gridYList[row] + W::s_gridCellHeight};
+        s.driver.redraw();
+        const golden::Image blank = s.driver.capture();
+        std::vector<Box> marks(n + 1);
+        std::vector<std::vector<uint32_t>> pictures(n + 1);
+        for (int mark = 1; mark <= n; ++mark) {
+            s.widget()->m_sudoku->EnterPencilNumber(cell, mark);
+            s.driver.redraw();
+            const golden::Image drawn = s.driver.capture();
+            s.widget()->m_sudoku->EnterPencilNumber(cell, mark);
+            marks[mark] = differences(drawn, blank, area);
+            ASSERT_FALSE(marks[mark].empty()) << "mark " << mark << " drawn";
+            const Box whole = differences(drawn, blank, {0, 0, drawn.width, drawn.height});
+            EXPECT_EQ(area.left <= whole.left && whole.right <= area.right && area.top <= whole.top &&
+                          whole.bottom <= area.bottom,
+                      true)
+                << "mark " << mark << " at " << whole << " inside its cell at " << area;
+            for (int y = marks[mark].top; y < marks[mark].bottom; ++y)
+                for (int x = marks[mark].left; x < marks[mark].right; ++x)
+                    pictures[mark].push_back(rgb(drawn, x, y) == rgb(blank, x, y) ? 0 : rgb(drawn, x, y) | 1u << 24);
+        }
+        const int across = n == 6 ? 2 : 3;
+        for (int mark = 1; mark <= n; ++mark) {
+            const int right = mark + 1, below = mark + across;
+            if ((mark - 1) % across != across - 1) {
+                EXPECT_GE(marks[right].left - marks[mark].right, 1) << "marks " << mark << " (" << marks[mark] << ") and "
+                                                                    << right << " (" << marks[right] << ")";
+            }
+            if (below <= n) {
+                EXPECT_GE(marks[below].top - marks[mark].bottom, 1) << "marks " << mark << " (" << marks[mark] << ") and "
+                                                                    << below << " (" << marks[below] << ")";
+            }
+            for (int other = 1; other < mark; ++other) EXPECT_NE(pictures[other], pictures[mark]) << other << " and " << mark;
+        }
+    }
+}
+
+// ---- The history graph ------------------------------------------------------------------------
+
+// The graph's picture under the lines the game draws: the game plots seven columns 56 apart from
+// 30 in, between 10 from the top and 10 from the foot, and draws a line up each column and
+// between the runs; the picture gives the plot its axes and each column a guide of its own.
+TEST(ScreenArt, TheHistoryGraphShowsItsAxesAndAGuideForEachColumn) {
+    const golden::Image graph = drawnAlone("fe", "qb_graph");
+    const int top = 10, foot = 200, first = 30, step = 56, columns = 7, last = first + step * (columns - 1);
+    auto light = [&](int x, int y) { return lightness(graph, x, y) > 0.6; };
+
+    // An axis up the left of the plot, inside the panel's rim, and one along its foot.
+    bool left = false, bottom = false;
+    for (int x = 6; x < first - 4 && !left; ++x) {
+        bool line = true;
+        for (int y = top; y <= foot && line; ++y) line = light(x, y);
+        left = line && !light(x + 4, (top + foot) / 2);
+    }
+    for (int y = foot - 8; y < foot + 2 && !bottom; ++y) {
+        bool line = true;
+        for (int x = first; x <= last && line; ++x) line = light(x, y);
+        bottom = line && !light((first + first + step) / 2, y - 6);
+    }
+    EXPECT_TRUE(left) << "an axis up the left side";
+    EXPECT_TRUE(bottom) << "an axis along the foot";
+
+    // Each column: a mark on the foot's axis standing out below it, where between the columns
+    // there is none, and a lane of its own beside the game's line, standing out from the next.
+    double lastLane = 0.0;
+    for (int i = 0; i < columns; ++i) {
+        SCOPED_TRACE("column " + std::to_string(i + 1));
+        const int x = first + step * i;
+        EXPECT_TRUE(light(x, foot + 4)) << "a tick below the axis";
+        EXPECT_FALSE(light(x + step / 2, foot + 4)) << "none between the columns";
+        double lane = 0.0;
+        int count = 0;
+        for (int y = top + 20; y < foot - 20; ++y)
+            for (int dx : {-16, -12, 12, 16})
+                if (x + dx > 8 && x + dx < graph.width - 8) {
+                    lane += lightness(graph, x + dx, y);
+                    ++count;
+                }
+        lane /= count;
+        if (i > 0) {
+            EXPECT_GE(std::abs(lane - lastLane), 0.03) << "the lane stands out from its neighbour's";
+        }
+        lastLane = lane;
+    }
+}
+
+} // namespace
