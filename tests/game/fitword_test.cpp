@@ -675,6 +675,23 @@ TEST_F(FitwordTest, StateRoundTrips) {
     }
 }
 
+// The block holds the error count in a byte: counts past it are kept as 255, never wrapped round
+// to few or none (which the Tournament would pay its no-error bonus for).
+TEST_F(FitwordTest, ErrorCountsPastAByteAreSavedAs255) {
+    for (int errors : {255, 256, 300}) {
+        SCOPED_TRACE(std::to_string(errors) + " errors");
+        QLFitword game;
+        start(game, threeByThree(), QL_GAMEMODE_TOURNAMENT);
+        for (int k = 0; k < errors; ++k) drop(game, 1, 0);  // ARE on COW's row, again and again
+        ASSERT_EQ(errors, game.GetNumErrors());
+        const Bytes block = state(game);
+        QLFitword again;
+        start(again, threeByThree(), QL_GAMEMODE_TOURNAMENT);
+        ASSERT_EQ(1, again.LoadPuzzleState(block.data(), (int)block.size()));
+        EXPECT_EQ(255, again.GetNumErrors());
+    }
+}
+
 TEST_F(FitwordTest, HostileBlocksAreRefusedWithTheGameUnchanged) {
     // The 4x5 puzzle in the Tournament: 16 bytes of boxes, then errors, clock, hints, one byte of
     // word locks and three of cell locks.

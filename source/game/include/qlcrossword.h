@@ -18,7 +18,7 @@
 //                       0xFF for an empty cell or a block; bit 0x80 on top when the cell is locked
 //                       (an empty locked cell is still 0xFF)
 //   C          W bytes  word i answered: 1, else 0
-//   C + W      1 byte   errors (low 8 bits)
+//   C + W      1 byte   errors (at most 255)
 //   C + W + 1  4 bytes  the clock, seconds (IEEE single precision)
 //   C + W + 5  1 byte   hints taken (low 8 bits)
 // A block read back is checked whole first and refused (answer 0, the game unchanged, a log line)

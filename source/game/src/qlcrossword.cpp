@@ -443,7 +443,7 @@ int QLCrossword::SavePuzzleState(void* buf, int bufsize) {
         out.U8(b);
     }
     for (int i = 0; i < GetNumWords(); ++i) out.U8(IsClueUsed(i) ? 1 : 0);
-    out.U8((u8)m_errors);
+    out.U8(QLErrorsByte(m_errors));
     out.F32(m_timer);
     out.U8((u8)m_hintsUsed);
     lLogFmt("StreamPos: %d\n", out.Written());
