@@ -18,6 +18,7 @@
 #include "qlcrossword.h"
 #include "qlgametypes.h"
 #include "qlkeyboard.h"
+#include "qlpuzzlestate.h"
 
 namespace {
 
@@ -547,6 +548,8 @@ TEST_F(CrosswordTest, BadBlocksAreRefusedWholeAndTheGameStaysAsItWas) {
         {"all zeros", [](Bytes& b) { std::fill(b.begin(), b.end(), 0); }},
         {"a clock that is no number", [](Bytes& b) { b[25] = 0x7F, b[26] = 0xC0; }},
         {"a clock below zero", [](Bytes& b) { b[25] = 0xC1; }},
+        // The limit the other puzzles hold their clocks to, 1e7 s (0x4B189680), and one step past.
+        {"a clock past the shared limit", [](Bytes& b) { b[25] = 0x4B, b[26] = 0x18, b[27] = 0x96, b[28] = 0x81; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -562,6 +565,14 @@ TEST_F(CrosswordTest, BadBlocksAreRefusedWholeAndTheGameStaysAsItWas) {
         EXPECT_EQ(before, state(game)) << "the game is unchanged";
         EXPECT_NE(std::string::npos, log.text().find("Load crossword state refused")) << log.text();
     }
+
+    // The limit itself is a clock the game could have written.
+    QLCrossword game;
+    start(game, cwfixture::batRoads(), QL_GAMEMODE_SIMPLYPUZZLE);
+    Bytes block = state(game);
+    block[25] = 0x4B, block[26] = 0x18, block[27] = 0x96, block[28] = 0x80;
+    ASSERT_EQ(1, game.LoadPuzzleState(block.data(), (int)block.size()));
+    EXPECT_EQ(QL_MAX_CLOCK_SECONDS, game.GetTime());
 }
 
 } // namespace

@@ -23,7 +23,8 @@
 //   C + W + 5  1 byte   hints taken (low 8 bits)
 // A block read back is checked whole first and refused (answer 0, the game unchanged, a log line)
 // when a cell byte other than 0xFF names no key of the keyboard, names the backspace key, puts a
-// letter on a block or locks a wrong letter, or when the clock is not a number of seconds.
+// letter on a block or locks a wrong letter, or when the clock is not a number of seconds from 0
+// to QL_MAX_CLOCK_SECONDS.
 #pragma once
 #include "framework/lsigslot.h"
 #include "qlgametypes.h"

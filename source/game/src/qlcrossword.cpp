@@ -2,7 +2,6 @@
 // clock and countdown, and the state block.
 #include "qlcrossword.h"
 
-#include <math.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -485,7 +484,7 @@ int QLCrossword::LoadPuzzleState(const void* buf, int bufsize) {
             return 0;
         }
     }
-    if (!isfinite(timer) || timer < 0.0f) {
+    if (!(timer >= 0.0f && timer <= QL_MAX_CLOCK_SECONDS)) {
         lLogFmt("Load crossword state refused: a clock of %f seconds\n", (double)timer);
         return 0;
     }
