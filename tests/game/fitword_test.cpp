@@ -181,31 +181,34 @@ TEST_F(FitwordTest, TheClockRunsOnlyWhilePlayingAndTheDebugKeyCompletes) {
 
 // ---- Win, full grid, errors --------------------------------------------------------------------
 
+// RemoveErrors keeps a word with a right letter left placed (its number is still on the grid);
+// a word whose every letter was wrong goes back to the list, where it can be picked up again.
 TEST_F(FitwordTest, CheckWinIsGridFullAndRemoveErrors) {
     struct Case {
         const char* name;
         std::vector<std::pair<int, int>> drops;  // word, cell (across in the square)
         bool full, win;
         std::string afterRemoveErrors;
+        Words usedAfter;
     };
     const Case cases[] = {
-        {"nothing placed", {}, false, false, ".../.../..."},
-        {"right rows", {{0, 0}, {1, 3}, {2, 6}}, true, true, "COW/ARE/TEN"},
-        {"two rows swapped: full of wrong letters", {{1, 0}, {0, 3}, {2, 6}}, true, false, ".../.../TEN"},
-        {"a row missing", {{0, 0}, {1, 3}}, false, false, "COW/ARE/..."},
+        {"nothing placed", {}, false, false, ".../.../...", {}},
+        {"right rows", {{0, 0}, {1, 3}, {2, 6}}, true, true, "COW/ARE/TEN", {0, 1, 2, 3, 4, 5}},
+        {"two rows swapped: full of wrong letters", {{1, 0}, {0, 3}, {2, 6}}, true, false, ".../.../TEN", {2}},
+        {"a row missing", {{0, 0}, {1, 3}}, false, false, "COW/ARE/...", {0, 1}},
+        {"CAT across the top: its C is right", {{3, 0}}, false, false, "C../.../...", {3}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QLFitword game;
         start(game, threeByThree(), QL_GAMEMODE_SIMPLYPUZZLE);
         for (const auto& [word, cell] : c.drops) drop(game, word, cell);
-        const Words used = usedOf(game);
         EXPECT_EQ(c.full, game.IsGridFull());
         EXPECT_EQ(c.win, game.CheckWin());
         EXPECT_EQ(c.win ? 4 : 1, game.GetState());
         game.RemoveErrors();
         EXPECT_EQ(c.afterRemoveErrors, gridOf(game));
-        EXPECT_EQ(used, usedOf(game)) << "the used list stays";
+        EXPECT_EQ(c.usedAfter, usedOf(game));
     }
 }
 

@@ -83,7 +83,8 @@ public:
     bool CheckWin();
     // Whether every white cell shows a letter, right or not.
     bool IsGridFull() const;
-    // Blanks every white cell whose letter is wrong; the used words stay.
+    // Blanks every white cell whose letter is wrong; a used word left on no cell goes back to the
+    // list.
     void RemoveErrors();
     // Whether word index's own solution slot shows its letters with no clash.
     bool CheckWord(int index) const;

@@ -176,6 +176,15 @@ void QLFitword::RemoveErrors() {
         cell.userLetter = ' ';
         cell.wordIndexA = cell.wordIndexD = -1;
     }
+    // A word whose every letter was wrong is now on no cell: counted as placed it could neither be
+    // picked up nor taken off, and the grid could never be finished.
+    for (int k = m_wordsUsed.Size() - 1; k >= 0; --k) {
+        const int index = m_wordsUsed(k);
+        bool onGrid = false;
+        for (int c = 0; c < NumCells() && !onGrid; ++c)
+            onGrid = m_gridMap[c].wordIndexA == index || m_gridMap[c].wordIndexD == index;
+        if (!onGrid) m_wordsUsed.RemoveElement(index);
+    }
 }
 
 bool QLFitword::CheckWord(int index) const {
