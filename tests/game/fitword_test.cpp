@@ -106,12 +106,15 @@ TEST_F(FitwordTest, LoadingCopiesTheRecordAndLaysTheSolution) {
     EXPECT_EQ("BAT  A O  ROADS  D  ", solution);
     EXPECT_EQ("...##/.#.##/...../##.##", gridOf(game));
 
-    // Two words that disagree on a cell: the later one's letter is the solution, with a log line.
+    // Two words that disagree on a cell (the bank refuses such records; this one is changed after
+    // loading): the later one's letter is the solution, with a log line.
     EffectRecorder log;
     QLFitword clash;
-    start(clash, disagreeing(), QL_GAMEMODE_SIMPLYPUZZLE);
+    FitwordData disagreeing = shelf.fitword(fourByFive());
+    strcpy(disagreeing.words(BAR).word, "DAR");
+    clash.SetPuzzle(&disagreeing, QL_GAMEMODE_SIMPLYPUZZLE);
     EXPECT_EQ('D', clash.GetLetter(0));
-    EXPECT_NE(std::string::npos, log.text().find("Error: Fitword, word DOG, D character doesn't fit with 0 index"));
+    EXPECT_NE(std::string::npos, log.text().find("Error: Fitword, word DAR, D character doesn't fit with 0 index"));
 
     // No words: nothing to place, and the list answers for it.
     QLFitword empty;
