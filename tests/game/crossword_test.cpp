@@ -18,6 +18,7 @@
 #include "qlcrossword.h"
 #include "qlgametypes.h"
 #include "qlkeyboard.h"
+#include "qlpuzzlestate.h"
 
 namespace {
 
@@ -472,7 +473,7 @@ TEST_F(CrosswordTest, GoldenBytesOfAGridWithAHintedCellAndTheRoundTrip) {
     EXPECT_EQ((std::vector<int>{0, 3}), used(busy));
 }
 
-TEST_F(CrosswordTest, SizesShortBuffersAndCountsModulo256) {
+TEST_F(CrosswordTest, SizesShortBuffersAndCountsPastAByte) {
     QLCrossword big;
     start(big, cwfixture::tenByTen(), QL_GAMEMODE_TOURNAMENT);
     EXPECT_EQ(126, big.SavePuzzleState(nullptr, 0)) << "100 cells, 20 words and 6";
@@ -485,7 +486,8 @@ TEST_F(CrosswordTest, SizesShortBuffersAndCountsModulo256) {
     EXPECT_EQ(0, big.LoadPuzzleState(buffer.data(), 125));
     EXPECT_EQ(before, state(big));
 
-    // 300 errors and 260 hints come back as 44 and 4.
+    // Errors past the byte are kept as 255, never wrapped round to few or none (which the
+    // Tournament would pay its no-error bonus for); 260 hints taken come back as 4.
     const CrosswordData data = shelf.crossword(cwfixture::batRoads());
     QLCrossword game;
     for (int i = 0; i < 260; ++i) {
@@ -494,14 +496,18 @@ TEST_F(CrosswordTest, SizesShortBuffersAndCountsModulo256) {
         game.Hint();
     }
     EXPECT_EQ(260, game.GetHintsUsed());
-    for (int i = 0; i < 300; ++i) place(game, 0, "BXX");  // B is hinted, so locked
-    EXPECT_EQ(300, game.GetNumErrors());
-    const Bytes b = state(game);
-    QLCrossword loaded;
-    start(loaded, cwfixture::batRoads(), QL_GAMEMODE_SIMPLYPUZZLE);
-    ASSERT_EQ(1, loaded.LoadPuzzleState(b.data(), (int)b.size()));
-    EXPECT_EQ(44, loaded.GetNumErrors());
-    EXPECT_EQ(4, loaded.GetHintsUsed());
+    int errors = 0;
+    for (int target : {255, 256, 300}) {
+        SCOPED_TRACE(std::to_string(target) + " errors");
+        for (; errors < target; ++errors) place(game, 0, "BXX");  // B is hinted, so locked
+        ASSERT_EQ(target, game.GetNumErrors());
+        const Bytes b = state(game);
+        QLCrossword loaded;
+        start(loaded, cwfixture::batRoads(), QL_GAMEMODE_SIMPLYPUZZLE);
+        ASSERT_EQ(1, loaded.LoadPuzzleState(b.data(), (int)b.size()));
+        EXPECT_EQ(255, loaded.GetNumErrors());
+        EXPECT_EQ(4, loaded.GetHintsUsed());
+    }
 }
 
 TEST_F(CrosswordTest, GermanLettersAreSavedAsTheirKeysAndComeBack) {
@@ -542,6 +548,8 @@ TEST_F(CrosswordTest, BadBlocksAreRefusedWholeAndTheGameStaysAsItWas) {
         {"all zeros", [](Bytes& b) { std::fill(b.begin(), b.end(), 0); }},
         {"a clock that is no number", [](Bytes& b) { b[25] = 0x7F, b[26] = 0xC0; }},
         {"a clock below zero", [](Bytes& b) { b[25] = 0xC1; }},
+        // The limit the other puzzles hold their clocks to, 1e7 s (0x4B189680), and one step past.
+        {"a clock past the shared limit", [](Bytes& b) { b[25] = 0x4B, b[26] = 0x18, b[27] = 0x96, b[28] = 0x81; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -557,6 +565,14 @@ TEST_F(CrosswordTest, BadBlocksAreRefusedWholeAndTheGameStaysAsItWas) {
         EXPECT_EQ(before, state(game)) << "the game is unchanged";
         EXPECT_NE(std::string::npos, log.text().find("Load crossword state refused")) << log.text();
     }
+
+    // The limit itself is a clock the game could have written.
+    QLCrossword game;
+    start(game, cwfixture::batRoads(), QL_GAMEMODE_SIMPLYPUZZLE);
+    Bytes block = state(game);
+    block[25] = 0x4B, block[26] = 0x18, block[27] = 0x96, block[28] = 0x80;
+    ASSERT_EQ(1, game.LoadPuzzleState(block.data(), (int)block.size()));
+    EXPECT_EQ(QL_MAX_CLOCK_SECONDS, game.GetTime());
 }
 
 } // namespace

@@ -45,8 +45,14 @@ inline qtools::FitwordRecord threeByThree() {
                   {{1, false, "COW"}, {4, false, "ARE"}, {7, false, "TEN"}, {1, true, "CAT"}, {2, true, "ORE"}, {3, true, "WEN"}});
 }
 
-// CAT across and DOG down from cell 0 disagree on it: the later word's D wins.
-inline qtools::FitwordRecord disagreeing() { return record(3, 3, "Pets", {{1, false, "CAT"}, {1, true, "DOG"}}); }
+// Two words of four crossing on their O; swapped, they still agree where they cross (on L), so
+// the grid fills with every letter wrong:
+//   # S # #      0 MOLE across from cell 8, 1 SLOT down from cell 1
+//   # L # #
+//   M O L E
+//   # T # #
+inline qtools::FitwordRecord crossedPair() { return record(4, 4, "Moles", {{9, false, "MOLE"}, {2, true, "SLOT"}}); }
+enum { MOLE = 0, SLOT = 1 };
 
 // A grid of blocks and no words.
 inline qtools::FitwordRecord noWords() { return record(3, 3, "", {}); }

@@ -7,6 +7,7 @@
 #include <math.h>
 #include <string.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -105,12 +106,15 @@ TEST_F(FitwordTest, LoadingCopiesTheRecordAndLaysTheSolution) {
     EXPECT_EQ("BAT  A O  ROADS  D  ", solution);
     EXPECT_EQ("...##/.#.##/...../##.##", gridOf(game));
 
-    // Two words that disagree on a cell: the later one's letter is the solution, with a log line.
+    // Two words that disagree on a cell (the bank refuses such records; this one is changed after
+    // loading): the later one's letter is the solution, with a log line.
     EffectRecorder log;
     QLFitword clash;
-    start(clash, disagreeing(), QL_GAMEMODE_SIMPLYPUZZLE);
+    FitwordData disagreeing = shelf.fitword(fourByFive());
+    strcpy(disagreeing.words(BAR).word, "DAR");
+    clash.SetPuzzle(&disagreeing, QL_GAMEMODE_SIMPLYPUZZLE);
     EXPECT_EQ('D', clash.GetLetter(0));
-    EXPECT_NE(std::string::npos, log.text().find("Error: Fitword, word DOG, D character doesn't fit with 0 index"));
+    EXPECT_NE(std::string::npos, log.text().find("Error: Fitword, word DAR, D character doesn't fit with 0 index"));
 
     // No words: nothing to place, and the list answers for it.
     QLFitword empty;
@@ -181,31 +185,34 @@ TEST_F(FitwordTest, TheClockRunsOnlyWhilePlayingAndTheDebugKeyCompletes) {
 
 // ---- Win, full grid, errors --------------------------------------------------------------------
 
+// RemoveErrors keeps a word with a right letter left placed (its number is still on the grid);
+// a word whose every letter was wrong goes back to the list, where it can be picked up again.
 TEST_F(FitwordTest, CheckWinIsGridFullAndRemoveErrors) {
     struct Case {
         const char* name;
         std::vector<std::pair<int, int>> drops;  // word, cell (across in the square)
         bool full, win;
         std::string afterRemoveErrors;
+        Words usedAfter;
     };
     const Case cases[] = {
-        {"nothing placed", {}, false, false, ".../.../..."},
-        {"right rows", {{0, 0}, {1, 3}, {2, 6}}, true, true, "COW/ARE/TEN"},
-        {"two rows swapped: full of wrong letters", {{1, 0}, {0, 3}, {2, 6}}, true, false, ".../.../TEN"},
-        {"a row missing", {{0, 0}, {1, 3}}, false, false, "COW/ARE/..."},
+        {"nothing placed", {}, false, false, ".../.../...", {}},
+        {"right rows", {{0, 0}, {1, 3}, {2, 6}}, true, true, "COW/ARE/TEN", {0, 1, 2, 3, 4, 5}},
+        {"two rows swapped: full of wrong letters", {{1, 0}, {0, 3}, {2, 6}}, true, false, ".../.../TEN", {2}},
+        {"a row missing", {{0, 0}, {1, 3}}, false, false, "COW/ARE/...", {0, 1}},
+        {"CAT across the top: its C is right", {{3, 0}}, false, false, "C../.../...", {3}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QLFitword game;
         start(game, threeByThree(), QL_GAMEMODE_SIMPLYPUZZLE);
         for (const auto& [word, cell] : c.drops) drop(game, word, cell);
-        const Words used = usedOf(game);
         EXPECT_EQ(c.full, game.IsGridFull());
         EXPECT_EQ(c.win, game.CheckWin());
         EXPECT_EQ(c.win ? 4 : 1, game.GetState());
         game.RemoveErrors();
         EXPECT_EQ(c.afterRemoveErrors, gridOf(game));
-        EXPECT_EQ(used, usedOf(game)) << "the used list stays";
+        EXPECT_EQ(c.usedAfter, usedOf(game));
     }
 }
 
@@ -334,6 +341,116 @@ TEST_F(FitwordTest, AWholeWordHintDisplacesTheWordOnItsSlotAndAHintWithNoWordLef
     game.Hint(0);
     EXPECT_EQ(6, game.GetHintsLeft()[0]);
     EXPECT_EQ(full, gridOf(game));
+}
+
+// A hint places and locks a word only when it leaves it whole and right, and then locks every one
+// of its letters: taking a crossing word off afterwards leaves no locked word on an empty cell,
+// and a quit and resume gives back what the player left, still playable to the end.
+TEST_F(FitwordTest, AHintedWordAndACrossingWordTakenOff) {
+    struct Case {
+        const char* name;
+        void (*play)(QLFitword&);
+        int takenOff;
+        std::string grid;  // once it is taken off
+        Words used;        // sorted
+        bool toadLocked;
+    };
+    const Case cases[] = {
+        {"the hint fills TOAD but for the R of BAR dropped across the top",
+         [](QLFitword& g) {
+             drop(g, BAR, 1);
+             for (int kind : {1, 0}) {
+                 seedGameRandomDrawing({{3, 2}});  // TOAD among BAT, ROADS and TOAD
+                 g.Hint(kind);
+             }
+             ASSERT_EQ("BAR##/.#O##/..A../##D##", gridOf(g));
+         },
+         BAR, "...##/.#O##/..A../##D##", {}, false},
+        {"the hint completes TOAD between BAT's T and ROADS's A",
+         [](QLFitword& g) {
+             drop(g, BAT, 1);
+             drop(g, BAR, 5);
+             drop(g, ROADS, 11);
+             g.Hint(1);
+             ASSERT_EQ("BAT##/A#O##/ROADS/##D##", gridOf(g));
+         },
+         BAT, "B.T##/A#O##/ROADS/##D##", {ROADS, BAR, TOAD}, true},
+    };
+    auto sortedUsed = [](const QLFitword& g) {
+        Words used = usedOf(g);
+        std::sort(used.begin(), used.end());
+        return used;
+    };
+    // A locked word can be neither picked up nor taken off: it must stand whole and right.
+    auto locksHold = [](const QLFitword& g) {
+        for (int i = 0; i < g.GetNumWords(); ++i) {
+            if (!g.IsWordLocked(i)) continue;
+            EXPECT_TRUE(g.IsWordUsed(i)) << i;
+            EXPECT_TRUE(g.CheckWord(i)) << i;
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QLFitword game;
+        start(game, fourByFive(), QL_GAMEMODE_TOURNAMENT);
+        c.play(game);
+        // As the widget takes a placed word off.
+        if (game.RemoveWordFromGrid(c.takenOff)) game.RemoveUsedWord(c.takenOff);
+        EXPECT_EQ(c.grid, gridOf(game));
+        EXPECT_EQ(c.used, sortedUsed(game));
+        EXPECT_EQ(c.toadLocked, game.IsWordLocked(TOAD));
+        locksHold(game);
+
+        const Bytes block = state(game);
+        QLFitword again;
+        start(again, fourByFive(), QL_GAMEMODE_TOURNAMENT);
+        ASSERT_EQ(1, again.LoadPuzzleState(block.data(), (int)block.size()));
+        EXPECT_EQ(c.grid, gridOf(again));
+        EXPECT_EQ(c.used, sortedUsed(again));
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(game.IsWordLocked(i), again.IsWordLocked(i)) << i;
+        EXPECT_EQ(lockedCells(game), lockedCells(again));
+        locksHold(again);
+
+        // What is left to place goes where it belongs.
+        for (int i = 0; i < 4; ++i)
+            if (!again.IsWordUsed(i)) drop(again, i, again.GetWordStart(i), again.IsWordDown(i) ? DIR_VERTICAL : DIR_HORIZONTAL);
+        EXPECT_TRUE(again.CheckWin()) << gridOf(again);
+    }
+}
+
+// A block's word locks hold together as play leaves them: a word keeps its lock only where the
+// block puts it on its own slot, and all its letters are locked with it.
+TEST_F(FitwordTest, LockedWordsReadBackOnlyOnTheirSlotsWithTheirLetters) {
+    struct Case {
+        const char* name;
+        int word;
+        std::vector<u8> box;
+        std::vector<int> cellsLocked;  // in the block
+        std::string grid;
+        bool locked;
+        std::vector<int> cellsLockedAfter;
+    };
+    const std::vector<u8> none = {255, 255, 255, 255};
+    const Case cases[] = {
+        {"locked and not placed", TOAD, none, {7, 12, 17}, "...##/.#O##/..A../##D##", false, {7, 12, 17}},
+        {"locked on another word's slot", BAT, {0, 0, 2, 0}, {}, "B..##/A#.##/T..../##.##", false, {}},
+        {"locked on its own slot with one letter locked", TOAD, {0, 2, 3, 2}, {7}, "..T##/.#O##/..A../##D##", true,
+         {2, 7, 12, 17}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QLFitword game;
+        start(game, fourByFive(), QL_GAMEMODE_TOURNAMENT);
+        Bytes block = state(game);
+        ASSERT_EQ(28u, block.size());
+        for (size_t k = 0; k < 4; ++k) block[(size_t)(4 * c.word) + k] = c.box[k];
+        block[24] = (u8)(1u << c.word);
+        for (int cell : c.cellsLocked) block[(size_t)(25 + cell / 8)] |= (u8)(1u << (cell % 8));
+        ASSERT_EQ(1, game.LoadPuzzleState(block.data(), (int)block.size()));
+        EXPECT_EQ(c.grid, gridOf(game));
+        EXPECT_EQ(c.locked, game.IsWordLocked(c.word));
+        EXPECT_EQ(c.cellsLockedAfter, lockedCells(game));
+    }
 }
 
 // ---- The Fast and Fun deal ---------------------------------------------------------------------
@@ -623,8 +740,7 @@ TEST_F(FitwordTest, StateRoundTrips) {
          "BAT##/A#.##/R..../##.##",
          {BAT, BAR},
          {0, 5, 10}},
-        // Cells 1 and 3 carry HOUSE's number, the others only their down words' numbers: HOUSE
-        // comes back whole, across the top.
+        // HOUSE completed by a hint at positions 1 and 3 is locked whole, across the top.
         {"HOUSE hinted at positions 1 and 3",
          house(),
          [](QLFitword& g) {
@@ -637,7 +753,21 @@ TEST_F(FitwordTest, StateRoundTrips) {
          },
          "HOUSE/A#P#L/T#S#K",
          {0, 1, 2, 3},
-         {1, 3}},
+         {0, 1, 2, 3, 4}},
+        // ARE's letters all belong to down words too, so taking it off takes only its number: it
+        // is saved as its own slot, which holds it right.
+        {"a placed word without its number",
+         threeByThree(),
+         [](QLFitword& g) {
+             drop(g, 0, 0);
+             drop(g, 1, 3);
+             drop(g, 2, 6);
+             ASSERT_FALSE(g.RemoveWordFromGrid(1));
+             ASSERT_TRUE(g.IsWordUsed(1));
+         },
+         "COW/ARE/TEN",
+         {0, 1, 2, 3, 4, 5},
+         {}},
         // BAR's hinted A stays locked when BAR goes across the top: BAR comes back across the
         // top, the A without a word.
         {"a word moved off a hint-locked cell",
@@ -672,6 +802,23 @@ TEST_F(FitwordTest, StateRoundTrips) {
         EXPECT_EQ(33.0f, again.GetTime());
         for (int kind = 0; kind < 3; ++kind) EXPECT_EQ(game.GetHintsLeft()[kind], again.GetHintsLeft()[kind]);
         EXPECT_EQ(block, state(again));
+    }
+}
+
+// The block holds the error count in a byte: counts past it are kept as 255, never wrapped round
+// to few or none (which the Tournament would pay its no-error bonus for).
+TEST_F(FitwordTest, ErrorCountsPastAByteAreSavedAs255) {
+    for (int errors : {255, 256, 300}) {
+        SCOPED_TRACE(std::to_string(errors) + " errors");
+        QLFitword game;
+        start(game, threeByThree(), QL_GAMEMODE_TOURNAMENT);
+        for (int k = 0; k < errors; ++k) drop(game, 1, 0);  // ARE on COW's row, again and again
+        ASSERT_EQ(errors, game.GetNumErrors());
+        const Bytes block = state(game);
+        QLFitword again;
+        start(again, threeByThree(), QL_GAMEMODE_TOURNAMENT);
+        ASSERT_EQ(1, again.LoadPuzzleState(block.data(), (int)block.size()));
+        EXPECT_EQ(255, again.GetNumErrors());
     }
 }
 

@@ -347,6 +347,33 @@ TEST(FitwordWidget, FastAndFunScanBlanksTheWrongLetters) {
     EXPECT_EQ(W::STATE_CHOOSING, fw.widget()->GetState());
 }
 
+// Fast and Fun: two open words swapped fill the grid with nothing but wrong letters. The scan
+// blanks them all, and both words go back to the list: picked up again and dropped where they
+// belong, they finish the deal.
+TEST(FitwordWidget, FastAndFunWordsWhoseLettersWereAllWrongGoBackToTheList) {
+    seedGameRandomDrawing({{2, MOLE}, {2, SLOT}});  // the deal opens both words
+    FitwordScreen fw(crossedPair(), QL_GAMEMODE_FASTANDFUN);
+    ScreenSignals signals(fw.screen);
+    fw.closeIntro();
+    ASSERT_EQ(0, fw.game()->GetNumWordsUsed());
+    fw.play(fw.dropWord(MOLE, 1));
+    fw.play(fw.dropWord(SLOT, 8));
+    ASSERT_EQ("#M##/#O##/SLOT/#E##", gridOf(*fw.game()));
+    EffectRecorder effects;
+    fw.driver.run(400);
+    EXPECT_EQ(17, effects.ids().back());
+    EXPECT_EQ("#.##/#.##/..../#.##", gridOf(*fw.game()));
+    EXPECT_EQ(0, fw.game()->GetNumWordsUsed());
+
+    fw.play(fw.dropWord(MOLE, 8));
+    fw.play(fw.dropWord(SLOT, 1));
+    EXPECT_EQ("#S##/#L##/MOLE/#T##", gridOf(*fw.game()));
+    signals.got.clear();
+    fw.driver.run(400);
+    EXPECT_EQ("G", signals.got);
+    EXPECT_EQ(4, fw.screen.GetState());
+}
+
 // Head to Head never scans: a right full grid ends the game at once, a wrong one plays on. While a
 // player's time is 0 (out of the sprint) the widget stands still.
 TEST(FitwordWidget, HeadToHeadNeverScans) {

@@ -141,6 +141,20 @@ TEST_F(KeyboardTest, SpanishAddsNTildeAfterMAndGermanIsQwertzWithFourMoreLetters
     EXPECT_EQ(27, german->GetNumKeys()) << "English without a space bar";
 }
 
+// The bank refuses answers a keyboard cannot type by HasLetterKey: it must name exactly the
+// letter keys each language's keyboard is built with.
+TEST_F(KeyboardTest, HasLetterKeyNamesExactlyTheLetterKeysOfEachLanguage) {
+    for (int language = -1; language < 8; ++language) {
+        SCOPED_TRACE("language " + std::to_string(language));
+        auto kb = NameKeyboard(language);
+        for (int c = 1; c < 256; ++c) {
+            const int key = kb->GetKeyIndex((char)c);
+            const bool letterKey = key >= 0 && c != ' ' && c != QLKeyboard::kBackspace;
+            EXPECT_EQ(letterKey, QLKeyboard::HasLetterKey(language, (char)c)) << c;
+        }
+    }
+}
+
 // Typing and backspace from a starting answer, cursor and locks: the cells and cursor after.
 TEST_F(KeyboardTest, TypingAndBackspaceFollowTheCursorAroundLockedCells) {
     struct Case {

@@ -400,6 +400,25 @@ std::vector<BadRecord> badRecords() {
     add("start cell outside", [] { auto r = crossword(false); r.words[1] = {9, true, "", ""}; return r; }(), "word 1 from cell 9 leaves");
     add("cell naming a word not in the list", [] { auto r = crossword(false); r.cells[4] = {2, 0, 255, 255}; return r; }(), "cell 4 names letters outside the words");
     add("cell naming a letter past its word", [] { auto r = crossword(false); r.cells[6] = {255, 255, 1, 3}; return r; }(), "cell 6 names letters");
+    // The Fast and Fun deal and the answers run along the words, the solution comes from the
+    // table: they must name the same cells.
+    add("word off the cells the table names", [] { auto r = crossword(false); r.words[1].startCell = 1; return r; }(),
+        "the cell table does not name the words that run over cell 0");
+    add("table naming a cell off its word", [] { auto r = crossword(false); r.cells[4] = {0, 1, 255, 255}; return r; }(),
+        "the cell table does not name the words that run over cell 4");
+    add("table naming the wrong letter", [] { auto r = crossword(false); r.cells[2] = {0, 1, 255, 255}; return r; }(),
+        "the cell table does not name the words that run over cell 2");
+    add("two crossword words down one column", [] {
+        auto r = crossword(false);
+        r.words.push_back({0, true, "Auto", "CA"});
+        return r;
+    }(), "words 1 and 2 both run down over cell 0");
+    add("crossing answers that differ", [] { auto r = crossword(false); r.words[1].word = "DAR"; return r; }(),
+        "words 0 and 1 cross at cell 0 with different letters");
+    add("an answer in small letters", [] { auto r = crossword(false); r.words[0].word = "CaT"; return r; }(),
+        "word 0 has character 97, which no key of the language -1 keyboard types");
+    add("an answer with a letter only German keys type", [] { auto r = crossword(false); r.words[0].word = "C\xC4T"; return r; }(),
+        "word 0 has character 196");
 
     add("fitword cut short", fitword(false), "the record ends early", cut(1));
     add("fitword start cell 0", [] { auto r = fitword(false); r.words[0].startCell = 0; return r; }(), "word 0 from cell 0 leaves the 3x3 grid");
@@ -408,6 +427,18 @@ std::vector<BadRecord> badRecords() {
     add("fitword word off the grid", [] { auto r = fitword(false); r.words[1].startCell = 4; return r; }(), "word 1 from cell 4");
     add("fitword clue of 128 bytes", [] { auto r = fitword(false); r.words[1].clue = std::string(128, 'c'); return r; }(), "a clue of 128 bytes");
     add("rendered word of 200 bytes", [] { auto r = fitword(false); r.words[1].rendered = std::string(200, 'r'); return r; }(), "a rendered word of 200 bytes");
+    add("fitword words that cross with different letters", [] { auto r = fitword(false); r.words[1].word = "DAR"; return r; }(),
+        "words 0 and 1 cross at cell 0 with different letters");
+    add("two fitword words on one slot", [] {
+        auto r = fitword(false);
+        r.words.push_back(r.words[1]);
+        return r;
+    }(), "words 1 and 2 both lie down on cell 0");
+    add("fitword words overlapping along a row", [] {
+        auto r = fitword(false);
+        r.words.push_back({2, false, 2, "AT", "", "AT"});
+        return r;
+    }(), "words 0 and 2 both lie across on cell 1");
 
     add("spell-out word of 32 bytes", [] {
         auto r = fitword(true);

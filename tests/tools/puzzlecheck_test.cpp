@@ -197,14 +197,18 @@ TEST_F(PuzzleCheckTest, EachBrokenRuleOfTheWordPuzzlesIsNamed) {
     };
     const Case cases[] = {
         // Both kinds.
-        {"a word of one letter", {1000, 0, 1, fitword([](FitwordRecord& r) { r.words.insert(r.words.begin(), {1, true, 1, "C", "", "C"}); })},
-         "the word C has fewer than 2 letters"},
+        {"a word of one letter", {1000, 0, 1, fitword([](FitwordRecord& r) { r.words.insert(r.words.begin(), {4, false, 1, "A", "", "A"}); })},
+         "the word A has fewer than 2 letters"},
         {"a word twice", {1000, 0, 1, fitwordOf({"CAT", "A..", "T.."})}, "the word CAT is listed twice"},
         {"two words in one run", {1000, 0, 1, fitword([](FitwordRecord& r) { r.words.insert(r.words.begin() + 1, r.words[1]); })},
-         "the word CAR is listed twice|the words CAR and CAR fill the same run"},
+         "the game cannot load it: words 1 and 2 both lie down on cell 0"},
         {"a letter the keyboard lacks", {1000, 0, 1, fitwordOf({"C\xC4T", "A.O", "R.E", "..S"})}, "the word C\xC4T has a character that is not a letter of the language's keyboard"},
+        {"an answer the keyboard cannot type", {0, 0, 1, crosswordOf({"C\xC4T", "A.O", "R.E", "..S"})},
+         "the game cannot load it: word 0 has character 196, which no key of the language 0 keyboard types"},
         {"crossing letters that differ", {1000, 0, 1, fitword([](FitwordRecord& r) { r.words[1].word = r.words[1].rendered = "DAR"; })},
-         "the words CAT and DAR cross at (1,1) with different letters"},
+         "the game cannot load it: words 0 and 1 cross at cell 0 with different letters"},
+        {"crossing answers that differ", {0, 0, 1, crossword([](CrosswordRecord& r) { r.words[1].word = "DAR"; })},
+         "the game cannot load it: words 0 and 1 cross at cell 0 with different letters"},
         {"a run that is no word", {1000, 0, 1, fitword([](FitwordRecord& r) { r.words.insert(r.words.begin(), {4, false, 2, "AT", "", "AT"}); }, {"CAT", "A..", "R.."})},
          "the run of 2 letters down from (1,2) is not one word"},
         {"letters in two shapes", {0, 0, 1, crosswordOf({"CAT.DOG", "A...O..", "R...E.."})}, "the letters are not all connected"},
@@ -244,7 +248,8 @@ TEST_F(PuzzleCheckTest, EachBrokenRuleOfTheWordPuzzlesIsNamed) {
              }
          })},
          "the word CAT comes before the word CAR in the order of first cells"},
-        {"a cell table that misses a word", {0, 0, 1, crossword([](CrosswordRecord& r) { r.cells[1] = {}; })}, "the cell table does not name the words through (1,2)"},
+        {"a cell table that misses a word", {0, 0, 1, crossword([](CrosswordRecord& r) { r.cells[1] = {}; })},
+         "the game cannot load it: the cell table does not name the words that run over cell 1"},
         {"a Crossword too small for the deal", {0, 0, 0, crosswordOf({"CAT", "A..", "R.."})}, "2 words with a letter of their own at difficulty 0, fewer than 3"},
     };
     for (const Case& c : cases) {

@@ -18,12 +18,13 @@
 //                       0xFF for an empty cell or a block; bit 0x80 on top when the cell is locked
 //                       (an empty locked cell is still 0xFF)
 //   C          W bytes  word i answered: 1, else 0
-//   C + W      1 byte   errors (low 8 bits)
+//   C + W      1 byte   errors (at most 255)
 //   C + W + 1  4 bytes  the clock, seconds (IEEE single precision)
 //   C + W + 5  1 byte   hints taken (low 8 bits)
 // A block read back is checked whole first and refused (answer 0, the game unchanged, a log line)
 // when a cell byte other than 0xFF names no key of the keyboard, names the backspace key, puts a
-// letter on a block or locks a wrong letter, or when the clock is not a number of seconds.
+// letter on a block or locks a wrong letter, or when the clock is not a number of seconds from 0
+// to QL_MAX_CLOCK_SECONDS.
 #pragma once
 #include "framework/lsigslot.h"
 #include "qlgametypes.h"

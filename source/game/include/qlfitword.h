@@ -29,7 +29,9 @@
 // (answer 0, the game unchanged) when a box, a locked word or a locked cell lies outside the
 // puzzle, the clock is not a number of seconds or more hints are left than the puzzle began with;
 // a word whose box is neither its own slot nor a whole run of white cells of its length, or lies
-// along a word read before it, stays off the grid.
+// along a word read before it, stays off the grid. A locked word keeps its lock only on its own
+// slot, and its letters are then locked too (a locked word left anywhere else could never be
+// moved).
 #pragma once
 #include "framework/lsigslot.h"
 #include "qlgametypes.h"
@@ -83,7 +85,8 @@ public:
     bool CheckWin();
     // Whether every white cell shows a letter, right or not.
     bool IsGridFull() const;
-    // Blanks every white cell whose letter is wrong; the used words stay.
+    // Blanks every white cell whose letter is wrong; a used word left on no cell goes back to the
+    // list.
     void RemoveErrors();
     // Whether word index's own solution slot shows its letters with no clash.
     bool CheckWord(int index) const;
@@ -94,8 +97,8 @@ public:
     // Lights the slots of every word as long as the selected one, on the easier levels.
     void HighlightPossiblePos();
     // Spends a hint of kind 0 (one letter of a random unplaced word), 1 (two letters) or 2 (the
-    // whole word, placed and locked). With no unplaced word the hint is spent and nothing else
-    // happens.
+    // whole word). A word the hint leaves whole and right is placed and locked with every one of
+    // its letters. With no unplaced word the hint is spent and nothing else happens.
     void Hint(int index);
     int* GetHintsLeft() { return m_hintsLeft; }
     // The allowance of a hint kind that this puzzle starts with in mode.
@@ -190,6 +193,8 @@ private:
     // its first cell and direction.
     bool BoxIsRun(int index, const u8 box[4], int& first, bool& down) const;
     void DealFastAndFun();
+    // Puts word index on its own slot for good: placed, locked, its letters locked.
+    void LockInPlace(int index);
 
     int m_selectedWord = -1;
     int m_selectedIndex = -1;

@@ -75,6 +75,9 @@ public:
 
     // The first key whose letter is c, or -1.
     int GetKeyIndex(char c) const;
+    // Whether the keyboard of a language has a key that types letter c (the space bar and
+    // backspace type no letter): what an answer typed on it can hold.
+    static bool HasLetterKey(int language, char c);
     // The letter of key i; 0 for an index that names no key.
     char GetLetter(int i) const { return i >= 0 && i < m_keys.Size() ? m_keys(i).letter : '\0'; }
     int GetNumKeys() const { return m_keys.Size(); }

@@ -56,8 +56,8 @@ typedef s32 QLHintTables[2][QL_NUM_HINT_ROWS][QL_NUM_HINT_KINDS];
 // kind 0 to 2 (asserted).
 int QLHintAllowance(const QLHintTables& tables, int gameMode, int row, int kind);
 
-// The tail of a state block: the error count (its low 8 bits), the clock in seconds (IEEE
-// single precision) and the hints left of each kind (their low 8 bits), 8 bytes.
+// The tail of a state block: the error count (at most 255), the clock in seconds (IEEE single
+// precision) and the hints left of each kind (their low 8 bits), 8 bytes.
 struct QLPuzzleProgress {
     int errors;
     float time;
@@ -66,6 +66,8 @@ struct QLPuzzleProgress {
 constexpr int QL_PROGRESS_SIZE = 8;
 
 void QLWriteProgress(QLStateWriter& out, const QLPuzzleProgress& progress);
+// An error count as a state block's byte holds it: 0 to 255, larger counts stored as 255.
+u8 QLErrorsByte(int errors);
 QLPuzzleProgress QLReadProgress(QLStateReader& in);
 // The longest clock a tail may hold, in seconds (about 116 days): a clock that adds frames of at
 // most 0.06 s in single precision stops near 2^20 s, far below it.

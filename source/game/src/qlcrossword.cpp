@@ -2,7 +2,6 @@
 // clock and countdown, and the state block.
 #include "qlcrossword.h"
 
-#include <math.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -443,7 +442,7 @@ int QLCrossword::SavePuzzleState(void* buf, int bufsize) {
         out.U8(b);
     }
     for (int i = 0; i < GetNumWords(); ++i) out.U8(IsClueUsed(i) ? 1 : 0);
-    out.U8((u8)m_errors);
+    out.U8(QLErrorsByte(m_errors));
     out.F32(m_timer);
     out.U8((u8)m_hintsUsed);
     lLogFmt("StreamPos: %d\n", out.Written());
@@ -485,7 +484,7 @@ int QLCrossword::LoadPuzzleState(const void* buf, int bufsize) {
             return 0;
         }
     }
-    if (!isfinite(timer) || timer < 0.0f) {
+    if (!(timer >= 0.0f && timer <= QL_MAX_CLOCK_SECONDS)) {
         lLogFmt("Load crossword state refused: a clock of %f seconds\n", (double)timer);
         return 0;
     }

@@ -176,6 +176,15 @@ void QLFitword::RemoveErrors() {
         cell.userLetter = ' ';
         cell.wordIndexA = cell.wordIndexD = -1;
     }
+    // A word whose every letter was wrong is now on no cell: counted as placed it could neither be
+    // picked up nor taken off, and the grid could never be finished.
+    for (int k = m_wordsUsed.Size() - 1; k >= 0; --k) {
+        const int index = m_wordsUsed(k);
+        bool onGrid = false;
+        for (int c = 0; c < NumCells() && !onGrid; ++c)
+            onGrid = m_gridMap[c].wordIndexA == index || m_gridMap[c].wordIndexD == index;
+        if (!onGrid) m_wordsUsed.RemoveElement(index);
+    }
 }
 
 bool QLFitword::CheckWord(int index) const {
@@ -235,22 +244,7 @@ void QLFitword::Hint(int index) {
     const bool down = IsWordDown(w);
 
     if (index == 2) {
-        m_selectedWord = w;
-        m_bDirection = down;
-        m_firstCell = first;
-        CheckIntersection();
-        for (int k = 0; k < length; ++k) {
-            const int c = Step(first, down, k);
-            Cell& cell = At(c);
-            cell.userLetter = cell.letter;
-            IndexIn(cell, down) = w;
-            cell.bClash = false;
-            m_hintGrid(c) = true;
-        }
-        AddUsedWord(w);
-        LockWord(w);
-        m_selectedWord = -1;
-        m_firstCell = -1;
+        LockInPlace(w);
         DoubleCheck();
         return;
     }
@@ -267,14 +261,35 @@ void QLFitword::Hint(int index) {
         m_selectedWord = w;
         m_bDirection = down;
         IndexIn(cell, down) = w;
-        bool full = true;
-        for (int k = 0; k < length; ++k) full = full && At(Step(first, down, k)).userLetter != ' ';
-        if (full) {
-            AddUsedWord(w);
-            LockWord(w);
-        }
     }
+    // The word is placed only when the hint leaves it whole and right: a crossing word's wrong
+    // letter in its slot is not the word's, and goes when that word is taken off.
+    if (CheckWord(w)) LockInPlace(w);
     DoubleCheck();
+}
+
+// A word that cannot be picked up or taken off must keep its letters whatever happens around it:
+// each carries its number, so that a crossing word taken off leaves it, and each is locked, so
+// that no other word is dropped over it and Reset keeps it.
+void QLFitword::LockInPlace(int w) {
+    const int first = GetWordStart(w), length = WordLength(w);
+    const bool down = IsWordDown(w);
+    m_selectedWord = w;
+    m_bDirection = down;
+    m_firstCell = first;
+    CheckIntersection();
+    for (int k = 0; k < length; ++k) {
+        const int c = Step(first, down, k);
+        Cell& cell = At(c);
+        cell.userLetter = cell.letter;
+        IndexIn(cell, down) = w;
+        cell.bClash = false;
+        m_hintGrid(c) = true;
+    }
+    AddUsedWord(w);
+    LockWord(w);
+    m_selectedWord = -1;
+    m_firstCell = -1;
 }
 
 int QLFitword::GetMaxHints(int mode, int kind) const {
@@ -647,8 +662,22 @@ int QLFitword::LoadPuzzleState(const u8* buf, int bufsize) {
     m_errors = progress.errors;
     m_timer = progress.time;
     for (int kind = 0; kind < QL_NUM_HINT_KINDS; ++kind) m_hintsLeft[kind] = progress.hintsLeft[kind];
-    m_wordsLocked = wordsLocked;
     m_hintGrid = cellsLocked;
+    // A locked word can be neither picked up nor taken off: it keeps its lock only where the block
+    // puts it on its own slot, and there its letters are locked with it, as play locks them.
+    for (int i = 0; i < words; ++i) {
+        if (!wordsLocked(i)) continue;
+        bool onSlot = IsWordUsed(i);
+        for (int k = 0; k < WordLength(i) && onSlot; ++k)
+            onSlot = IndexIn(At(Step(GetWordStart(i), IsWordDown(i), k)), IsWordDown(i)) == i;
+        if (!onSlot) {
+            lLogFmt("Load fitword state: word %d is locked off its slot; unlocked\n", i);
+            wordsLocked(i) = false;
+            continue;
+        }
+        for (int k = 0; k < WordLength(i); ++k) m_hintGrid(Step(GetWordStart(i), IsWordDown(i), k)) = true;
+    }
+    m_wordsLocked = wordsLocked;
     for (int c = 0; c < NumCells(); ++c)
         if (m_hintGrid(c)) m_gridMap[c].userLetter = m_gridMap[c].letter;
     return 1;

@@ -98,6 +98,14 @@ int QLKeyboard::GetKeyIndex(char c) const {
     return -1;
 }
 
+bool QLKeyboard::HasLetterKey(int language, char c) {
+    const unsigned char u = (unsigned char)c;
+    if (u >= 'A' && u <= 'Z') return true;
+    if (language == kSpanish) return u == kNTilde;
+    if (language == kGerman) return u == kUUmlaut || u == kOUmlaut || u == kAUmlaut || u == kSharpS;
+    return false;
+}
+
 void QLKeyboard::InitKeys() {
     lLogFmt("LANGUAGE %d\n", m_language);
     m_keys.Clear();

@@ -22,6 +22,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "qlkeyboard.h"
 #include "tarko/io/lcore.h"
 #include "tarko/platform/llog.h"
 
@@ -203,6 +204,53 @@ Puzzle* ReadWordsearch(RecordReader& in, const Pair& pair) {
     return new WordsearchPuzzle(ws);
 }
 
+// What the Crossword plays by must agree: its answers are typed on the keyboard of the record's
+// language, its solution letters come from the cell table while the Fast and Fun deal and the
+// answers are written along the words, and each cell shows one letter for both its words. A word
+// that leaves the cells the table names deals letters onto blocks, a cell the table names off
+// every word can never be filled, and crossing answers that differ can never both be right.
+void CheckCrosswordWords(RecordReader& in, const CrosswordData& cw) {
+    const u32 numWords = (u32)cw.words.Size(), cells = (u32)cw.cells.Size();
+    for (u32 i = 0; i < numWords && in.Ok(); ++i) {
+        const char* word = cw.words((int)i).word;
+        for (u32 k = 0; word[k] && in.Ok(); ++k)
+            if (!QLKeyboard::HasLetterKey(cw.language, word[k]))
+                in.Fail("word %u has character %u, which no key of the language %d keyboard types", (unsigned)i,
+                        (unsigned)(u8)word[k], cw.language);
+    }
+    // The table the words make: each cell's across and down word and letter.
+    lArray<CrosswordDataCell> made;
+    made.SetSize((int)cells);
+    for (u32 c = 0; c < cells; ++c) made((int)c) = CrosswordDataCell{255, 255, 255, 255};
+    for (u32 i = 0; i < numWords && in.Ok(); ++i) {
+        const CrosswordDataWord& w = cw.words((int)i);
+        for (u32 k = 0; w.word[k] && in.Ok(); ++k) {
+            const u32 cell = (u32)w.startCell + k * (w.bDirection ? cw.numCols : 1u);
+            CrosswordDataCell& m = made((int)cell);
+            u8& index = w.bDirection ? m.wordIndexD : m.wordIndexA;
+            if (index != 255) {
+                in.Fail("words %u and %u both run %s over cell %u", (unsigned)index, (unsigned)i,
+                        w.bDirection ? "down" : "across", (unsigned)cell);
+                break;
+            }
+            index = (u8)i;
+            (w.bDirection ? m.wordLetterD : m.wordLetterA) = (u8)k;
+        }
+    }
+    for (u32 c = 0; c < cells && in.Ok(); ++c) {
+        const CrosswordDataCell &m = made((int)c), &t = cw.cells((int)c);
+        const bool across = m.wordIndexA == t.wordIndexA && (m.wordIndexA == 255 || m.wordLetterA == t.wordLetterA);
+        const bool down = m.wordIndexD == t.wordIndexD && (m.wordIndexD == 255 || m.wordLetterD == t.wordLetterD);
+        if (!across || !down) {
+            in.Fail("the cell table does not name the words that run over cell %u", (unsigned)c);
+        } else if (m.wordIndexA != 255 && m.wordIndexD != 255 &&
+                   cw.words(m.wordIndexA).word[m.wordLetterA] != cw.words(m.wordIndexD).word[m.wordLetterD]) {
+            in.Fail("words %u and %u cross at cell %u with different letters", (unsigned)m.wordIndexA,
+                    (unsigned)m.wordIndexD, (unsigned)c);
+        }
+    }
+}
+
 Puzzle* ReadCrossword(RecordReader& in, const Pair& pair, PuzzleRandom& random) {
     lLogFmt("\nCrossword Puzzle Found!\n");
     CrosswordData* cw = new CrosswordData();
@@ -242,6 +290,7 @@ Puzzle* ReadCrossword(RecordReader& in, const Pair& pair, PuzzleRandom& random) 
         if (!letterOk(c.wordIndexA, c.wordLetterA) || !letterOk(c.wordIndexD, c.wordLetterD))
             in.Fail("cell %u names letters outside the words", (unsigned)i);
     }
+    CheckCrosswordWords(in, *cw);
     if (in.Ok()) {
         cw->cellsDone.SetSize(cw->cells.Size());
         for (int i = 0; i < cw->cells.Size(); ++i) {
@@ -259,6 +308,34 @@ Puzzle* ReadCrossword(RecordReader& in, const Pair& pair, PuzzleRandom& random) 
         return nullptr;
     }
     return new CrosswordPuzzle(cw, spellout);
+}
+
+// A Fitword cell carries one letter and one word each way: two words along the same cells cannot
+// both be placed (nor saved), and crossing words that differ can never both be right.
+void CheckFitwordWords(RecordReader& in, const FitwordData& fw) {
+    const int cells = fw.numRows * fw.numCols;
+    lArray<int> across, down;
+    across.SetSize(cells);
+    down.SetSize(cells);
+    for (int c = 0; c < cells; ++c) across(c) = down(c) = -1;
+    for (int i = 0; i < fw.words.Size() && in.Ok(); ++i) {
+        const FitwordWordData& w = fw.words(i);
+        for (int k = 0; w.word[k] && in.Ok(); ++k) {
+            const int cell = w.startCell - 1 + k * (w.bDirection ? fw.numCols : 1);
+            int& holder = w.bDirection ? down(cell) : across(cell);
+            if (holder >= 0) {
+                in.Fail("words %d and %d both lie %s on cell %d", holder, i, w.bDirection ? "down" : "across", cell);
+                break;
+            }
+            holder = i;
+            const int crossing = w.bDirection ? across(cell) : down(cell);
+            if (crossing < 0) continue;
+            const FitwordWordData& other = fw.words(crossing);
+            const int at = (cell - (other.startCell - 1)) / (other.bDirection ? fw.numCols : 1);
+            if (other.word[at] != w.word[k])
+                in.Fail("words %d and %d cross at cell %d with different letters", crossing, i, cell);
+        }
+    }
 }
 
 Puzzle* ReadFitword(RecordReader& in, const Pair& pair, PuzzleRandom& random) {
@@ -288,6 +365,8 @@ Puzzle* ReadFitword(RecordReader& in, const Pair& pair, PuzzleRandom& random) {
             in.Fail("word %d from cell %d leaves the %ux%u grid", i, (int)w.startCell, (unsigned)fw->numRows,
                     (unsigned)fw->numCols);
     }
+
+    CheckFitwordWords(in, *fw);
 
     SpelloutData* spellout = in.Ok() ? ReadSpellout(in, random, fw->numRows, fw->numCols) : nullptr;
     if (!in.Ok()) {

@@ -81,7 +81,8 @@ int QLHintAllowance(const QLHintTables& tables, int gameMode, int row, int kind)
 }
 
 void QLWriteProgress(QLStateWriter& out, const QLPuzzleProgress& progress) {
-    out.U8((u8)progress.errors);
+    // Cut to the byte's top rather than wrapped: 256 errors must not come back as none.
+    out.U8(QLErrorsByte(progress.errors));
     out.F32(progress.time);
     for (int kind = 0; kind < QL_NUM_HINT_KINDS; ++kind) out.U8((u8)progress.hintsLeft[kind]);
 }
@@ -113,6 +114,8 @@ bool QLProgressIsSound(const QLPuzzleProgress& progress, const int maxHints[QL_N
     }
     return true;
 }
+
+u8 QLErrorsByte(int errors) { return (u8)(errors < 0 ? 0 : errors > 255 ? 255 : errors); }
 
 int QLClockDisplaySeconds(float seconds) {
     constexpr int kLongest = 99 * 3600 + 59 * 60 + 59;

@@ -3,9 +3,8 @@
 // the modes deal it. A refused block must leave the game as it was. A taken one must leave a game
 // that could have been played there, by checks made here: letters only of the keyboard's letter
 // keys and only in white cells, locked letters right, answered clues among the words, a clock of
-// seconds. It must survive being saved and read again unchanged, and the puzzle must still be
+// seconds within the puzzles' limit. It must survive being saved and read again unchanged, and the puzzle must still be
 // completable: every word answered right wins it.
-#include <math.h>
 #include <stdint.h>
 #include <string.h>
 
@@ -17,6 +16,7 @@
 #include "qlcrossword.h"
 #include "qlgametypes.h"
 #include "qlkeyboard.h"
+#include "qlpuzzlestate.h"
 #include "sdk/host.h"
 
 using namespace Tarko_lib;
@@ -63,7 +63,7 @@ void fuzzCrossword(const CrosswordData& data, int mode, const uint8_t* input, si
         if (game.IsCellLocked(c)) expect(letter == game.GetCellsDone(c), "a locked letter that is not right");
     }
     expect(game.GetCluesUsed() <= game.GetNumWords(), "more clues answered than there are");
-    expect(isfinite(game.GetTime()) && game.GetTime() >= 0.0f, "a clock that is no number of seconds");
+    expect(game.GetTime() >= 0.0f && game.GetTime() <= QL_MAX_CLOCK_SECONDS, "a clock past the puzzles' limit");
 
     const std::vector<u8> bytes = saved(game);
     QLCrossword again;

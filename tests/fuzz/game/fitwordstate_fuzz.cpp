@@ -2,8 +2,9 @@
 // after the puzzle was dealt as the modes deal it. A refused block must leave the game as it was.
 // A taken one must leave a game that could have been played there, by checks made here: no letter
 // on a block, every locked cell showing its solution letter, every number a cell carries a word of
-// the puzzle, each placed word once, a clock of seconds, no more hints than the puzzle began with. Saved and read again it
-// must come back unchanged, and dropping every word on its own slot must still finish the puzzle.
+// the puzzle, each placed word once, every locked word placed and right, a clock of seconds, no
+// more hints than the puzzle began with. Saved and read again it must come back unchanged, and
+// dropping every word on its own slot must still finish the puzzle.
 #include <math.h>
 #include <stdint.h>
 #include <string.h>
@@ -52,6 +53,9 @@ void check(QLFitword& game, int mode) {
         expect(used(k) >= 0 && used(k) < game.GetNumWords(), "a used word the puzzle lacks");
         for (int j = 0; j < k; ++j) expect(used(j) != used(k), "a word used twice");
     }
+    // A locked word can be neither picked up nor taken off: it must stand placed and right.
+    for (int i = 0; i < game.GetNumWords(); ++i)
+        if (game.IsWordLocked(i)) expect(game.IsWordUsed(i) && game.CheckWord(i), "a locked word off its slot");
     expect(isfinite(game.GetTime()) && game.GetTime() >= 0.0f, "a clock that is no number of seconds");
     for (int kind = 0; kind < 3; ++kind)
         expect(game.GetHintsLeft()[kind] >= 0 && game.GetHintsLeft()[kind] <= game.GetMaxHints(mode, kind),

@@ -1,16 +1,20 @@
 // The puzzle bank reader on any bytes, read from a disc file as the game reads it. A bank it
 // keeps has only ids below 2016; every puzzle of its index that loads must hold together by
 // checks made here, independently of the reader's own: grids, trails, words and spell-out cells
-// inside their records, texts within their fields. Spell-out blocks are always read. Nothing may
-// read outside the file or the records, and nothing may stay allocated.
+// inside their records, texts within their fields, the Crossword's words on the cells its table
+// names and typed by its keyboard, the word grids' crossing letters agreeing and one word each
+// way through a cell. Spell-out blocks are always read. Nothing may read outside the file or the
+// records, and nothing may stay allocated.
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include <string>
+#include <vector>
 
 #include "fuzz_support.h"
+#include "qlkeyboard.h"
 #include "qlpuzzlebank.h"
 #include "sdk/host.h"
 #include "../../support/temp_dir.h"
@@ -97,6 +101,21 @@ void checkPuzzle(Puzzle* p) {
                 int word = k ? c.wordIndexD : c.wordIndexA, letter = k ? c.wordLetterD : c.wordLetterA;
                 if (word == 255) continue;
                 expect(word < d.words.Size() && letter < (int)strlen(d.words(word).word), "a cell's letter outside the words");
+                const CrosswordDataWord& w = d.words(word);
+                expect(w.bDirection == (k == 1), "a cell naming a word of the other direction");
+                expect(w.startCell + letter * (w.bDirection ? d.numCols : 1) == i, "a cell naming a letter its word puts elsewhere");
+                expect(d.cellsDone(i) == w.word[letter], "a cell whose solution is not its words' letter");
+            }
+        }
+        // The answers are typed and the deal is dealt along the words: every letter on a cell that
+        // names it, and that the record's keyboard types.
+        for (int i = 0; i < d.words.Size(); ++i) {
+            const CrosswordDataWord& w = d.words(i);
+            for (int k = 0; w.word[k]; ++k) {
+                const CrosswordDataCell& c = d.cells(w.startCell + k * (w.bDirection ? d.numCols : 1));
+                expect((w.bDirection ? c.wordIndexD : c.wordIndexA) == i && (w.bDirection ? c.wordLetterD : c.wordLetterA) == k,
+                       "a word over a cell that does not name it");
+                expect(QLKeyboard::HasLetterKey(d.language, w.word[k]), "an answer the keyboard cannot type");
             }
         }
         checkSpellout(cp.m_spellout, cells);
@@ -114,7 +133,20 @@ void checkPuzzle(Puzzle* p) {
                    "an unterminated text");
             expect(lineOk(w.startCell - 1, strlen(w.word), w.bDirection, d.numRows, d.numCols), "a word off the grid");
         }
-        checkSpellout(fp.m_spellout, d.numRows * d.numCols);
+        // One letter a cell and one word each way through it.
+        const int cells = d.numRows * d.numCols;
+        std::vector<char> letters((size_t)cells, 0);
+        std::vector<int> taken((size_t)cells * 2, 0);
+        for (int i = 0; i < d.words.Size(); ++i) {
+            const FitwordWordData& w = d.words(i);
+            for (int k = 0; w.word[k]; ++k) {
+                const size_t cell = (size_t)(w.startCell - 1 + k * (w.bDirection ? d.numCols : 1));
+                expect(++taken[cell * 2 + (w.bDirection ? 1 : 0)] == 1, "two words along one cell");
+                expect(!letters[cell] || letters[cell] == w.word[k], "crossing words that differ");
+                letters[cell] = w.word[k];
+            }
+        }
+        checkSpellout(fp.m_spellout, cells);
         break;
     }
     default: expect(false, "a puzzle of an unknown type");

@@ -1,6 +1,6 @@
 // Seeds of puzzlebank_fuzz: banks from the writer with every record kind, spell-outs with and
-// without, a bank with one entry, a Sudoku whose given differs from its solution, and a small
-// bank from the generators.
+// without, a bank with one entry, a Sudoku whose given differs from its solution, Crossword and
+// Fitword records that cannot be played soundly, and a small bank from the generators.
 #include "../../game/puzzlebank_fixtures.h"
 #include "qtools/puzzle_bank.h"
 #include "qtools/puzzle_generator.h"
@@ -16,6 +16,19 @@ int main(int argc, char** argv) {
     qtools::SudokuRecord wrongGiven = sudoku(9, {0, 80});
     wrongGiven.givens[40] = (std::int8_t)(wrongGiven.solution[40] % 9 + 1);
     ok &= quorlinfuzz::writeSeed(argv[1], "sudoku_wrong_given", qtools::writePuzzleBank({{7, 0, 1, wrongGiven}}));
+    // Records the reader refuses because they could not be played soundly: a Crossword word off
+    // the cells its table names, crossing answers or words that differ, an answer no key types,
+    // and two Fitword words on one slot.
+    qtools::CrosswordRecord offTable = crossword(false), crossingAnswers = crossword(false), untypable = crossword(false);
+    offTable.words[1].startCell = 1;
+    crossingAnswers.words[1].word = "DAR";
+    untypable.words[0].word = "C\xC4T";
+    qtools::FitwordRecord crossingWords = fitword(false), sharedSlot = fitword(false);
+    crossingWords.words[1].word = "DAR";
+    sharedSlot.words.push_back(sharedSlot.words[1]);
+    ok &= quorlinfuzz::writeSeed(argv[1], "unplayable_word_grids",
+                                 qtools::writePuzzleBank({{1, -1, 1, offTable}, {2, -1, 1, crossingAnswers}, {3, 0, 1, untypable},
+                                                          {4, -1, 1, crossingWords}, {5, -1, 1, sharedSlot}}));
     qtools::PuzzleGenOptions small;
     small.count = small.easyCount = 1;
     std::vector<qtools::BankPuzzle> generated = qtools::generateSudokuPuzzles(small);
