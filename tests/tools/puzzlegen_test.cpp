@@ -1,11 +1,12 @@
 // The puzzle generators and puzzlegen: the word sources, Sudoku grids graded by what they need,
 // Wordsearch grids of each difficulty's shape, Fitword and Crossword grids graded to theirs, the
-// blocklist kept out of every grid, the banks' ids and languages, and the program's output, the
+// blocklists kept out of every grid, the banks' ids and languages, and the program's output, the
 // same for the same seed. Whether the banks keep every rule is puzzlecheck's test.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -135,7 +136,7 @@ TEST(PuzzleWordLists, CluesSpelloutsAndBlockedWordsOutsideTheRulesAreRefused) {
         {"a spell-out of eleven", Spellouts, 0, "ABCDEFGHIJK\n", 1, "must have 4 to 10 letters"},
         {"a German letter in Dutch", Spellouts, 5, "M\xC3\x96WE\n", 1, "not an upper-case letter"},
         {"a spell-out twice", Spellouts, 0, "RATS\nRATS\n", 2, "listed twice"},
-        {"a blocked word of three", Blocked, -1, "ABC\n", 1, "must have 4 to"},
+        {"a blocked word of two", Blocked, -1, "AB\n", 1, "must have 3 to"},
         {"a lower-case blocked word", Blocked, -1, "abcd\n", 1, "not an upper-case letter"},
         {"a blocked word twice", Blocked, -1, "# de\nABCD\nABCD\n", 3, "listed twice"},
     };
@@ -159,20 +160,29 @@ TEST(PuzzleWordLists, CluesSpelloutsAndBlockedWordsOutsideTheRulesAreRefused) {
     EXPECT_EQ(clues[1].answer, "STRA\xDF" "E");
     EXPECT_EQ(clues[1].clue, "Weg in der Stadt") << "blanks round the bar are dropped";
     EXPECT_EQ(qtools::readSpellouts("PI\xC3\x91" "AS\n", "x", 4, none), std::vector<std::string>({"PI\xD1" "AS"}));
-    EXPECT_EQ(qtools::readBlocklist("M\xC3\x96SE\nSTRA\xC3\x9F" "E\n", "x", none), std::vector<std::string>({"M\xD6SE", "STRA\xDF" "E"}));
+    EXPECT_EQ(qtools::readBlocklist("M\xC3\x96SE\nSTRA\xC3\x9F" "E\nKUT\n", "x", none), std::vector<std::string>({"M\xD6SE", "STRA\xDF" "E", "KUT"}));
     EXPECT_TRUE(none.empty());
 
-    // A folder without the new sources names each missing file.
+    // A folder without the new sources names each missing file; a language's own blocklist
+    // follows the shared one.
     TempDir dir("quorlin-words");
     std::filesystem::create_directories(dir / "uken");
     std::ofstream(dir / "uken/pets.txt") << "title Pets\nCAT\n";
+    std::ofstream(dir / "uken/blocklist.txt") << "SLAG\n";
     qtools::WordLists lists = qtools::readWordLists(dir.path(), 0);
     std::string missing;
     for (const qtools::WordListProblem& p : lists.problems) missing += qtools::describeProblem(p) + "\n";
     EXPECT_NE(missing.find("uken/clues.txt: is missing"), std::string::npos) << missing;
     EXPECT_NE(missing.find("uken/spellouts.txt: is missing"), std::string::npos);
-    EXPECT_NE(missing.find("/blocklist.txt: is missing"), std::string::npos);
-    EXPECT_EQ(lists.themes.size(), 1u) << "the clue and spell-out lists are not themes";
+    EXPECT_NE(missing.find(dir / "blocklist.txt: is missing"), std::string::npos);
+    EXPECT_EQ(lists.themes.size(), 1u) << "the clue, spell-out and blocked lists are not themes";
+    EXPECT_EQ(lists.blocklist, std::vector<std::string>({"SLAG"}));
+    std::ofstream(dir / "blocklist.txt") << "FUCK\n";
+    EXPECT_EQ(qtools::readWordLists(dir.path(), 0).blocklist, std::vector<std::string>({"FUCK", "SLAG"}));
+    std::vector<qtools::WordListProblem> french;
+    EXPECT_EQ(qtools::readBlocklists(dir.path(), 1, french), std::vector<std::string>({"FUCK"}));
+    ASSERT_EQ(french.size(), 1u);
+    EXPECT_EQ(qtools::describeProblem(french[0]), dir / "fr/blocklist.txt: is missing or cannot be read");
 }
 
 TEST(PuzzleBlocklist, EveryEntryInEverySpellingEitherWay) {
@@ -190,6 +200,27 @@ TEST(PuzzleBlocklist, EveryEntryInEverySpellingEitherWay) {
     ASSERT_EQ(matches.size(), 3u);
     EXPECT_EQ(matches[1].at, 3u);
     EXPECT_EQ(matches[1].length, 7u);
+}
+
+TEST(PuzzleBlocklist, AWordIsRefusedOnlyForAReadingOfItsOwn) {
+    // A blocked word inside a longer one, read as that word reads, is the word's own letters;
+    // read back along it, it is a reading of its own, unless it reads alike both ways.
+    const qtools::Blocklist blocklist({"RAPE", "RATS", "KAK", "STRA\xDF" "E"});
+    struct Case {
+        const char* word;
+        bool acrossAndDown, bothWays;  // refused in a grid read so
+    };
+    const Case cases[] = {
+        {"GRAPE", false, false},    {"RAPE", true, true},       {"STAR", false, true},       {"STARS", false, true},
+        {"KAKI", false, false},     {"KAKKERLAK", false, false}, {"STRASSE", true, true},   {"STRA\xDF" "E", true, true},
+        {"ESSARTS", false, true},   {"PARTS", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        EXPECT_EQ(blocklist.refuses(c.word, false), c.acrossAndDown);
+        EXPECT_EQ(blocklist.refuses(c.word, true), c.bothWays);
+        EXPECT_EQ(blocklist.blocks(c.word), c.acrossAndDown);
+    }
 }
 
 // Each bank difficulty's window of grades, as the generator is asked for it.
