@@ -225,7 +225,11 @@ WordsearchRecord generateWordsearch(const WordTheme& theme, const LetterWeights&
             for (std::size_t k = 0; k < length; ++k)
                 if (std::binary_search(filler.begin(), filler.end(), cells[k])) free[count++] = cells[k];
             if (!count) return false;
-            grid.set(free[rng() % (std::uint64_t)count], fillerLetter(weights, total, rng));
+            // Two draws, the cell before its letter, in statements of their own: the order of a
+            // call's arguments is the compiler's choice, and the bytes must not depend on it.
+            const int cell = free[rng() % (std::uint64_t)count];
+            const char letter = fillerLetter(weights, total, rng);
+            grid.set(cell, letter);
             return true;
         };
         bool clean = false, mendable = true;
