@@ -389,14 +389,16 @@ TEST(PuzzleWordsearch, BlockedWordsAreDrawnOutOfTheFiller) {
         const int d = (int)seed % 4;
         const qtools::WordTheme& theme = lists.themes[seed % lists.themes.size()];
         const qtools::WordsearchRecord plain = qtools::generateWordsearch(theme, weights, {}, d, seed);
-        // Four letters of every third line, read one way or the other, become blocked words, and
-        // three of each line but the first.
+        // Four letters of every third line, read one way or the other, become blocked words,
+        // three of every fourth, and the short diagonals across the corners.
         std::vector<std::string> blocked;
         const std::vector<std::string> lines = readings(plain.grid, plain.rows);
         for (size_t i = 0; i < lines.size(); i += 6)
             if (lines[i].size() >= 6) blocked.push_back(lines[i].substr(1, 4));
         for (size_t i = 2; i < lines.size(); i += 8)
             if (lines[i].size() >= 5) blocked.push_back(lines[i].substr(2, 3));
+        for (const std::string& line : lines)
+            if (line.size() == 3) blocked.push_back(line);
         const qtools::WordsearchRecord mended = qtools::generateWordsearch(theme, weights, qtools::Blocklist(blocked), d, seed);
         changed += mended.grid != plain.grid;
         EXPECT_EQ(blockedReadings(mended, blocked), std::vector<std::string>());
