@@ -250,10 +250,17 @@ TEST(DiscText, EveryLabelFitsItsButtonAndEveryWrappedTextItsLines) {
 
 // ---- Puzzle banks ------------------------------------------------------------------------------
 
+// Every grid of every bank read as the player reads it (a Wordsearch every line in the eight
+// directions, a Fitword and a Crossword across and down) against the shared blocklist and the
+// bank language's own, among the checker's other rules.
 TEST(DiscPuzzles, EveryBankPassesThePuzzleChecker) {
     qcheck::Options options;
-    options.blocklist = qtools::readWordLists(kSources + "/words", 0).blocklist;
-    ASSERT_FALSE(options.blocklist.empty());
+    for (int language = 0; language < 8; ++language) {
+        std::vector<qtools::WordListProblem> problems;
+        options.languageBlocklists[language] = qtools::readBlocklists(kSources + "/words", language, problems);
+        ASSERT_TRUE(problems.empty()) << qtools::describeProblem(problems.front());
+        ASSERT_FALSE(options.languageBlocklists[language].empty());
+    }
     for (int language = 0; language < 8; ++language) {
         const std::string path = kDisc + "/wii/puz_" + qtools::kGameLanguages[language].code + ".lql";
         qcheck::Report report = qcheck::checkBank(path, options);

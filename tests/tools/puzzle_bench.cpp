@@ -111,7 +111,7 @@ void fitwordSolver(benchmark::State& state) {
 BENCHMARK(fitwordSolver)->Name("fitword/solver:difficulty_3")->Unit(benchmark::kMicrosecond);
 
 // The whole of puzzlegen's work with its defaults: read the word sources, make the eight banks and
-// write them; then mkdisc's check of them, puzzlecheck with the blocklist, a bank at a time.
+// write them; then mkdisc's check of them, puzzlecheck with the blocklists, a bank at a time.
 void allBanks(benchmark::State& state, bool check) {
     TempDir dir("quorlin-puzzle-bench");
     for (const qtools::GeneratedBank& bank : qtools::generatePuzzleBanks(QUORLIN_DISC_SOURCES "/words", {})) {
@@ -127,7 +127,7 @@ void allBanks(benchmark::State& state, bool check) {
             continue;
         }
         for (const qtools::GameLanguage& language : qtools::kGameLanguages) {
-            const std::string command = std::string(QUORLIN_PUZZLECHECK) + " --blocklist " QUORLIN_DISC_SOURCES "/words/blocklist.txt " +
+            const std::string command = std::string(QUORLIN_PUZZLECHECK) + " --blocklists " QUORLIN_DISC_SOURCES "/words " +
                                         (dir / (std::string("puz_") + language.code + ".lql")) + " >/dev/null";
             if (std::system(command.c_str()) != 0) state.SkipWithError("a bank fails the check");
         }

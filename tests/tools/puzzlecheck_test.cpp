@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <variant>
 #include <vector>
@@ -24,7 +25,7 @@ using qtools::Bytes;
 
 class PuzzleCheckTest : public ::testing::Test {
 protected:
-    qcheck::Report check(const Bytes& bank, qcheck::Options options = {0, 0, 0, {}}, const std::string& name = "puz_uken.lql") {
+    qcheck::Report check(const Bytes& bank, qcheck::Options options = {0, 0, 0, {}, {}}, const std::string& name = "puz_uken.lql") {
         std::string path = m_dir / name;
         std::ofstream(path, std::ios::binary).write((const char*)bank.data(), (std::streamsize)bank.size());
         return qcheck::checkBank(path, options);
@@ -123,7 +124,7 @@ TEST_F(PuzzleCheckTest, SoundTinyBanksPass) {
     qcheck::Report report = check(qtools::writePuzzleBank({{1500, -1, 1, sudoku(9, {0, 10, 80})}, {1501, 0, 0, sudoku(6, {0, 7, 35})},
                                                           {500, 0, 2, wordsearch()}, {0, 0, 1, withSpellout(crosswordOf(kPets), "RATS", {7, 2, 3, 12})},
                                                           {1000, 0, 1, withSpellout(fitwordOf(kPets), "CART", {1, 2, 7, 3})}}),
-                                  {0, 0, 0, {"DOGS", "STRA\xDF" "E"}});
+                                  {0, 0, 0, {"DOGS", "STRA\xDF" "E"}, {}});
     EXPECT_EQ(report.puzzles, 5);
     EXPECT_EQ(all(report), "");
 }
@@ -172,7 +173,7 @@ TEST_F(PuzzleCheckTest, EachBrokenRuleIsNamedWithItsPuzzle) {
         EXPECT_EQ(all(report), report.file + ": " + c.expected + "\n");
     }
     // The filler's last row, QZJX, read backwards.
-    qcheck::Report blocked = check(qtools::writePuzzleBank({{509, 0, 1, wordsearch()}}), {0, 0, 0, {"XJZQ"}});
+    qcheck::Report blocked = check(qtools::writePuzzleBank({{509, 0, 1, wordsearch()}}), {0, 0, 0, {"XJZQ"}, {}});
     EXPECT_EQ(all(blocked), blocked.file + ": puzzle 509 (Wordsearch, difficulty 1): the grid shows the blocked word XJZQ from (3,4) to (3,1)\n");
 }
 
@@ -214,7 +215,6 @@ TEST_F(PuzzleCheckTest, EachBrokenRuleOfTheWordPuzzlesIsNamed) {
         {"letters in two shapes", {0, 0, 1, crosswordOf({"CAT.DOG", "A...O..", "R...E.."})}, "the letters are not all connected"},
         {"a word alone", {0, 0, 1, crosswordOf({"CAT"})}, "the word CAT crosses no other word"},
         {"a blocked word along a word", {1000, 0, 1, fitwordOf(kPets)}, "the grid shows the blocked word TOES from (1,3) to (4,3)", {"TOES"}},
-        {"a blocked word read backwards", {0, 0, 1, crosswordOf(kPets)}, "the grid shows the blocked word SEOT from (4,3) to (1,3)", {"SEOT"}},
         {"a spell-out of three letters", {0, 0, 1, withSpellout(crosswordOf(kPets), "CAT", {1, 2, 3})}, "the spell-out CAT has 3 letters, not 4 to 10"},
         {"a spell-out short of cells", {1000, 0, 1, withSpellout(fitwordOf(kPets), "CART", {1, 2, 7})}, "the spell-out CART has 3 cells for 4 letters"},
         {"a spell-out using a cell twice", {1000, 0, 1, withSpellout(fitwordOf(kPets), "TACT", {3, 2, 1, 3})}, "the spell-out TACT uses the cell (1,3) twice"},
@@ -254,7 +254,7 @@ TEST_F(PuzzleCheckTest, EachBrokenRuleOfTheWordPuzzlesIsNamed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        qcheck::Report report = check(qtools::writePuzzleBank({c.puzzle}), {0, 0, 0, c.blocklist});
+        qcheck::Report report = check(qtools::writePuzzleBank({c.puzzle}), {0, 0, 0, c.blocklist, {}});
         const char* kind = std::holds_alternative<FitwordRecord>(c.puzzle.record) ? "Fitword" : "Crossword";
         std::string expected, prefix = report.file + ": puzzle " + std::to_string(c.puzzle.id) + " (" + kind + ", difficulty " +
                                        std::to_string(c.puzzle.difficulty) + "): ";
@@ -264,6 +264,50 @@ TEST_F(PuzzleCheckTest, EachBrokenRuleOfTheWordPuzzlesIsNamed) {
             expected += prefix + c.expected.substr(at, bar - at) + "\n";
         }
         EXPECT_EQ(all(report), expected);
+    }
+}
+
+// GRAPE, STAR and KAKI across a Wordsearch, over a row of filler.
+qtools::WordsearchRecord fruitAndStars() {
+    qtools::WordsearchRecord r;
+    r.rows = 4;
+    r.cols = 5;
+    r.title = "Fruit";
+    r.grid = "GRAPE" "STARQ" "KAKIZ" "JXWVY";
+    r.words = {{0, 4, "GRAPE"}, {5, 8, "KAKI"}, {9, 12, "STAR"}};
+    r.trail = {0, 1, 2, 3, 4, 10, 11, 12, 13, 5, 6, 7, 8};
+    return r;
+}
+
+TEST_F(PuzzleCheckTest, BlockedWordsAreLookedForAsThePlayerReadsTheGrid) {
+    const BankPuzzle fruit = {500, 0, 1, fruitAndStars()}, pets = {0, 0, 1, crosswordOf(kPets)};
+    struct Case {
+        const char* what;
+        const BankPuzzle& puzzle;
+        std::vector<std::string> shared;
+        std::map<int, std::vector<std::string>> own;  // by game language; the bank is uken's (0)
+        std::string expected;  // the line after "puzzle N (Kind, difficulty 1): ", or "" for none
+    };
+    const Case cases[] = {
+        // A Wordsearch is read along every line of the grid, both ways.
+        {"inside a longer word, read as it reads", fruit, {"RAPE"}, {}, ""},
+        {"inside a word, letters that read alike both ways", fruit, {"KAK"}, {}, ""},
+        {"read back along a word", fruit, {"RATS"}, {}, "the grid shows the blocked word RATS from (2,4) to (2,1)"},
+        {"a whole word", fruit, {"STAR"}, {}, "the grid shows the blocked word STAR from (2,1) to (2,4)"},
+        {"three letters across two words and the filler", fruit, {"TAX"}, {}, "the grid shows the blocked word TAX from (2,2) to (4,2)"},
+        {"the bank language's own list", fruit, {}, {{0, {"RATS"}}}, "the grid shows the blocked word RATS from (2,4) to (2,1)"},
+        {"another language's list", fruit, {}, {{1, {"RATS"}}}, ""},
+        // A Crossword's runs are read across and down only: CAT, CAR and TOES (a whole answer
+        // blocked is in the table above).
+        {"inside an answer", pets, {"OES"}, {}, ""},
+        {"an answer read backwards", pets, {"SEOT"}, {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        qcheck::Report report = check(qtools::writePuzzleBank({c.puzzle}), {0, 0, 0, c.shared, c.own});
+        const std::string kind = std::holds_alternative<qtools::WordsearchRecord>(c.puzzle.record) ? "Wordsearch" : "Crossword";
+        EXPECT_EQ(all(report), c.expected.empty() ? "" : report.file + ": puzzle " + std::to_string(c.puzzle.id) + " (" + kind +
+                                                             ", difficulty 1): " + c.expected + "\n");
     }
 }
 
@@ -278,7 +322,7 @@ TEST_F(PuzzleCheckTest, BankWideRulesAreNamed) {
     qcheck::Report counted = check(qtools::writePuzzleBank({{1, -1, 1, sudoku(9, {})}, {2, 0, 1, crosswordOf(kPets)},
                                                            {3, 0, 1, withSpellout(crosswordOf(kPets), "RATS", {7, 2, 3, 12})},
                                                            {4, 0, 1, fitwordOf(kPets)}, {5, 0, 1, fitwordOf(kPets)}}),
-                                   {0, 1, 1, {}});
+                                   {0, 1, 1, {}, {}});
     EXPECT_NE(all(counted).find(": 0 Sudoku puzzles at difficulty 0, fewer than 1\n"), std::string::npos) << all(counted);
     EXPECT_NE(all(counted).find(": 0 Wordsearch puzzles at difficulty 3, fewer than 1\n"), std::string::npos);
     EXPECT_NE(all(counted).find(": 0 Crossword puzzles at difficulty 2, fewer than 1\n"), std::string::npos);
@@ -290,22 +334,26 @@ TEST_F(PuzzleCheckTest, BankWideRulesAreNamed) {
               counted.file + ": Crossword 0/2/0/0, Wordsearch 0/0/0/0, Fitword 0/2/0/0, Sudoku 0/1/0/0; spell-outs 1 of 4");
     qcheck::Report third = check(qtools::writePuzzleBank({{3, 0, 1, withSpellout(crosswordOf(kPets), "RATS", {7, 2, 3, 12})},
                                                          {4, 0, 1, fitwordOf(kPets)}, {5, 0, 1, fitwordOf(kPets)}}),
-                                 {0, 1, 0, {}});
+                                 {0, 1, 0, {}, {}});
     EXPECT_EQ(all(third).find("spell-out"), std::string::npos) << "one in three is enough";
 
-    qcheck::Report unnamed = check(qtools::writePuzzleBank({{1, -1, 1, sudoku(9, {})}}), {-1, 0, 0, {}}, "bank.lql");
+    qcheck::Report unnamed = check(qtools::writePuzzleBank({{1, -1, 1, sudoku(9, {})}}), {-1, 0, 0, {}, {}}, "bank.lql");
     EXPECT_NE(all(unnamed).find("give the language"), std::string::npos);
-    qcheck::Report named = check(qtools::writePuzzleBank({{1, 4, 1, wordsearch()}}), {-1, 0, 0, {}}, "puz_es.lql");
+    qcheck::Report named = check(qtools::writePuzzleBank({{1, 4, 1, wordsearch()}}), {-1, 0, 0, {}, {}}, "puz_es.lql");
     EXPECT_EQ(all(named), "");
 }
 
 TEST_F(PuzzleCheckTest, TheGeneratedBanksPass) {
     std::vector<qtools::GeneratedBank> banks = qtools::generatePuzzleBanks(QUORLIN_DISC_SOURCES "/words", {});
     ASSERT_EQ(banks.size(), 8u);
-    const std::vector<std::string> blocklist = qtools::readWordLists(QUORLIN_DISC_SOURCES "/words", 0).blocklist;
-    ASSERT_FALSE(blocklist.empty());
+    qcheck::Options options = {-1, 20, 10, {}, {}};
+    for (int language = 0; language < 8; ++language) {
+        std::vector<qtools::WordListProblem> problems;
+        options.languageBlocklists[language] = qtools::readBlocklists(QUORLIN_DISC_SOURCES "/words", language, problems);
+        ASSERT_TRUE(problems.empty()) << qtools::describeProblem(problems.front());
+    }
     for (const qtools::GeneratedBank& bank : banks) {
-        qcheck::Report report = check(bank.bytes, {-1, 20, 10, blocklist}, bank.fileName);
+        qcheck::Report report = check(bank.bytes, options, bank.fileName);
         EXPECT_EQ(all(report), "") << bank.fileName;
         EXPECT_GE(report.puzzles, 4 * (3 * 20 + 10));
     }

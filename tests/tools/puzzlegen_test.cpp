@@ -1,11 +1,12 @@
 // The puzzle generators and puzzlegen: the word sources, Sudoku grids graded by what they need,
 // Wordsearch grids of each difficulty's shape, Fitword and Crossword grids graded to theirs, the
-// blocklist kept out of every grid, the banks' ids and languages, and the program's output, the
+// blocklists kept out of every grid, the banks' ids and languages, and the program's output, the
 // same for the same seed. Whether the banks keep every rule is puzzlecheck's test.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -135,7 +136,7 @@ TEST(PuzzleWordLists, CluesSpelloutsAndBlockedWordsOutsideTheRulesAreRefused) {
         {"a spell-out of eleven", Spellouts, 0, "ABCDEFGHIJK\n", 1, "must have 4 to 10 letters"},
         {"a German letter in Dutch", Spellouts, 5, "M\xC3\x96WE\n", 1, "not an upper-case letter"},
         {"a spell-out twice", Spellouts, 0, "RATS\nRATS\n", 2, "listed twice"},
-        {"a blocked word of three", Blocked, -1, "ABC\n", 1, "must have 4 to"},
+        {"a blocked word of two", Blocked, -1, "AB\n", 1, "must have 3 to"},
         {"a lower-case blocked word", Blocked, -1, "abcd\n", 1, "not an upper-case letter"},
         {"a blocked word twice", Blocked, -1, "# de\nABCD\nABCD\n", 3, "listed twice"},
     };
@@ -159,20 +160,29 @@ TEST(PuzzleWordLists, CluesSpelloutsAndBlockedWordsOutsideTheRulesAreRefused) {
     EXPECT_EQ(clues[1].answer, "STRA\xDF" "E");
     EXPECT_EQ(clues[1].clue, "Weg in der Stadt") << "blanks round the bar are dropped";
     EXPECT_EQ(qtools::readSpellouts("PI\xC3\x91" "AS\n", "x", 4, none), std::vector<std::string>({"PI\xD1" "AS"}));
-    EXPECT_EQ(qtools::readBlocklist("M\xC3\x96SE\nSTRA\xC3\x9F" "E\n", "x", none), std::vector<std::string>({"M\xD6SE", "STRA\xDF" "E"}));
+    EXPECT_EQ(qtools::readBlocklist("M\xC3\x96SE\nSTRA\xC3\x9F" "E\nKUT\n", "x", none), std::vector<std::string>({"M\xD6SE", "STRA\xDF" "E", "KUT"}));
     EXPECT_TRUE(none.empty());
 
-    // A folder without the new sources names each missing file.
+    // A folder without the new sources names each missing file; a language's own blocklist
+    // follows the shared one.
     TempDir dir("quorlin-words");
     std::filesystem::create_directories(dir / "uken");
     std::ofstream(dir / "uken/pets.txt") << "title Pets\nCAT\n";
+    std::ofstream(dir / "uken/blocklist.txt") << "SLAG\n";
     qtools::WordLists lists = qtools::readWordLists(dir.path(), 0);
     std::string missing;
     for (const qtools::WordListProblem& p : lists.problems) missing += qtools::describeProblem(p) + "\n";
     EXPECT_NE(missing.find("uken/clues.txt: is missing"), std::string::npos) << missing;
     EXPECT_NE(missing.find("uken/spellouts.txt: is missing"), std::string::npos);
-    EXPECT_NE(missing.find("/blocklist.txt: is missing"), std::string::npos);
-    EXPECT_EQ(lists.themes.size(), 1u) << "the clue and spell-out lists are not themes";
+    EXPECT_NE(missing.find(dir / "blocklist.txt: is missing"), std::string::npos);
+    EXPECT_EQ(lists.themes.size(), 1u) << "the clue, spell-out and blocked lists are not themes";
+    EXPECT_EQ(lists.blocklist, std::vector<std::string>({"SLAG"}));
+    std::ofstream(dir / "blocklist.txt") << "FUCK\n";
+    EXPECT_EQ(qtools::readWordLists(dir.path(), 0).blocklist, std::vector<std::string>({"FUCK", "SLAG"}));
+    std::vector<qtools::WordListProblem> french;
+    EXPECT_EQ(qtools::readBlocklists(dir.path(), 1, french), std::vector<std::string>({"FUCK"}));
+    ASSERT_EQ(french.size(), 1u);
+    EXPECT_EQ(qtools::describeProblem(french[0]), dir / "fr/blocklist.txt: is missing or cannot be read");
 }
 
 TEST(PuzzleBlocklist, EveryEntryInEverySpellingEitherWay) {
@@ -190,6 +200,27 @@ TEST(PuzzleBlocklist, EveryEntryInEverySpellingEitherWay) {
     ASSERT_EQ(matches.size(), 3u);
     EXPECT_EQ(matches[1].at, 3u);
     EXPECT_EQ(matches[1].length, 7u);
+}
+
+TEST(PuzzleBlocklist, AWordIsRefusedOnlyForAReadingOfItsOwn) {
+    // A blocked word inside a longer one, read as that word reads, is the word's own letters;
+    // read back along it, it is a reading of its own, unless it reads alike both ways.
+    const qtools::Blocklist blocklist({"RAPE", "RATS", "KAK", "STRA\xDF" "E"});
+    struct Case {
+        const char* word;
+        bool acrossAndDown, bothWays;  // refused in a grid read so
+    };
+    const Case cases[] = {
+        {"GRAPE", false, false},    {"RAPE", true, true},       {"STAR", false, true},       {"STARS", false, true},
+        {"KAKI", false, false},     {"KAKKERLAK", false, false}, {"STRASSE", true, true},   {"STRA\xDF" "E", true, true},
+        {"ESSARTS", false, true},   {"PARTS", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        EXPECT_EQ(blocklist.refuses(c.word, false), c.acrossAndDown);
+        EXPECT_EQ(blocklist.refuses(c.word, true), c.bothWays);
+        EXPECT_EQ(blocklist.blocks(c.word), c.acrossAndDown);
+    }
 }
 
 // Each bank difficulty's window of grades, as the generator is asked for it.
@@ -300,6 +331,37 @@ TEST(PuzzleWordsearch, EachDifficultyHasItsGridWordsAndDirections) {
     EXPECT_THROW(qtools::generateWordsearch(tiny, weights, {}, 0, 1), std::runtime_error);
 }
 
+// Every reading of a blocked word in a square Wordsearch, in the eight directions, that is not
+// its words' own letters: "WORD at CELL" for each. A reading inside a longer word that runs
+// the same way is the word's own, and so is one against it whose letters read alike both ways.
+std::vector<std::string> blockedReadings(const qtools::WordsearchRecord& r, const std::vector<std::string>& blocked) {
+    const int side = r.rows;
+    std::vector<std::string> out;
+    for (int cell = 0; cell < side * side; ++cell)
+        for (int dr = -1; dr <= 1; ++dr)
+            for (int dc = -1; dc <= 1; ++dc) {
+                if (!dr && !dc) continue;
+                for (const std::string& word : blocked) {
+                    std::vector<int> cells;
+                    for (int k = 0, row = cell / side, col = cell % side; k < (int)word.size(); ++k, row += dr, col += dc)
+                        if (row >= 0 && row < side && col >= 0 && col < side && r.grid[(size_t)(row * side + col)] == word[(size_t)k])
+                            cells.push_back(row * side + col);
+                    if (cells.size() != word.size()) continue;
+                    const bool palindrome = std::equal(word.begin(), word.end(), word.rbegin());
+                    bool own = false;
+                    for (const qtools::WordsearchWord& w : r.words) {
+                        const std::vector<int> trail(r.trail.begin() + w.start, r.trail.begin() + w.end + 1);
+                        std::vector<int> back(cells.rbegin(), cells.rend());
+                        own = own || (trail.size() > cells.size() &&
+                                      (std::search(trail.begin(), trail.end(), cells.begin(), cells.end()) != trail.end() ||
+                                       (palindrome && std::search(trail.begin(), trail.end(), back.begin(), back.end()) != trail.end())));
+                    }
+                    if (!own) out.push_back(word + " at " + std::to_string(cell));
+                }
+            }
+    return out;
+}
+
 // Every line of a square grid in the eight directions, as text.
 std::vector<std::string> readings(const std::string& grid, int side) {
     std::vector<std::string> out;
@@ -327,21 +389,53 @@ TEST(PuzzleWordsearch, BlockedWordsAreDrawnOutOfTheFiller) {
         const int d = (int)seed % 4;
         const qtools::WordTheme& theme = lists.themes[seed % lists.themes.size()];
         const qtools::WordsearchRecord plain = qtools::generateWordsearch(theme, weights, {}, d, seed);
-        // Four letters of every third line, read one way or the other, become blocked words.
+        // Four letters of every third line, read one way or the other, become blocked words,
+        // three of every fourth, and the short diagonals across the corners.
         std::vector<std::string> blocked;
         const std::vector<std::string> lines = readings(plain.grid, plain.rows);
         for (size_t i = 0; i < lines.size(); i += 6)
             if (lines[i].size() >= 6) blocked.push_back(lines[i].substr(1, 4));
+        for (size_t i = 2; i < lines.size(); i += 8)
+            if (lines[i].size() >= 5) blocked.push_back(lines[i].substr(2, 3));
+        for (const std::string& line : lines)
+            if (line.size() == 3) blocked.push_back(line);
         const qtools::WordsearchRecord mended = qtools::generateWordsearch(theme, weights, qtools::Blocklist(blocked), d, seed);
         changed += mended.grid != plain.grid;
-        for (const std::string& line : readings(mended.grid, mended.rows))
-            for (const std::string& word : blocked) EXPECT_EQ(line.find(word), std::string::npos) << word;
-        for (const qtools::WordsearchWord& w : mended.words)
-            for (const std::string& word : blocked) EXPECT_EQ(w.word.find(word), std::string::npos) << "no word shows a blocked one";
+        EXPECT_EQ(blockedReadings(mended, blocked), std::vector<std::string>());
         // A blocklist the grid does not show changes nothing.
         EXPECT_EQ(qtools::generateWordsearch(theme, weights, qtools::Blocklist({"QQQQ"}), d, seed).grid, plain.grid);
     }
     EXPECT_EQ(changed, 6);
+}
+
+// A theme whose GRAPE shows RAPE as it reads and STAR shows RATS read back, both blocked, and
+// PEAR blocked as itself. Read both ways a Wordsearch keeps GRAPE and drops STAR and PEAR;
+// read across and down the Fitword and the Crossword keep GRAPE and STAR and drop PEAR.
+TEST(PuzzleBlocklist, EachPuzzleKeepsTheWordsThatShowABlockedOneOnlyAsTheyRead) {
+    const qtools::WordTheme theme{"food", "Food", {"GRAPE", "STAR", "PEAR", "APPLE", "BANANA", "ORANGE", "LEMON", "CHERRY", "PLUM",
+                                                   "PEACH", "MELON", "MANGO", "CARROT", "POTATO", "TOMATO", "ONION", "GARLIC", "CABBAGE",
+                                                   "LETTUCE", "SPINACH", "BEANS", "BREAD", "CHEESE", "BUTTER", "RICE", "PASTA", "SOUP",
+                                                   "HONEY", "COOKIE"}};
+    std::vector<qtools::ClueEntry> clues;
+    for (const std::string& w : theme.words) clues.push_back({w, "Clue " + std::to_string(clues.size())});
+    const std::vector<std::string> blocked = {"RAPE", "RATS", "PEAR"};
+    const qtools::Blocklist blocklist(blocked);
+    const qtools::LetterWeights weights = qtools::letterWeights({theme});
+    std::set<std::string> wordsearch, fitword, crossword;
+    for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const qtools::WordsearchRecord ws = qtools::generateWordsearch(theme, weights, blocklist, 3, seed);
+        EXPECT_EQ(blockedReadings(ws, blocked), std::vector<std::string>());
+        for (const qtools::WordsearchWord& w : ws.words) wordsearch.insert(w.word);
+        for (const qtools::FitwordWord& w : qtools::generateFitword(theme, {}, blocklist, 1, false, seed).words) fitword.insert(w.word);
+        for (const qtools::CrosswordWord& w : qtools::generateCrossword(clues, {}, blocklist, 1, false, seed).words) crossword.insert(w.word);
+    }
+    EXPECT_EQ(wordsearch.count("GRAPE"), 1u);
+    EXPECT_EQ(wordsearch.count("STAR") + wordsearch.count("PEAR"), 0u);
+    for (const std::set<std::string>* across : {&fitword, &crossword}) {
+        EXPECT_EQ(across->count("GRAPE") + across->count("STAR"), 2u);
+        EXPECT_EQ(across->count("PEAR"), 0u);
+    }
 }
 
 // Fixture sources from the disc's themes: clues, spell-outs, all made of the themes' words.
@@ -412,7 +506,7 @@ TEST(PuzzleWordGrids, FitwordsKeepTheScreensLimitsAndHaveOneSolution) {
                 const qtools::FitwordWord& w = r.words[i];
                 words.emplace_back(w.startCell - 1, w.down, w.word);
                 EXPECT_NE(std::find(theme.words.begin(), theme.words.end(), w.word), theme.words.end());
-                EXPECT_FALSE(blocklist.shows(w.word));
+                EXPECT_FALSE(blocklist.refuses(w.word, false));
                 EXPECT_EQ(w.length, w.word.size());
                 if (i) {
                     EXPECT_LE(r.words[i - 1].word.size(), w.word.size()) << "listed by length";
@@ -456,7 +550,7 @@ TEST(PuzzleWordGrids, CrosswordsKeepTheScreensLimitsAndNumberTheirClues) {
                 auto entry = std::find_if(f.clues.begin(), f.clues.end(), [&](const qtools::ClueEntry& c) { return c.answer == w.word; });
                 ASSERT_NE(entry, f.clues.end());
                 EXPECT_EQ(w.clue, entry->clue);
-                EXPECT_FALSE(blocklist.shows(w.word));
+                EXPECT_FALSE(blocklist.refuses(w.word, false));
                 if (i) {
                     const qtools::CrosswordWord& before = r.words[i - 1];
                     EXPECT_TRUE(before.startCell < w.startCell || (before.startCell == w.startCell && !before.down && w.down))

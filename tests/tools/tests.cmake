@@ -35,3 +35,4 @@ quorlin_test(tools_disc_builder_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/disc_buil
 quorlin_test(tools_art_sources_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/art_sources_test.cpp LIBS quorlin_tools)
 quorlin_test(tools_word_sources_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/word_sources_test.cpp LIBS quorlin_tools)
 target_compile_definitions(tools_word_sources_test PRIVATE QUORLIN_DISC_SOURCES="${PROJECT_SOURCE_DIR}/disc")
+include(${CMAKE_CURRENT_LIST_DIR}/bank_hash.cmake)

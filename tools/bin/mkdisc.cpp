@@ -32,7 +32,7 @@ void usage(FILE* to) {
             "from fonts/fonts.txt, puzzle banks from the word sources in words/ (seed 1), and the\n"
             "drive's probe file. Only files whose sources changed are made\n"
             "again (stamps are kept in DISC.stamps); the same sources always give the same bytes.\n"
-            "Then every puzzle bank goes through the puzzle checker with the blocklist of words/:\n"
+            "Then every puzzle bank goes through the puzzle checker with the blocklists of words/:\n"
             "its coverage (puzzles by type and difficulty, spell-outs) is printed, and a bank that\n"
             "breaks a rule is named with the puzzle and the rule, and removed.\n"
             "  --jobs N        run N steps at once (default: one per processor)\n"
@@ -83,7 +83,7 @@ int run(const std::vector<std::string>& args, std::string& out) {
 // again. False when any fails or the checker cannot run.
 bool checkPuzzleBanks(const std::string& checker, const std::string& sources, const std::string& disc) {
     namespace fs = std::filesystem;
-    std::vector<std::string> args = {checker, "--coverage", "--blocklist", (fs::path(sources) / "words/blocklist.txt").string()}, banks;
+    std::vector<std::string> args = {checker, "--coverage", "--blocklists", (fs::path(sources) / "words").string()}, banks;
     for (const qtools::GameLanguage& language : qtools::kGameLanguages) {
         const std::string bank = (fs::path(disc) / "wii" / (std::string("puz_") + language.code + ".lql")).string();
         if (fs::exists(bank)) banks.push_back(bank);  // a missing one's step failed, and said why

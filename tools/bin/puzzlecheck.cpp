@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -31,17 +32,22 @@ const char kUsage[] =
     "droppable; a Crossword at most 13x13, clues, words in the order of their first cells, an\n"
     "across word; both a saved state of at most 210 bytes, a spell-out word of 4 to 10 letters\n"
     "spelled by its cells, and at difficulty 0 words enough for the Fast and Fun deal; no grid\n"
-    "shows a word of the blocklist in any direction the player reads; and each type has enough\n"
-    "puzzles at each difficulty, a third of the word puzzles with a spell-out word. Every\n"
-    "failure names the puzzle and the rule. Exit status 0 when every bank passes, 1 otherwise.\n"
+    "shows a blocked word in a direction the player reads (a Wordsearch every line both ways,\n"
+    "a Fitword and a Crossword across and down), but inside a longer word of the puzzle as\n"
+    "that word reads; and each type has enough puzzles at each difficulty, a third of the\n"
+    "word puzzles with a spell-out word. Every failure names the puzzle and the rule. Exit\n"
+    "status 0 when every bank passes, 1 otherwise.\n"
     "\n"
     "options:\n"
     "  --language CODE     the banks' language (uken, fr, it, de, es, nl, usen, caen); by\n"
     "                      default the code in each file's name\n"
     "  --min-count N       puzzles of each type needed at difficulties 1-3 (default 20)\n"
     "  --min-easy-count N  and at difficulty 0 (default 10)\n"
-    "  --blocklist FILE    the words no grid may show (disc/words/blocklist.txt); without it\n"
-    "                      grids are not searched for them\n"
+    "  --blocklists DIR    the words no grid may show, from the word sources' folder DIR\n"
+    "                      (disc/words): DIR/blocklist.txt for every bank and\n"
+    "                      DIR/<code>/blocklist.txt for a bank of that language\n"
+    "  --blocklist FILE    more words no grid of any bank may show (may be repeated); without\n"
+    "                      either option grids are not searched for blocked words\n"
     "  --coverage          also print each bank's puzzles by type and difficulty, and its\n"
     "                      spell-outs\n"
     "  --help              this text\n";
@@ -65,6 +71,20 @@ void settlePlatform(int, char**, char**) {
     sdkhost::setReportSink(dropReport);
 }
 __attribute__((section(".preinit_array"), used)) void (*const s_settlePlatform)(int, char**, char**) = settlePlatform;
+
+// A list of blocked words; problems are appended.
+std::vector<std::string> readList(const std::filesystem::path& path, std::vector<qtools::WordListProblem>& problems) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string utf8((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in) problems.push_back({path.string(), 0, "is missing or cannot be read"});
+    return qtools::readBlocklist(utf8, path.string(), problems);
+}
+
+// Prints the problems; true when there are none.
+bool told(const std::vector<qtools::WordListProblem>& problems) {
+    for (const qtools::WordListProblem& p : problems) std::fprintf(stderr, "puzzlecheck: %s\n", qtools::describeProblem(p).c_str());
+    return problems.empty();
+}
 
 bool parseCount(const char* text, int& out) {
     char* end = nullptr;
@@ -97,13 +117,21 @@ int main(int argc, char** argv) {
                 return 2;
             }
         } else if (!std::strcmp(a, "--blocklist") && i + 1 < argc) {
-            std::ifstream in(argv[++i], std::ios::binary);
-            const std::string utf8((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
             std::vector<qtools::WordListProblem> problems;
-            if (!in) problems.push_back({argv[i], 0, "cannot be read"});
-            options.blocklist = qtools::readBlocklist(utf8, argv[i], problems);
-            for (const qtools::WordListProblem& p : problems) std::fprintf(stderr, "puzzlecheck: %s\n", qtools::describeProblem(p).c_str());
-            if (!problems.empty()) return 2;
+            const std::vector<std::string> words = readList(argv[++i], problems);
+            options.blocklist.insert(options.blocklist.end(), words.begin(), words.end());
+            if (!told(problems)) return 2;
+        } else if (!std::strcmp(a, "--blocklists") && i + 1 < argc) {
+            const std::filesystem::path dir = argv[++i];
+            std::vector<qtools::WordListProblem> problems;
+            const std::vector<std::string> shared = readList(dir / qtools::kBlocklistFile, problems);
+            options.blocklist.insert(options.blocklist.end(), shared.begin(), shared.end());
+            for (int language = 0; language < 8; ++language) {
+                const std::vector<std::string> own = readList(dir / qtools::kGameLanguages[language].code / qtools::kBlocklistFile, problems);
+                std::vector<std::string>& into = options.languageBlocklists[language];
+                into.insert(into.end(), own.begin(), own.end());
+            }
+            if (!told(problems)) return 2;
         } else if (!std::strcmp(a, "--coverage")) {
             coverage = true;
         } else if (a[0] == '-' && a[1]) {

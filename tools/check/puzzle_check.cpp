@@ -135,7 +135,9 @@ std::string cellName(int cell, int cols) {
 // ---- The blocklist -----------------------------------------------------------------------------
 
 // Every spelling of the blocked words (as the generators spell them), looked for anywhere along a
-// line of letters, either way.
+// line of letters. A match inside a longer word of the puzzle that reads as the word reads is
+// the word's own letters: RAPE in GRAPE is no reading, and neither is a match read against the
+// word whose letters read alike both ways (KAK in KAKKERLAK); RATS read back along STAR is one.
 class BlockedWords {
 public:
     explicit BlockedWords(const std::vector<std::string>& entries) {
@@ -147,25 +149,42 @@ public:
             }
     }
 
-    // Checks a line given as its cells; letter(cell) is the letter of a cell.
-    void check(const std::vector<int>& line, const std::function<char(int)>& letter, int cols, std::vector<std::string>& rules) const {
+    // Checks a line given as its cells, read forwards and, with bothWays, backwards too; letter(cell)
+    // is the letter of a cell, and words the cells of the puzzle's words, each in its own order.
+    void check(const std::vector<int>& line, const std::function<char(int)>& letter, bool bothWays,
+               const std::vector<std::vector<int>>& words, int cols, std::vector<std::string>& rules) const {
         if (m_words.empty()) return;
-        std::string text;
-        for (int cell : line) text += letter(cell);
-        for (int way = 0; way < 2; ++way) {
+        std::vector<int> cells = line;
+        for (int way = 0; way < (bothWays ? 2 : 1); ++way) {
+            if (way) std::reverse(cells.begin(), cells.end());
+            std::string text;
+            for (int cell : cells) text += letter(cell);
             for (std::size_t at = 0; at < text.size(); ++at)
                 for (std::size_t n = m_shortest; n <= m_longest && at + n <= text.size(); ++n) {
                     const std::string word = text.substr(at, n);
-                    if (!m_words.count(word)) continue;
-                    const int first = line[way ? line.size() - 1 - at : at], last = line[way ? line.size() - at - n : at + n - 1];
-                    rules.push_back("the grid shows the blocked word " + word + " from " + cellName(first, cols) + " to " +
-                                    cellName(last, cols));
+                    if (!m_words.count(word) || insideAWord(cells.data() + at, word, words)) continue;
+                    rules.push_back("the grid shows the blocked word " + word + " from " + cellName(cells[at], cols) + " to " +
+                                    cellName(cells[at + n - 1], cols));
                 }
-            std::reverse(text.begin(), text.end());
         }
     }
 
 private:
+    static bool insideAWord(const int* cells, const std::string& text, const std::vector<std::vector<int>>& words) {
+        const std::size_t n = text.size();
+        const bool palindrome = std::equal(text.begin(), text.end(), text.rbegin());
+        for (const std::vector<int>& word : words)
+            for (std::size_t k = 0; word.size() > n && k + n <= word.size(); ++k) {
+                bool along = true, against = true;
+                for (std::size_t i = 0; i < n; ++i) {
+                    along = along && word[k + i] == cells[i];
+                    against = against && word[k + n - 1 - i] == cells[i];
+                }
+                if (along || (against && palindrome)) return true;
+            }
+        return false;
+    }
+
     std::set<std::string> m_words;
     std::size_t m_shortest = SIZE_MAX, m_longest = 0;
 };
@@ -207,6 +226,7 @@ void checkWordsearch(const WordsearchData& d, int language, const BlockedWords& 
         }
 
     std::map<std::pair<int, int>, std::string> ends;
+    std::vector<std::vector<int>> trails;
     for (int w = 0; w < count; ++w) {
         const WordsearchDataWord& word = d.words(w);
         const std::string text = word.word;
@@ -240,6 +260,7 @@ void checkWordsearch(const WordsearchData& d, int language, const BlockedWords& 
             rules.push_back("the trail of " + text + " spells " + spelled);
             continue;
         }
+        trails.emplace_back(trail, trail + length);  // a straight trail that spells its word
         std::pair<int, int> key = std::minmax(trail[0], trail[length - 1]);
         auto [it, fresh] = ends.insert({key, text});
         if (!fresh) rules.push_back("the words " + it->second + " and " + text + " end in the same two cells");
@@ -260,8 +281,10 @@ void checkWordsearch(const WordsearchData& d, int language, const BlockedWords& 
                         rules.push_back("the word " + text + " can also be read from " + cellName(start, cols) + " to " +
                                         cellName(end, cols));
                 }
-    }    for (const Line& line : gridLines(rows, cols, true, [](int) { return true; }))
-        blocked.check(line.cells, [&](int cell) { return d.gridMap(cell); }, cols, rules);
+    }
+    // The player reads the whole grid, filler and all, in the eight directions.
+    for (const Line& line : gridLines(rows, cols, true, [](int) { return true; }))
+        blocked.check(line.cells, [&](int cell) { return d.gridMap(cell); }, true, trails, cols, rules);
 }
 
 // ---- Fitword and Crossword ---------------------------------------------------------------------
@@ -306,6 +329,11 @@ std::string checkWordGrid(int rows, int cols, const std::vector<GridEntry>& word
         }
     }
     auto white = [&](int cell) { return letters[(std::size_t)cell] != '\0'; };
+    std::vector<std::vector<int>> wordCells;
+    for (const GridEntry& e : words) {
+        wordCells.emplace_back();
+        for (int k = 0; k < (int)e.text.size(); ++k) wordCells.back().push_back(e.cell(cols, k));
+    }
 
     // Every run of two letters or more, across and down, is exactly one word, and so every word
     // fills a whole run.
@@ -320,7 +348,7 @@ std::string checkWordGrid(int rows, int cols, const std::vector<GridEntry>& word
                             cellName(run.front(), cols) + " is not one word");
         else if (filling.size() > 1)
             rules.push_back("the words " + filling[0] + " and " + filling[1] + " fill the same run");
-        blocked.check(run, [&](int cell) { return letters[(std::size_t)cell]; }, cols, rules);
+        blocked.check(run, [&](int cell) { return letters[(std::size_t)cell]; }, false, wordCells, cols, rules);
     }
 
     // One shape, every word crossing another.
@@ -588,7 +616,10 @@ Report checkBank(const std::string& path, const Options& options) {
     }
     report.puzzles = bank.m_pairs.Size();
 
-    const BlockedWords blocked(options.blocklist);
+    std::vector<std::string> blocklist = options.blocklist;
+    if (auto own = options.languageBlocklists.find(language); own != options.languageBlocklists.end())
+        blocklist.insert(blocklist.end(), own->second.begin(), own->second.end());
+    const BlockedWords blocked(blocklist);
     std::set<u32> ids;
     std::map<std::pair<int, int>, int>& counts = report.counts;
     for (int i = 0; i < bank.m_pairs.Size(); ++i) {

@@ -24,9 +24,10 @@
 //   the words through each cell, a language whose keyboard types the answers, a saved state of
 //   at most 210 bytes, and at difficulty 0 three words with a letter of their own.
 //   Texts (titles, clues) only of characters the fonts draw.
-//   Every grid of letters: no word of the blocklist, in any spelling, readable along a line the
-//   player reads (Wordsearch: the eight directions; Fitword and Crossword: runs across and down,
-//   both ways).
+//   Every grid of letters: no word of the blocklists (the shared one and the bank language's
+//   own), in any spelling, readable along a line the player reads (Wordsearch: every line of the
+//   grid in the eight directions; Fitword and Crossword: runs across and down), but for a
+//   blocked word inside a longer word of the puzzle, read as that word reads (blocklist.h).
 // And enough puzzles of each type at each difficulty, a third of the word puzzles at least
 // carrying a spell-out word.
 #pragma once
@@ -48,7 +49,8 @@ struct Options {
     int language = -1;      // game language 0-7; -1: from the file name "puz_<code>.lql"
     int minCount = 20;      // puzzles of each type at each of difficulties 1-3
     int minEasyCount = 10;  // and at difficulty 0; either above 0 also asks for the spell-outs' third
-    std::vector<std::string> blocklist;  // the blocked words, ISO-8859-1 (qtools::readBlocklist)
+    std::vector<std::string> blocklist;  // the blocked words of every bank, ISO-8859-1 (qtools::readBlocklist)
+    std::map<int, std::vector<std::string>> languageBlocklists;  // and those of a bank of this game language
 };
 
 struct Report {

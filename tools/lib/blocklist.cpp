@@ -52,6 +52,28 @@ std::vector<Blocklist::Match> Blocklist::matchesIn(std::string_view line) const 
     return out;
 }
 
+bool Blocklist::blocks(std::string_view word) const {
+    std::uint32_t node = 0;
+    for (unsigned char c : word) {
+        const auto& next = m_nodes[node].next;
+        auto it = std::find_if(next.begin(), next.end(), [c](const auto& p) { return p.first == c; });
+        if (it == next.end()) return false;
+        node = it->second;
+    }
+    return !word.empty() && m_nodes[node].end;
+}
+
+bool Blocklist::refuses(std::string_view word, bool readBackwards) const {
+    if (blocks(word)) return true;
+    if (!readBackwards) return false;
+    const std::string backwards(word.rbegin(), word.rend());
+    for (const Match& m : matchesIn(backwards)) {
+        const std::string_view text = std::string_view(backwards).substr(m.at, m.length);
+        if (!std::equal(text.begin(), text.end(), text.rbegin())) return true;
+    }
+    return false;
+}
+
 bool Blocklist::shows(std::string_view text) const {
     if (empty()) return false;
     std::string reversed(text.rbegin(), text.rend());

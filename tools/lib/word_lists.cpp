@@ -180,7 +180,8 @@ WordLists readWordLists(const std::string& wordsDir, int gameLanguage) {
     std::error_code ec;
     for (const fs::directory_entry& e : fs::directory_iterator(dir, ec)) {
         const std::string name = e.path().filename().string();
-        if (e.is_regular_file() && e.path().extension() == ".txt" && name != kClueFile && name != kSpelloutFile)
+        if (e.is_regular_file() && e.path().extension() == ".txt" && name != kClueFile && name != kSpelloutFile &&
+            name != kBlocklistFile)
             files.push_back(e.path());
     }
     std::sort(files.begin(), files.end());
@@ -189,11 +190,22 @@ WordLists readWordLists(const std::string& wordsDir, int gameLanguage) {
         const std::string utf8 = readWhole(f, lists.problems);
         lists.themes.push_back(readWordTheme(utf8, f.string(), gameLanguage, lists.problems));
     }
-    const fs::path clues = dir / kClueFile, spellouts = dir / kSpelloutFile, blocklist = fs::path(wordsDir) / kBlocklistFile;
+    const fs::path clues = dir / kClueFile, spellouts = dir / kSpelloutFile;
     lists.clues = readClueList(readWhole(clues, lists.problems), clues.string(), gameLanguage, lists.problems);
     lists.spellouts = readSpellouts(readWhole(spellouts, lists.problems), spellouts.string(), gameLanguage, lists.problems);
-    lists.blocklist = readBlocklist(readWhole(blocklist, lists.problems), blocklist.string(), lists.problems);
+    lists.blocklist = readBlocklists(wordsDir, gameLanguage, lists.problems);
     return lists;
+}
+
+std::vector<std::string> readBlocklists(const std::string& wordsDir, int gameLanguage,
+                                        std::vector<WordListProblem>& problems) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> words;
+    for (const fs::path& file : {fs::path(wordsDir) / kBlocklistFile, fs::path(wordsDir) / kGameLanguages[gameLanguage].code / kBlocklistFile}) {
+        const std::vector<std::string> more = readBlocklist(readWhole(file, problems), file.string(), problems);
+        words.insert(words.end(), more.begin(), more.end());
+    }
+    return words;
 }
 
 std::string describeProblem(const WordListProblem& problem) {

@@ -66,10 +66,12 @@ bool downWordsDroppable(const WordGrid& grid) {
     return true;
 }
 
+// The words a grid read across and down may hold: its only readings are its words, each read
+// as it reads, so only a word that is itself blocked is left out.
 std::vector<std::string> unblocked(const std::vector<std::string>& words, const Blocklist& blocklist) {
     std::vector<std::string> out;
     for (const std::string& w : words)
-        if (!blocklist.shows(w)) out.push_back(w);
+        if (!blocklist.refuses(w, false)) out.push_back(w);
     return out;
 }
 

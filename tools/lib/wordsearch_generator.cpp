@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <random>
 #include <stdexcept>
+#include <string_view>
 
 namespace qtools {
 
@@ -127,6 +128,26 @@ std::vector<std::vector<int>> gridLines(int side) {
     return lines;
 }
 
+// Whether a blocked word read along these cells lies inside one of the placed words (their
+// trails) and reads there as that word reads: the word's own letters, not a reading to refuse.
+// Read against the word's way it is one, unless its letters read alike both ways.
+bool insideAWord(const int* cells, std::string_view text, const std::vector<std::vector<int>>& trails) {
+    const std::size_t n = text.size();
+    const bool palindrome = std::equal(text.begin(), text.end(), text.rbegin());
+    for (const std::vector<int>& trail : trails) {
+        if (trail.size() <= n) continue;
+        for (std::size_t k = 0; k + n <= trail.size(); ++k) {
+            bool along = true, against = true;
+            for (std::size_t i = 0; i < n; ++i) {
+                along = along && trail[k + i] == cells[i];
+                against = against && trail[k + i] == cells[n - 1 - i];
+            }
+            if (along || (against && palindrome)) return true;
+        }
+    }
+    return false;
+}
+
 char fillerLetter(const LetterWeights& weights, std::uint64_t total, std::mt19937_64& rng) {
     std::uint64_t r = rng() % total;
     for (int c = 0; c < 256; ++c) {
@@ -164,7 +185,7 @@ WordsearchRecord generateWordsearch(const WordTheme& theme, const LetterWeights&
         const int side = shape.sides[rng() % 2];
         std::vector<std::string> pool;
         for (const std::string& w : theme.words)
-            if (w.size() >= kMinWordLetters && (int)w.size() <= side && !blocklist.shows(w)) pool.push_back(w);
+            if (w.size() >= kMinWordLetters && (int)w.size() <= side && !blocklist.refuses(w, true)) pool.push_back(w);
         for (std::size_t i = pool.size(); i > 1; --i) std::swap(pool[i - 1], pool[rng() % i]);
         const int wanted = shape.minWords + (int)(rng() % (std::uint64_t)(shape.maxWords - shape.minWords + 1));
 
@@ -194,16 +215,21 @@ WordsearchRecord generateWordsearch(const WordTheme& theme, const LetterWeights&
                 filler.push_back(c);
                 grid.set(c, fillerLetter(weights, total, rng));
             }
-        // A word read anywhere but its own place, or a blocked word read anywhere, gets one of
-        // its filler letters drawn again, until neither is left; a reading made of words'
-        // letters alone cannot be mended, and the grid is made again.
+        // A word read anywhere but its own place, or a blocked word read anywhere but inside a
+        // word as that word reads, gets one of its filler letters drawn again, until neither is
+        // left; a reading made of words' letters alone (across two words, say) cannot be
+        // mended, and the grid is made again.
         const std::vector<std::vector<int>> lines = gridLines(side);
         auto redraw = [&](const int* cells, std::size_t length) {
             int free[kMaxLine], count = 0;
             for (std::size_t k = 0; k < length; ++k)
                 if (std::binary_search(filler.begin(), filler.end(), cells[k])) free[count++] = cells[k];
             if (!count) return false;
-            grid.set(free[rng() % (std::uint64_t)count], fillerLetter(weights, total, rng));
+            // Two draws, the cell before its letter, in statements of their own: the order of a
+            // call's arguments is the compiler's choice, and the bytes must not depend on it.
+            const int cell = free[rng() % (std::uint64_t)count];
+            const char letter = fillerLetter(weights, total, rng);
+            grid.set(cell, letter);
             return true;
         };
         bool clean = false, mendable = true;
@@ -229,10 +255,11 @@ WordsearchRecord generateWordsearch(const WordTheme& theme, const LetterWeights&
                 for (int way = 0; way < 2 && mendable; ++way) {
                     if (way) std::reverse(text.begin(), text.end());
                     for (const Blocklist::Match& m : blocklist.matchesIn(text)) {
-                        clean = false;
                         int at[kMaxLine];  // a match lies within its line, of at most kMaxLine cells
                         for (std::size_t k = 0; k < m.length; ++k)
                             at[k] = line[way ? line.size() - 1 - (m.at + k) : m.at + k];
+                        if (insideAWord(at, std::string_view(text).substr(m.at, m.length), trails)) continue;
+                        clean = false;
                         if (!(mendable = redraw(at, m.length))) break;
                     }
                 }

@@ -26,3 +26,6 @@ quorlin_fuzz(word_sources_fuzz
   ARGS -max_len=8192)
 target_compile_definitions(word_sources_fuzz_seeds1 PRIVATE QUORLIN_DISC_SOURCES="${PROJECT_SOURCE_DIR}/disc")
 target_compile_definitions(art_sources_fuzz_seeds1 PRIVATE QUORLIN_DISC_SOURCES="${PROJECT_SOURCE_DIR}/disc")
+# The banks' bytes from clang too (see tests/tools/bank_hash.cmake), built with the fuzz targets.
+include(${PROJECT_SOURCE_DIR}/tests/tools/bank_hash.cmake)
+add_dependencies(fuzzers bank_hash)

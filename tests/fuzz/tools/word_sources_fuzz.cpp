@@ -1,7 +1,8 @@
 // Fuzz target: the readers of the word puzzles' hand-written sources: a theme, a clue list, a
 // spell-out list and the blocklist. The first byte picks the reader and the language. Any input
 // gives entries or problems naming the file and its line, never a crash or a hang; what a reader
-// gives keeps the rules word_lists.h states, and the blocklist it gives finds its own words.
+// gives keeps the rules word_lists.h states, and the blocklist it gives finds and refuses its own
+// words.
 #include <cstddef>
 #include <cstdint>
 #include <set>
@@ -63,6 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const std::string& w : words) {
             expectWord(w, qtools::kMinBlockedLetters, 255, -1);
             quorlinfuzz::expect(blocklist.shows(w) && blocklist.shows(std::string(w.rbegin(), w.rend())), "a blocked word is found");
+            quorlinfuzz::expect(blocklist.blocks(w) && blocklist.refuses(w, false) && blocklist.refuses(w, true), "a blocked word is refused");
         }
         for (const qtools::Blocklist::Match& m : blocklist.matchesIn(text))
             quorlinfuzz::expect(m.at + m.length <= text.size() && m.length >= qtools::kMinBlockedLetters, "a match inside the line");

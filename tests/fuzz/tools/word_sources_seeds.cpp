@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
         {1 | 4 << 2, "NI\xC3\x91O | Ni\xC3\xB1" "a peque\xC3\xB1" "a, al rev\xC3\xA9s\nMAR | Agua salada\n"},
         {2 | 1 << 2, "# spell-outs\nMAISON\nCHAT\nJARDIN\n"},
         {3, "# en\nRATS\n# de\nSTRA\xC3\x9F" "E\nM\xC3\x96WE\n# es\nNI\xC3\x91" "A\n"},
+        {3 | 5 << 2, "# Drie letters\nKAK\nKUT\n\nNEUK\n"},
     };
     for (size_t i = 0; i < seeds.size(); ++i)
         if (!quorlinfuzz::writeSeed(argv[1], "seed" + std::to_string(i),

@@ -1,10 +1,14 @@
-// The words no grid may show (disc/words/blocklist.txt, read by word_lists.h), as the puzzle
-// generators look for them in the lines of a grid.
+// The words no grid may show (the shared disc/words/blocklist.txt and each language's own, read
+// by word_lists.h), as the puzzle generators look for them in the lines of a grid.
 //
 // Each entry is looked for in every spelling a grid of any language could show it in: as it is
 // written, with SS for ß (German capitals), and folded as the word lists of the languages
 // without those letters fold them (Ä Ö Ü Ñ to A O U N, ß to SS). A line shows a word when the
 // word or its reverse lies anywhere along it.
+//
+// A blocked word inside a longer word of the puzzle, read the way that word reads (RAPE in
+// GRAPE, COON in RACCOON), is that word's own letters and no reading to refuse; the same
+// letters read the other way are one, unless they read alike both ways (KAK in KAKKERLAK).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -32,6 +36,12 @@ public:
     std::vector<Match> matchesIn(std::string_view line) const;
     // Whether the text shows a blocked word forwards or backwards.
     bool shows(std::string_view text) const;
+    // Whether the whole word is a blocked word, in one of its spellings.
+    bool blocks(std::string_view word) const;
+    // Whether a puzzle may not use the word in a grid read forwards only (across and down) or,
+    // with readBackwards, both ways: the word is itself blocked, or read backwards it shows a
+    // blocked word other than its own letters (see above).
+    bool refuses(std::string_view word, bool readBackwards) const;
 
 private:
     // A trie over the spellings; a node's children are found by a scan of its (letter, node)

@@ -12,9 +12,11 @@
 //                   its stem (compared with case and accents folded, see clueGivesAway).
 //   spellouts.txt   the hidden words of the Anagram, one a line: 4 to 10 keyboard letters, each
 //                   once.
-//   blocklist.txt   (beside the folders) words no family wants to find in a letter grid, one a
-//                   line: upper case, 4 letters or more of A-Z and Ä Ö Ü ß Ñ. Every grid of every
-//                   language is kept clear of all of them (see blocklist.h).
+//   blocklist.txt   words no family wants to find in a letter grid, one a line: upper case, 3
+//                   letters or more of A-Z and Ä Ö Ü ß Ñ. The one beside the folders is shared by
+//                   every language (English slurs and obscenities, read anywhere); the one in a
+//                   language's folder adds that language's own. A grid is kept clear of both
+//                   (see blocklist.h).
 #pragma once
 #include <string>
 #include <string_view>
@@ -45,7 +47,7 @@ struct WordLists {
     std::vector<WordTheme> themes;  // in the order of their names
     std::vector<ClueEntry> clues;   // in the list's order
     std::vector<std::string> spellouts;
-    std::vector<std::string> blocklist;  // shared by every language
+    std::vector<std::string> blocklist;  // the shared list, then the language's own
     std::vector<WordListProblem> problems;
 };
 
@@ -57,9 +59,10 @@ constexpr std::size_t kMaxAnswerLetters = 13;
 constexpr std::size_t kMaxClueBytes = 120;
 constexpr std::size_t kMinSpelloutLetters = 4;
 constexpr std::size_t kMaxSpelloutLetters = 10;
-constexpr std::size_t kMinBlockedLetters = 4;
+constexpr std::size_t kMinBlockedLetters = 3;
 
-// The files of a language folder that are not themes.
+// The files of a language folder that are not themes (the blocklist's name is also the shared
+// list's, beside the folders).
 constexpr const char* kClueFile = "clues.txt";
 constexpr const char* kSpelloutFile = "spellouts.txt";
 constexpr const char* kBlocklistFile = "blocklist.txt";
@@ -74,9 +77,14 @@ std::vector<std::string> readSpellouts(std::string_view utf8, const std::string&
 std::vector<std::string> readBlocklist(std::string_view utf8, const std::string& file,
                                        std::vector<WordListProblem>& problems);
 
+// The blocked words of one language: wordsDir/blocklist.txt, then wordsDir/<code>/blocklist.txt.
+// A missing list is a problem; problems are appended.
+std::vector<std::string> readBlocklists(const std::string& wordsDir, int gameLanguage,
+                                        std::vector<WordListProblem>& problems);
+
 // Reads every source of one language: the themes, the clue list and the spell-outs of
-// wordsDir/<code>/, and wordsDir/blocklist.txt. A missing folder, file, or a folder without
-// themes is a problem too.
+// wordsDir/<code>/, and its blocklists (readBlocklists). A missing folder, file, or a folder
+// without themes is a problem too.
 WordLists readWordLists(const std::string& wordsDir, int gameLanguage);
 
 // "file:line: message".

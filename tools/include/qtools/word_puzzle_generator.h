@@ -46,7 +46,8 @@ int fitwordListBottom(const std::vector<std::size_t>& lengths, bool titled);
 // cross), counted up to `limit`.
 int countFitwordSolutions(const FitwordRecord& record, int limit = 2);
 
-// A Fitword of one theme at a bank difficulty (0-3), kept clear of the blocklist, with a
+// A Fitword of one theme at a bank difficulty (0-3), kept clear of the blocklist (read across
+// and down, its only readings are its words: none is itself a blocked word), with a
 // spell-out word when `spellout` is set and one fits. Throws std::runtime_error when the theme
 // cannot make one.
 FitwordRecord generateFitword(const WordTheme& theme, const std::vector<std::string>& spellouts, const Blocklist& blocklist,

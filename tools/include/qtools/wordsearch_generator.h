@@ -27,9 +27,10 @@ using LetterWeights = std::array<std::uint32_t, 256>;
 LetterWeights letterWeights(const std::vector<WordTheme>& themes);
 
 // A puzzle of one theme at a bank difficulty (0-3). Words that contain another chosen word, or
-// its reverse, are left out, and so are words that show a blocked word; a grid in which a word
-// can be read a second time, or a blocked word read at all, in any of the eight directions, is
-// mended or made again. The same arguments give the same puzzle. Throws std::runtime_error when
+// its reverse, are left out, and so are words the blocklist refuses (Blocklist::refuses, read
+// both ways); a grid in which a word can be read a second time, or a blocked word read at all
+// in any of the eight directions (in the filler or across words; inside a word only as
+// blocklist.h allows), is mended or made again. The same arguments give the same puzzle. Throws std::runtime_error when
 // the theme has too few words that fit.
 WordsearchRecord generateWordsearch(const WordTheme& theme, const LetterWeights& weights, const Blocklist& blocklist,
                                     int difficulty, std::uint64_t seed);
