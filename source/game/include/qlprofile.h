@@ -61,7 +61,8 @@ public:
     void SetSudokuRowColHighlight(bool on) { m_data->sudokuOptions.rowColHighlight = on; }
 
     // The defaults of an empty slot (the Quick Blast name is text 430 of the current language),
-    // and a mode timer of 0.
+    // and a mode timer of 0: for a profile made or erased by the player. The slots the manager
+    // clears itself (a first boot, an old block) keep an empty Quick Blast name until then.
     void Clear();
     // A tournament not yet begun.
     void ClearTournamentData();
