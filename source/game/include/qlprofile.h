@@ -30,12 +30,15 @@ struct QLHeadToHeadData {
     bool m_player1Winner;
     int m_player1Lives;
     int m_player2Lives;
-    int m_player1Time;  // whole seconds
+    int m_player1Time;  // whole seconds left, cut toward zero: 0 while a fraction is left
     int m_player2Time;
     int m_player1Index;
     int m_player2Index;
     bool m_player1Active;
     bool m_sprintMode;
+    // A Marathon clock has really run out (its time, not its whole seconds, is used up): the
+    // puzzle widgets stand still.
+    bool m_timeUp;
 };
 
 // Made only by the profile manager, bound to a record of its block.
