@@ -378,11 +378,6 @@ bool NandSaveBanner() {
     return Outcome("NANDSAVEBANNER", NandWriteWhole(kBannerFile, kBannerPermissions, &s_banner, sizeof s_banner));
 }
 
-bool NandDeleteSave() {
-    s_lastError = NANDDelete(kSaveFile);
-    return Outcome("NANDDELETESAVE", s_lastError == NAND_RESULT_OK);
-}
-
 // ---- The banner ------------------------------------------------------------------------------
 
 const char16_t* BannerTitle() {
@@ -572,9 +567,9 @@ void NextState() {
         else GoTo(kLoadFailed);
         break;
     case kLoadFailed:
+        // "Delete file" goes on as a load that found no file (see kDataCorrupted).
         if (option != 0) {
-            NandDeleteSave();
-            GoTo(kLoad);
+            GoTo(NandSpace() ? kLoadCreating : kLoadNoSpace);
         } else {
             GiveUpLoad();
         }
@@ -586,8 +581,7 @@ void NextState() {
         break;
     case kSaveFailed:
         if (option != 0) {
-            NandDeleteSave();
-            GoTo(kSaveCreating);
+            GoTo(kSaveCreating);  // the new file replaces the old one (see kDataCorrupted)
         } else {
             lLogFmt("continue without saving\n");
             GiveUpSave();
@@ -619,11 +613,16 @@ void NextState() {
         break;
     case kDataCorrupted:
         if (option != 0) {
-            // A save stays a save: the new file gets the block that was being saved. Starting
-            // the load again instead would leave the save unfinished (still saving, no end told)
-            // and have the game write its defaults' header over the profiles it holds.
-            NandDeleteSave();
-            GoTo(s_saving ? kAutoSave : kAutoLoad);
+            // "Delete file" goes on as a request that found no file, but nothing is deleted:
+            // this dialog also stands for storage answers that say nothing of the file (a fatal
+            // open, a failed authentication), and the new file, made whole aside, replaces the
+            // old one only when it is moved over it. So a second failure, or the player going
+            // on without saving, leaves the old file for the next start. A save stays a save:
+            // the new file gets the block being saved (starting the load again would leave the
+            // save unfinished and have the game write its defaults over the profiles it holds).
+            // A load ends as a new save, whose first save replaces the file.
+            if (s_saving) GoTo(kAutoSaveCreate);
+            else GoTo(NandSpace() ? kAutoCreate : NoSpaceState());
         } else {
             GiveUp();
         }

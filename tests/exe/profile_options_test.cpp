@@ -67,10 +67,10 @@ TEST(ProfileOptions, ANewProfileKeepsTheVolumesSetOnTheOptionsPage) {
     EXPECT_EQ(kSoundVolume, anna.soundVolume);
     EXPECT_EQ(kMusicVolume, anna.musicVolume);
 
-    // Nothing else moved: the first boot's block (made before the texts were loaded), in the
-    // region's English, with the profile made (a fresh record, its Quick Blast name the text
-    // table's default, text 430) and chosen.
-    QLSaveData expected = savefixtures::defaultBlock("SCRIPT NOT LOADED");
+    // Nothing else moved: the first boot's block (made before the texts were loaded, its empty
+    // slots without a Quick Blast name), in the region's English, with the profile made (a fresh
+    // record, its Quick Blast name the text table's default, text 430) and chosen.
+    QLSaveData expected = savefixtures::defaultBlock("");
     expected.global.language = Tarko_lib::QL_LANGUAGE_US_ENGLISH;
     expected.global.lastPlayerProfile = 0;
     QLSaveProfileData& made = expected.profile[0];

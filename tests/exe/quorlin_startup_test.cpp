@@ -53,12 +53,12 @@ TEST(QuorlinStartUp, FromStartToPlayOnAFixtureDisc) {
     EXPECT_NE(std::string::npos, err.find("Game play started", at)) << err;
     EXPECT_NE(std::string::npos, err.find("Game play ended", at)) << "the exit order ran";
 
-    // The first boot wrote the defaults (the profiles are made before any text table is loaded,
-    // so the Quick Blast names hold the text layer's answer for a missing table); the front end's
-    // first showing then saved the region's English, US English in North-American mode.
+    // The first boot wrote the defaults, made before any text table is loaded: the empty slots
+    // have no Quick Blast name yet (making a profile gives it one). The front end's first
+    // showing then saved the region's English, US English in North-American mode.
     const std::vector<u8> save = TempNand::read(nand.home("save.dat"));
     ASSERT_EQ(5984u, save.size());
-    QLSaveData block = savefixtures::defaultBlock("SCRIPT NOT LOADED");
+    QLSaveData block = savefixtures::defaultBlock("");
     block.global.language = Tarko_lib::QL_LANGUAGE_US_ENGLISH;
     std::vector<u8> expected = savefixtures::image(block);
     expected.resize(5984, 0);

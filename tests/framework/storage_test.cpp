@@ -189,12 +189,16 @@ TEST_F(StorageTest, AShortFileFailsToLoadAndIsNeverWrittenOverUnasked) {
     EXPECT_EQ(shortFile, saveFile());
     EXPECT_FALSE(lDialogManager::IsOpen());
 
-    // Delete file: no file, told as a new save (the next save makes the file, whole).
+    // Delete file: told as a new save; the file stays until the next save replaces it, whole.
     lStorageManager::LoadData(buffer.data());
     EXPECT_EQ("dialog -1/85/86,87", take());
     answer(1);
     EXPECT_EQ("load 0 0 1 cws", take());
-    EXPECT_FALSE(TempNand::exists(nand.home("save.dat")));
+    EXPECT_EQ(shortFile, saveFile());
+    Bytes data = block(4);
+    lStorageManager::SaveData(data.data());
+    EXPECT_EQ("save 1 cws", take());
+    EXPECT_EQ(stored(data), saveFile());
 }
 
 TEST_F(StorageTest, TheBannerFileHoldsTheRecordByteForByte) {
@@ -226,7 +230,7 @@ TEST_F(StorageTest, TheBannerFileHoldsTheRecordByteForByte) {
     lStorageManager::LoadData(buffer.data());
     ASSERT_EQ("load 0 0 1", take());
     EXPECT_EQ(expected, TempNand::read(nand.home("banner.bin")));
-    // Deleting the save keeps the banner.
+    // "Delete file" keeps the banner.
     ASSERT_TRUE(TempNand::write(nand.home("save.dat"), Bytes(3, 0)));
     lStorageManager::LoadData(buffer.data());
     answer(1);
@@ -550,6 +554,64 @@ TEST_F(StorageTest, WithoutRoomTheFirstBootOffersToGoOnWithoutSaving) {
         answer(0);
         EXPECT_EQ("load 0 0 0 cws", take());
         EXPECT_FALSE(TempNand::exists(fresh.home("save.dat")));
+        lStorageManager::Deinit();
+    }
+}
+
+// The damaged-data dialog also stands for storage answers it cannot tell apart (a fatal open, a
+// failed authentication), with the file whole. "Delete file" gives way to a new file made whole
+// aside: the old one stays until that file is moved over it, so no second failure and no answer
+// of the player's leaves no save, and the next start loads what is there.
+TEST_F(StorageTest, DeleteFileKeepsTheOldFileUntilANewOneIsMovedOverIt) {
+    struct Case {
+        const char* what;
+        bool save;                 // a save of block 2, else a load
+        const char* errors;        // the failure that brings the dialog, then what fails after it
+        std::vector<int> answers;  // after "Delete file", to the dialogs that follow
+        const char* after;         // what "Delete file" and those answers lead to
+        bool replaced;             // the file holds block 2
+    } cases[] = {
+        {"fatal open, then no space", true, "safe-open fatal\ncheck 4", {0}, "dialog 76/-1/78,79, save 0 cws", false},
+        {"authentication, then no space", true, "write authentication\ncheck 8", {0}, "dialog 80/-1/81,82, save 0 cws",
+         false},
+        {"no room for the banner", true, "safe-open fatal\ncreate max-blocks", {}, "dialog -1/83/-, save 0", false},
+        {"no room for the new file", true, "safe-open fatal\ncreate ok\ncreate max-files", {}, "dialog -1/84/-, save 0",
+         false},
+        {"the new file written short", true, "safe-open fatal\nwrite ok\nwrite 10", {0},
+         "dialog -1/85/86,87, save 0 cws", false},
+        {"the new file not moved, then deleted again", true, "write authentication\nmove ok\nmove access", {1},
+         "dialog -1/85/86,87, save 1", true},
+        {"nothing fails after it", true, "safe-open fatal", {}, "save 1", true},
+        {"a load: fatal open, then no space", false, "open ok\nopen fatal\ncheck 4", {0},
+         "dialog 76/-1/78,79, load 0 0 0 cws", false},
+        {"a load: nothing fails after it", false, "open ok\nopen fatal", {}, "load 0 0 1", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempNand fresh;
+        init();
+        const Bytes old = stored(block(1));
+        ASSERT_TRUE(TempNand::write(fresh.home("save.dat"), old));
+        ASSERT_TRUE(sdkhost::setNandErrors(c.errors));
+        Bytes data = block(2);
+        if (c.save) lStorageManager::SaveData(data.data());
+        else lStorageManager::LoadData(data.data());
+        ASSERT_EQ("dialog -1/85/86,87", take());
+        answer(1);
+        for (int option : c.answers) answer(option);
+        EXPECT_EQ(c.after, take());
+        EXPECT_EQ(c.replaced ? stored(block(2)) : old, TempNand::read(fresh.home("save.dat")));
+        EXPECT_EQ(0, entriesIn(fresh.root() + "/tmp")) << "no working copy left";
+
+        // The next start loads it.
+        lStorageManager::Deinit();
+        lDialogManager::Deinit();
+        lDialogManager::Init(nullptr, nullptr, nullptr);
+        init();
+        Bytes loaded(kBlockSize);
+        lStorageManager::LoadData(loaded.data());
+        EXPECT_EQ("load 1 0 0", take());
+        EXPECT_EQ(block(c.replaced ? 2 : 1), loaded);
         lStorageManager::Deinit();
     }
 }

@@ -302,7 +302,7 @@ TEST(CrosswordWidget, TheScanOfAFullGridTakesWrongLettersOutOrEndsTheGame) {
     }
 }
 
-TEST(CrosswordWidget, HeadToHeadEndsARightGridAtOnceAndHoldsWhileAPlayersTimeIsZero) {
+TEST(CrosswordWidget, HeadToHeadEndsARightGridAtOnceAndHoldsOnceAClockHasRunOut) {
     CrosswordScreen cw(cwfixture::batRoads(), QL_GAMEMODE_HEADTOHEAD);
     ScreenSignals signals(cw.screen);
     QLProfileManager::SetActiveProfile(0);
@@ -310,11 +310,13 @@ TEST(CrosswordWidget, HeadToHeadEndsARightGridAtOnceAndHoldsWhileAPlayersTimeIsZ
     h2h->m_sprintMode = false;
     h2h->m_player1Time = 40;
     h2h->m_player2Time = 0;
+    h2h->m_timeUp = true;
     EffectRecorder log;
     cw.closeIntro();
     EXPECT_TRUE(cw.screen.IsContinueScreenOpen()) << "the hold";
     EXPECT_EQ(0, count(log.text(), "QLSound::PlayMusic")) << "not even the music is asked for";
-    h2h->m_player2Time = 40;
+    // Under a second left shows as 0 but is still play.
+    h2h->m_timeUp = false;
     cw.closeIntro();
     ASSERT_FALSE(cw.screen.IsContinueScreenOpen());
     EXPECT_LT(0, count(log.text(), "QLSound::PlayMusic"));

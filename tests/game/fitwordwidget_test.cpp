@@ -374,8 +374,9 @@ TEST(FitwordWidget, FastAndFunWordsWhoseLettersWereAllWrongGoBackToTheList) {
     EXPECT_EQ(4, fw.screen.GetState());
 }
 
-// Head to Head never scans: a right full grid ends the game at once, a wrong one plays on. While a
-// player's time is 0 (out of the sprint) the widget stands still.
+// Head to Head never scans: a right full grid ends the game at once, a wrong one plays on. Once a
+// Marathon clock has run out the widget stands still; under a second left (0 whole seconds) is
+// still play.
 TEST(FitwordWidget, HeadToHeadNeverScans) {
     FitwordScreen fw(threeByThree(), QL_GAMEMODE_HEADTOHEAD);
     ScreenSignals signals(fw.screen);
@@ -384,9 +385,10 @@ TEST(FitwordWidget, HeadToHeadNeverScans) {
     h2h->m_sprintMode = false;
     h2h->m_player1Time = 60;
     h2h->m_player2Time = 0;
+    h2h->m_timeUp = true;
     fw.closeIntro();
     EXPECT_TRUE(fw.screen.IsContinueScreenOpen());
-    h2h->m_player2Time = 60;
+    h2h->m_timeUp = false;
     fw.closeIntro();
     ASSERT_FALSE(fw.screen.IsContinueScreenOpen());
 

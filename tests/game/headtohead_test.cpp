@@ -381,6 +381,40 @@ TEST(HeadToHead, TheClockTicksOverItsLastThirtyWholeSecondsAndStopsAtTheLimit) {
     EXPECT_EQ(0, r.data().m_player1Time);
 }
 
+// The clocks reach the widgets as whole seconds, cut toward zero: a player's right entry with
+// under a second left hands the other player a puzzle that takes input, and only a clock that
+// has really run out holds the puzzles still.
+TEST(HeadToHead, MarathonARightEntryWithUnderASecondLeftHandsOverAPuzzleThatTakesInput) {
+    Rig r;
+    r.kit.services.realScreens = QL_PUZZLE_SUDOKU;
+    r.players();
+    r.menu->m_state = QLModeMenu::kInGame;
+    r.mode->OnNewMarathon(120.0f, QL_PUZZLE_SUDOKU, 3);  // the Sudoku with cells 0 and 1 blank
+    r.mode->OnPlay();
+    QLSudokuWidget* widget = static_cast<QLSudokuUI*>(r.mode->GetPuzzleScreen()->GetUI())->GetWidget();
+    QLSudoku* sudoku = widget->GetSudoku();
+    r.kit.play("click " + sudokufixture::centre(widget->m_introContinueButtonSprite) + "\nwait 1\n");
+    ASSERT_FALSE(r.mode->GetPuzzleScreen()->IsContinueScreenOpen());
+
+    r.mode->Tick(119.4f - r.mode->GetClock(0));
+    sudoku->EnterPenNumber(0, sudokufixture::solution(9, 0));
+    EXPECT_EQ(r.menu->m_player1CorrectScreen, r.menu->GetActiveScreen());
+    EXPECT_EQ(0, r.data().m_player1Time) << "0.6 s left";
+    EXPECT_FALSE(r.data().m_timeUp);
+    r.carryOn();
+    EXPECT_FALSE(r.data().m_player1Active);
+    r.kit.play(sudokufixture::clickCell(9, 1) + "click " + sudokufixture::centre(widget->m_pencilSprite) + "\n" +
+               sudokufixture::clickKey(widget, 4));
+    EXPECT_TRUE(sudoku->GetPencilNumber(1, 4)) << "player 2 plays";
+    EXPECT_FALSE(r.data().m_timeUp);
+
+    // Player 2's clock runs out: now it holds.
+    r.mode->Tick(200.0f);
+    EXPECT_TRUE(r.mode->IsMatchOver());
+    EXPECT_TRUE(r.data().m_timeUp);
+    EXPECT_TRUE(r.data().m_player1Winner);
+}
+
 TEST(HeadToHead, AbandonEndsTheMatchOnTheModeScreenWithTheClockHeld) {
     Rig r;
     r.start(false, QL_PUZZLE_WORDSEARCH, 240);

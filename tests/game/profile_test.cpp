@@ -78,8 +78,9 @@ protected:
         answer(0);
         ASSERT_TRUE(lStorageManager::IsContinueWithoutSaving());
     }
-    // What a first boot leaves in memory and writes.
-    static Bytes defaults() { return savefixtures::image(savefixtures::defaultBlock(lText::Text(430))); }
+    // What a first boot leaves in memory and writes: no Quick Blast name in a slot no player
+    // has made.
+    static Bytes defaults() { return savefixtures::image(savefixtures::defaultBlock("")); }
 
     TempNand nand;
     FixtureDisc disc;

@@ -232,7 +232,9 @@ TEST(SudokuWidget, HeadToHeadEndsARightGridAtOnceAndClearsMarksAtATurn) {
     QLHeadToHeadData* h2h = nullptr;
     s.start(record(9, {0, 1}), QL_GAMEMODE_HEADTOHEAD);
     h2h = QLProfileManager::GetActiveProfile()->GetHeadToHeadData();
-    h2h->m_player1Time = h2h->m_player2Time = 120;
+    // Player 1 on turn with under a second left (0 whole seconds): still play.
+    h2h->m_player1Time = 0;
+    h2h->m_player2Time = 120;
     rulesfixtures::EntrySignals signals(s.screen);
     s.driver.run(1);  // a player out of time stops the widget: its panel waits for A to rest
     s.pastIntro();
@@ -251,8 +253,8 @@ TEST(SudokuWidget, HeadToHeadEndsARightGridAtOnceAndClearsMarksAtATurn) {
     for (int id : effects.ids()) EXPECT_NE(QL_SFX_GAME_SCANNING_GRID, id);
     EXPECT_EQ(QLSudokuWidget::MODE_PEN, s.widget()->GetMode());
 
-    // A player out of time stops the widget.
-    h2h->m_player2Time = 0;
+    // A clock that has run out stops the widget.
+    h2h->m_timeUp = true;
     const size_t overs = signals.got.size();
     s.driver.run(5);
     EXPECT_EQ(overs, signals.got.size());

@@ -264,6 +264,59 @@ TEST(Tournament, AQuitPuzzleIsStoredAndResumedInItsSlotAtTheNextEntry) {
     EXPECT_EQ("bg[tournament_bg] menu[tournament_menu]", r.kit.layers());
 }
 
+// A save may hold a stored puzzle that is not its slot's (damaged or crafted): it is dropped on
+// entry, with a log line, rather than played and scored into that slot; the slot is then played
+// afresh.
+TEST(Tournament, AStoredPuzzleThatIsNotItsSlotsIsDroppedAndTheSlotPlayedAfresh) {
+    const struct {
+        const char* what;
+        int type, id;
+        bool resumed;
+    } cases[] = {
+        {"its own", QL_PUZZLE_WORDSEARCH, 3, true},
+        {"another type", QL_PUZZLE_SUDOKU, 3, false},
+        {"another id", QL_PUZZLE_WORDSEARCH, 4, false},
+        {"another type and id", QL_PUZZLE_SUDOKU, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rig r;
+        r.lay("51");
+        r.slot(1).m_puzzleType = QL_PUZZLE_WORDSEARCH;
+        r.slot(1).m_puzzleId = 3;
+        r.t().m_currentPuzzle = 1;
+        SaveGameActivePuzzle& stored = r.kit.record().tournamentActivePuzzle;
+        stored.bActive = true;
+        stored.type = (u32)c.type;
+        stored.id = (u32)c.id;
+        for (int i = 0; i < 12; ++i) stored.data[i] = (u8)(i + 1);
+        r.kit.driver.world()->SetCurrentSubGame(0);
+        r.kit.services.takeCalls();
+        r.kit.log.clear();
+        r.kit.enter();
+
+        EXPECT_FALSE(stored.bActive);
+        EXPECT_EQ(std::vector<u8>(12, 0), std::vector<u8>(stored.data, stored.data + 12));
+        const bool dropped = r.kit.log.text().find("is not the one of slot 1 - discarded") != std::string::npos;
+        EXPECT_EQ(!c.resumed, dropped);
+        if (c.resumed) {
+            EXPECT_EQ(std::vector<std::string>{"get 3 language 0"}, r.kit.services.takeCalls());
+            EXPECT_EQ("bg[tournament_bg] game[game]", r.kit.layers());
+            continue;
+        }
+        EXPECT_TRUE(r.kit.services.takeCalls().empty()) << "nothing dealt";
+        EXPECT_EQ("bg[tournament_bg] menu[tournament_menu]", r.kit.layers());
+        EXPECT_EQ(1, r.slot(1).m_puzzleStatus);
+
+        r.kit.services.takeScreenCalls();
+        r.mode->OnStartPuzzle(1);
+        EXPECT_EQ(std::vector<std::string>{"get 3 language 0"}, r.kit.services.takeCalls());
+        EXPECT_EQ((std::vector<std::string>{"SetPuzzle 3 mode 0", "Play"}), r.kit.services.takeScreenCalls());
+        r.end(4, 40.0f);
+        EXPECT_EQ(5, r.slot(1).m_puzzleStatus);
+    }
+}
+
 TEST(Tournament, ASolvedCrosswordWithASpellOutShowsTheResultsOnlyAfterTheAnagram) {
     Rig r(kDebug);
     r.lay("1");

@@ -231,22 +231,23 @@ TEST(WordsearchWidget, AResumedPuzzleAlreadyCompleteEndsOnce) {
     EXPECT_EQ("G", signals.got);
 }
 
-// In Head to Head without the sprint, while a player's time is 0, the widget does nothing but
-// draw.
-TEST(WordsearchWidget, HeadToHeadHoldsWhileAPlayersTimeIsZero) {
+// In Head to Head without the sprint, once a clock has run out, the widget does nothing but draw;
+// under a second left (0 whole seconds) is still play.
+TEST(WordsearchWidget, HeadToHeadHoldsOnceAClockHasRunOut) {
     WordsearchScreen ws(wsfixture::eightDirections(), QL_GAMEMODE_HEADTOHEAD);
     QLProfileManager::SetActiveProfile(0);
     QLHeadToHeadData* h2h = QLProfileManager::GetActiveProfile()->GetHeadToHeadData();
     h2h->m_sprintMode = false;
     h2h->m_player1Time = 40;
     h2h->m_player2Time = 0;
+    h2h->m_timeUp = true;
     ws.closeIntro();
     EXPECT_TRUE(ws.screen.IsContinueScreenOpen());
-    h2h->m_player2Time = 40;
+    h2h->m_timeUp = false;
     ws.closeIntro();
     ASSERT_FALSE(ws.screen.IsContinueScreenOpen());
 
-    h2h->m_player1Time = 0;
+    h2h->m_timeUp = true;
     const float time = ws.screen.GetTime();
     ws.play("point " + at(ws.x(0), ws.y(0)) + "\npress A\nwait 3\n");
     EXPECT_EQ(-1, ws.game()->GetStartSelection());

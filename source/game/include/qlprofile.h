@@ -30,12 +30,15 @@ struct QLHeadToHeadData {
     bool m_player1Winner;
     int m_player1Lives;
     int m_player2Lives;
-    int m_player1Time;  // whole seconds
+    int m_player1Time;  // whole seconds left, cut toward zero: 0 while a fraction is left
     int m_player2Time;
     int m_player1Index;
     int m_player2Index;
     bool m_player1Active;
     bool m_sprintMode;
+    // A Marathon clock has really run out (its time, not its whole seconds, is used up): the
+    // puzzle widgets stand still.
+    bool m_timeUp;
 };
 
 // Made only by the profile manager, bound to a record of its block.
@@ -61,7 +64,8 @@ public:
     void SetSudokuRowColHighlight(bool on) { m_data->sudokuOptions.rowColHighlight = on; }
 
     // The defaults of an empty slot (the Quick Blast name is text 430 of the current language),
-    // and a mode timer of 0.
+    // and a mode timer of 0: for a profile made or erased by the player. The slots the manager
+    // clears itself (a first boot, an old block) keep an empty Quick Blast name until then.
     void Clear();
     // A tournament not yet begun.
     void ClearTournamentData();

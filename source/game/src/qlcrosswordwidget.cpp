@@ -254,10 +254,10 @@ void QLCrosswordWidget::Tick(float delta) {
     QLCrossword& crossword = *m_crossword;
     const int mode = crossword.GetGameMode();
     if (mode == QL_GAMEMODE_HEADTOHEAD) {
-        // A match that has not started both clocks stands still.
+        // A Marathon clock that has run out holds the puzzle still.
         QLProfile* profile = QLProfileManager::GetActiveProfile();
         const QLHeadToHeadData* h2h = profile ? profile->GetHeadToHeadData() : nullptr;
-        if (h2h && !h2h->m_sprintMode && (h2h->m_player1Time == 0 || h2h->m_player2Time == 0)) return;
+        if (h2h && !h2h->m_sprintMode && h2h->m_timeUp) return;
     }
 
     QLSound::PlayRandomInGameMusic();

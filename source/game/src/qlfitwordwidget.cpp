@@ -171,7 +171,7 @@ void QLFitwordWidget::Tick(float dt) {
     if (mode == QL_GAMEMODE_HEADTOHEAD) {
         QLProfile* profile = QLProfileManager::GetActiveProfile();
         const QLHeadToHeadData* h2h = profile ? profile->GetHeadToHeadData() : nullptr;
-        if (h2h && !h2h->m_sprintMode && (h2h->m_player1Time == 0 || h2h->m_player2Time == 0)) return;
+        if (h2h && !h2h->m_sprintMode && h2h->m_timeUp) return;
     }
     QLSound::PlayRandomInGameMusic();
     if (m_state == STATE_INTRO) {

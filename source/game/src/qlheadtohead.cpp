@@ -20,6 +20,12 @@ constexpr int kAllTypes = QL_PUZZLE_FITWORD | QL_PUZZLE_CROSSWORD | QL_PUZZLE_WO
 
 void CopyName(char (&to)[32], const char* from) { snprintf(to, sizeof to, "%s", from ? from : ""); }
 
+// Whether a Marathon clock has used up the limit. The whole seconds the widgets are shown are cut
+// toward zero, so they read 0 while a player still has a fraction of a second to play.
+bool TimeUp(bool sprint, float limit, const float (&clocks)[2]) {
+    return !sprint && (clocks[0] >= limit || clocks[1] >= limit);
+}
+
 } // namespace
 
 QLHeadToHead::QLHeadToHead()
@@ -139,6 +145,7 @@ void QLHeadToHead::Tick(float dt) {
     QLHeadToHeadData* data = GetWorld()->GetProfile()->GetHeadToHeadData();
     data->m_player1Time = (int)(m_fTimeLimit - m_fCurrentTime[0]);
     data->m_player2Time = (int)(m_fTimeLimit - m_fCurrentTime[1]);
+    data->m_timeUp = TimeUp(m_bSprintGame, m_fTimeLimit, m_fCurrentTime);
 
     if (m_bStartNew) {
         NewPuzzle();
@@ -206,6 +213,7 @@ void QLHeadToHead::UpdateProfile() {
     data->m_player2Time = left2 < 0 ? 0 : left2;
     data->m_player1Active = m_turn == 0;
     data->m_sprintMode = m_bSprintGame;
+    data->m_timeUp = TimeUp(m_bSprintGame, m_fTimeLimit, m_fCurrentTime);
 }
 
 void QLHeadToHead::SetPlayBackground() {

@@ -55,13 +55,22 @@ ProfileEventHandler* s_eventHandler = nullptr;
 lmRandomMersenneTwister s_randomGen(4357);
 bool s_randomGenSeeded = false;
 
+// The defaults of a slot no player has made, as the manager sets them: with no Quick Blast
+// name. The manager sets them at start-up, before any text table is loaded (and a load that
+// ends at a dialog may end later, in whatever language is loaded then), so the name waits for
+// the profile: making one there clears the slot again, with text 430 of the language then.
+void ClearUnmade(QLProfile& profile) {
+    QLSaveProfileDefaults(*profile.m_data, "");
+    profile.m_hackTimer = 0.0f;
+}
+
 // Makes the four profiles over the block's records; cleared when asked (not when they are to
 // stand for a loaded block).
 void CreateProfiles(bool clear) {
     s_profiles = new QLProfile[QL_NUM_PROFILES];
     for (int i = 0; i < QL_NUM_PROFILES; ++i) {
         s_profiles[i].m_data = &s_saveData.profile[i];
-        if (clear) s_profiles[i].Clear();
+        if (clear) ClearUnmade(s_profiles[i]);
     }
 }
 
@@ -183,7 +192,7 @@ void QLProfileManager::OnLoadComplete(bool success, bool corrupt, bool newSave) 
             }
         } else {
             if (!s_profiles) CreateProfiles(false);
-            for (int i = 0; i < QL_NUM_PROFILES; ++i) s_profiles[i].Clear();
+            for (int i = 0; i < QL_NUM_PROFILES; ++i) ClearUnmade(s_profiles[i]);
             QLSaveDataHeaderDefaults(s_saveData);
             SaveUnlessContinuingWithoutSaving();
         }

@@ -268,7 +268,7 @@ void QLSudokuWidget::Tick(float delta) {
 
     if (gameMode == QL_GAMEMODE_HEADTOHEAD && profile) {
         const QLHeadToHeadData* h2h = profile->GetHeadToHeadData();
-        if (!h2h->m_sprintMode && (h2h->m_player1Time == 0 || h2h->m_player2Time == 0)) return;
+        if (!h2h->m_sprintMode && h2h->m_timeUp) return;
         if (h2h->m_player1Active != m_player1Active) {
             // Each player starts a turn without the other's marks.
             m_sudoku->ClearPencilNumbers();

@@ -86,8 +86,18 @@ void QLTournament::Activate() {
     ActivateLayers();
     GetMenu()->Rebuild();
     GetMenu()->Open();
-    // The stored puzzle plays over the open menu, in the slot the record names.
-    ReloadPuzzle(StoredPuzzle(GetWorld()), true);
+    // The stored puzzle plays over the open menu, in the slot the record names, and is scored
+    // into it: one that is not that slot's puzzle (a damaged or foreign save) is dropped, and the
+    // slot is played afresh from the menu.
+    SaveGameActivePuzzle& stored = StoredPuzzle(GetWorld());
+    const QLTournamentPuzzleData* slot = CurrentSlot();
+    if (stored.bActive && (!slot || stored.type != (u32)slot->m_puzzleType || stored.id != (u32)slot->m_puzzleId)) {
+        lLogFmt("QLTournament: the stored puzzle (type %u, id %u) is not the one of slot %d - discarded\n",
+                (unsigned)stored.type, (unsigned)stored.id, (int)Record().m_currentPuzzle);
+        stored.bActive = false;
+        memset(stored.data, 0, sizeof stored.data);
+    }
+    ReloadPuzzle(stored, true);
 }
 
 // ---- The draw ----------------------------------------------------------------------------------

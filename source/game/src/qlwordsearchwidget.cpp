@@ -147,7 +147,7 @@ void QLWordsearchWidget::Tick(float delta) {
     if (m_wordsearch->GetGameMode() == kHeadToHead) {
         QLProfile* profile = QLProfileManager::GetActiveProfile();
         const QLHeadToHeadData* h2h = profile ? profile->GetHeadToHeadData() : nullptr;
-        if (h2h && !h2h->m_sprintMode && (h2h->m_player1Time == 0 || h2h->m_player2Time == 0)) return;
+        if (h2h && !h2h->m_sprintMode && h2h->m_timeUp) return;
     }
 
     QLSound::PlayRandomInGameMusic();
