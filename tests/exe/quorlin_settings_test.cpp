@@ -26,6 +26,7 @@ TEST(QuorlinSettings, ABadSettingStopsTheProgramBeforeItStarts) {
         {"", "QUORLIN_FRAMES=-5", "QUORLIN_FRAMES wants 1 to 100000000 frames: -5"},
         {"", "QUORLIN_HEADLESS=yes", "QUORLIN_HEADLESS wants 0 or 1: yes"},
         {"", "QUORLIN_DISC=" + std::string(1100, 'd'), "QUORLIN_DISC is longer than 1023 characters"},
+        {"", "QUORLIN_RESTART_FRAMES=-1", "QUORLIN_RESTART_FRAMES wants 0 to 1000000000000: -1"},
     };
     TempDir dir;
     for (const Case& c : cases) {

@@ -63,9 +63,11 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // A program restarted by RESET goes on with the run's files: they are added to, not emptied.
+    const bool restarted = sdkhost::config().restarted;
     const char* audioDump = sdkhost::config().audioDumpFile;
     if (audioDump[0]) {
-        FILE* f = fopen(audioDump, "wb");
+        FILE* f = fopen(audioDump, restarted ? "ab" : "wb");
         if (!f) {
             fprintf(stderr, "quorlin: cannot write %s: %s\n", audioDump, strerror(errno));
             return 1;
@@ -74,7 +76,7 @@ int main(int argc, char** argv) {
     }
 
     FILE* layout = nullptr;
-    if (options.dumpLayout[0] && !(layout = fopen(options.dumpLayout, "w"))) {
+    if (options.dumpLayout[0] && !(layout = fopen(options.dumpLayout, restarted ? "a" : "w"))) {
         fprintf(stderr, "quorlin: cannot write %s: %s\n", options.dumpLayout, strerror(errno));
         return 1;
     }
