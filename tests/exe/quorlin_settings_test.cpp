@@ -77,4 +77,44 @@ TEST(QuorlinSettings, GoodSettingsFromTheEnvironmentAreTaken) {
     EXPECT_EQ(framesIn(dir / "frames").size(), 12u);
 }
 
+// In a window played with the mouse and keyboard the log goes to quorlin.log in the storage
+// folder, and to standard error as well only with --verbose; with an input script, and headless,
+// it stays on standard error. The display named cannot be opened, so each run falls back to
+// running headless (saying so on standard error), its log where the window's would have gone.
+TEST(QuorlinSettings, TheLogGoesToAFileInAWindowAndToStandardErrorOtherwise) {
+    const char* const kNoDisplay = "QUORLIN_HEADLESS=0 SDL_VIDEODRIVER=x11 DISPLAY=:31999 WAYLAND_DISPLAY=";
+    const struct {
+        const char* what;
+        std::string args, env;
+        bool script, toFile, toStderr;
+    } cases[] = {
+        {"a window", "", kNoDisplay, false, true, false},
+        {"a window, verbose", "--verbose", kNoDisplay, false, true, true},
+        {"a window with a script", "", kNoDisplay, true, false, true},
+        {"headless", "--headless --verbose", "", false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        std::string args = "--frames 8 --nand " + dir / "nand" + " " + c.args;
+        if (c.script) {
+            FILE* f = fopen((dir / "input.txt").c_str(), "w");
+            ASSERT_NE(nullptr, f);
+            fclose(f);
+            args += " --input " + dir / "input.txt";
+        }
+        std::string err;
+        EXPECT_EQ(0, runQuorlin(args, &err, c.env)) << err;
+        const std::string log = readFile(dir / "nand/quorlin.log");
+        // The log from the start-up's first step to the exit order's last.
+        for (const char* line : {"Start-up 1: ", "Deinitialising audio"}) {
+            EXPECT_EQ(c.toFile, log.find(line) != std::string::npos) << line << "\n" << log;
+            EXPECT_EQ(c.toStderr, err.find(line) != std::string::npos) << line << "\n" << err;
+        }
+        if (c.env == kNoDisplay) {
+            EXPECT_NE(std::string::npos, err.find("running headless")) << err;
+        }
+    }
+}
+
 } // namespace
