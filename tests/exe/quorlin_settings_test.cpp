@@ -79,18 +79,25 @@ TEST(QuorlinSettings, GoodSettingsFromTheEnvironmentAreTaken) {
 
 // In a window played with the mouse and keyboard the log goes to quorlin.log in the storage
 // folder, and to standard error as well only with --verbose; with an input script, and headless,
-// it stays on standard error. The display named cannot be opened, so each run falls back to
-// running headless (saying so on standard error), its log where the window's would have gone.
+// it stays on standard error. The window is SDL's dummy display's; SDL's D-Bus connection keeps
+// a block to the end, which the leak checker would count against us.
 TEST(QuorlinSettings, TheLogGoesToAFileInAWindowAndToStandardErrorOtherwise) {
-    const char* const kNoDisplay = "QUORLIN_HEADLESS=0 SDL_VIDEODRIVER=x11 DISPLAY=:31999 WAYLAND_DISPLAY=";
+    TempDir top;
+    const std::string suppressions = top / "lsan.supp";
+    if (FILE* f = fopen(suppressions.c_str(), "w")) {
+        fputs("leak:libdbus-1.so\n", f);
+        fclose(f);
+    }
+    const std::string inAWindow =
+        "QUORLIN_HEADLESS=0 DISPLAY=:9999 SDL_VIDEODRIVER=dummy LSAN_OPTIONS=suppressions=" + suppressions;
     const struct {
         const char* what;
         std::string args, env;
         bool script, toFile, toStderr;
     } cases[] = {
-        {"a window", "", kNoDisplay, false, true, false},
-        {"a window, verbose", "--verbose", kNoDisplay, false, true, true},
-        {"a window with a script", "", kNoDisplay, true, false, true},
+        {"a window", "", inAWindow, false, true, false},
+        {"a window, verbose", "--verbose", inAWindow, false, true, true},
+        {"a window with a script", "", inAWindow, true, false, true},
         {"headless", "--headless --verbose", "", false, false, true},
     };
     for (const auto& c : cases) {
@@ -111,9 +118,7 @@ TEST(QuorlinSettings, TheLogGoesToAFileInAWindowAndToStandardErrorOtherwise) {
             EXPECT_EQ(c.toFile, log.find(line) != std::string::npos) << line << "\n" << log;
             EXPECT_EQ(c.toStderr, err.find(line) != std::string::npos) << line << "\n" << err;
         }
-        if (c.env == kNoDisplay) {
-            EXPECT_NE(std::string::npos, err.find("running headless")) << err;
-        }
+        EXPECT_EQ("", faultIn(err)) << err;
     }
 }
 
