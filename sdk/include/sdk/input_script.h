@@ -16,8 +16,9 @@
 // separated by spaces or tabs; numbers are whole decimal numbers. A line holds at most 255
 // characters, a file at most 64 MiB, and time may not run past frame 1000000000.
 //
-// Time. A frame is one display retrace; frame 0 is the start of the program (a script given to
-// setInputScript starts at the frame it is installed). Lines take effect in order at the
+// Time. A frame is one display retrace; frame 0 is the start of the program (of the first one,
+// when OSRestart has run it again: the script and the recording go on across a restart; a
+// script given to setInputScript starts at the frame it is installed). Lines take effect in order at the
 // current frame and only `wait` moves time on. The remote's state in a frame is what the lines
 // up to that frame leave, so
 //     wait 60
