@@ -5,9 +5,12 @@
 // VIWaitForRetrace hands over the time of one retrace and the blocks that fall in it are run
 // at once, so that with the virtual clock the same frames always give the same sound. Every
 // block also goes to the WAV file when one is asked for (--dump-audio): 16-bit stereo at
-// 32000 Hz, its header brought up to date as it grows and completed at shutdown.
+// 32000 Hz, its header brought up to date as it grows and completed at shutdown. A program
+// restarted by OSRestart adds to the dump the run before it completed, so that the file holds
+// the whole run's sound and its header's sizes cover all of it.
 #include <SDL.h>
 #include <errno.h>
+#include <stdint.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -19,6 +22,7 @@ namespace sdkhost::internal {
 namespace {
 
 bool s_open = false;
+bool s_continued = false;  // the dump of the run before a restart has been opened to add to
 SDL_AudioDeviceID s_device = 0;
 FILE* s_wav = nullptr;
 u32 s_wavDataBytes = 0;
@@ -58,6 +62,26 @@ void writeWavHeader() {
     fwrite(h, 1, sizeof h, s_wav);
     if (end > (long)sizeof h) fseek(s_wav, end, SEEK_SET);
     fflush(s_wav);
+}
+
+// The dump the run before a restart left, opened to add to: its sound is what follows its
+// 44-byte header, in whole sample pairs (a pair cut short by a failed write is dropped). Null
+// when there is no such file to go on with.
+FILE* continueWav(const char* path) {
+    FILE* f = fopen(path, "r+b");
+    if (!f) return nullptr;
+    long size = -1;
+    if (fseek(f, 0, SEEK_END) == 0) size = ftell(f);
+    if (size < 44 || size - 44 > (long)UINT32_MAX - 36) {
+        fclose(f);
+        return nullptr;
+    }
+    s_wavDataBytes = (u32)(size - 44) / 4 * 4;
+    if (fseek(f, 44 + (long)s_wavDataBytes, SEEK_SET) != 0) {
+        fclose(f);
+        return nullptr;
+    }
+    return f;
 }
 
 void toWav(const s16* block) {
@@ -131,12 +155,14 @@ void audioOpen() {
     s_pullPairsUsed = AI_BLOCK_PAIRS;
     const char* path = config().audioDumpFile;
     if (path[0]) {
-        s_wav = fopen(path, "wb");
-        if (s_wav) {
+        s_wav = config().restarted && !s_continued ? continueWav(path) : nullptr;
+        s_continued = true;
+        if (!s_wav && (s_wav = fopen(path, "wb"))) {
             s_wavDataBytes = 0;
-            s_blocksSinceHeader = 0;
             writeWavHeader();
-        } else {
+        }
+        s_blocksSinceHeader = 0;
+        if (!s_wav) {
             fprintf(stderr, "audio: cannot write %s: %s\n", path, strerror(errno));
         }
     }

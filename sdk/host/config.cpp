@@ -2,6 +2,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "host_internal.h"
 #include "sdk/host.h"
 #include "sdk/sc.h"
 #include "sdk/vi.h"
@@ -23,8 +24,10 @@ const SettingRule kRules[] = {
     {VI_NTSC, VI_EURGB60, "0 (NTSC), 1 (PAL), 2 (MPAL) or 5 (PAL60)"},
     {4, 1024, "4 to 1024 MiB"},
     {4, 1024, "4 to 1024 MiB"},
+    {0, 1000000000000, "0 to 1000000000000"},
+    {0, 1000000000000, "0 to 1000000000000"},
 };
-static_assert(sizeof kRules / sizeof kRules[0] == (size_t)Setting::Mem2MiB + 1, "one rule per setting");
+static_assert(sizeof kRules / sizeof kRules[0] == (size_t)Setting::RestartRetraces + 1, "one rule per setting");
 
 // Keeps the first refusal; the message names the variable and what it was set to.
 void refuse(const char* name, const char* what, const char* value) {
@@ -57,6 +60,12 @@ void readEnvironment() {
         strcpy(p.dst, v);
     }
 
+    const char* const notes[] = {"QUORLIN_RESTART_FRAMES", "QUORLIN_RESTART_RETRACES"};
+    for (const char* note : notes) {
+        const char* v = getenv(note);
+        if (v && *v) s_config.restarted = true;
+    }
+
     const char* headless = getenv("QUORLIN_HEADLESS");
     if (headless && *headless) {
         if (strcmp(headless, "0") == 0 || strcmp(headless, "1") == 0) {
@@ -73,7 +82,8 @@ void readEnvironment() {
     const Number numbers[] = {
         {"QUORLIN_FRAMES", Setting::Frames},     {"QUORLIN_SOUND_MODE", Setting::SoundMode},
         {"QUORLIN_TV_FORMAT", Setting::TvFormat}, {"QUORLIN_MEM1_MIB", Setting::Mem1MiB},
-        {"QUORLIN_MEM2_MIB", Setting::Mem2MiB},
+        {"QUORLIN_MEM2_MIB", Setting::Mem2MiB},   {"QUORLIN_RESTART_FRAMES", Setting::RestartFrames},
+        {"QUORLIN_RESTART_RETRACES", Setting::RestartRetraces},
     };
     char wants[96];
     for (const Number& n : numbers) {
@@ -102,6 +112,8 @@ bool setSetting(Setting setting, const char* text) {
         break;
     case Setting::Mem1MiB: c.mem1Bytes = (u32)n << 20; break;
     case Setting::Mem2MiB: c.mem2Bytes = (u32)n << 20; break;
+    case Setting::RestartFrames: c.restartFrames = n; break;
+    case Setting::RestartRetraces: c.restartRetraces = n; break;
     }
     return true;
 }
@@ -126,6 +138,9 @@ Config& config() {
         s_config.mem2Bytes = 64u << 20;
 
         readEnvironment();
+        // The program that restarted left SIGTERM and SIGINT blocked, so that one coming
+        // meanwhile waits: it is taken now, as early as the program can answer it.
+        if (s_config.restarted) internal::takeSignalsBack();
     }
     return s_config;
 }

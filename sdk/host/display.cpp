@@ -1,5 +1,6 @@
 // Presentation: each shown frame goes to the window (when there is one) and, when asked, to a
 // numbered PNG file. Also the host's reasons to end the program, and its power requests.
+#include <pthread.h>
 #include <signal.h>
 #include <stdio.h>
 
@@ -12,7 +13,7 @@
 
 namespace {
 
-long s_presented = 0;
+long s_presented = 0;                  // in this run
 volatile sig_atomic_t s_signals = 0;  // SIGTERM and SIGINT received
 sig_atomic_t s_signalsTaken = 0;       // of those, the ones turned into power requests
 bool s_quitRequested = false;
@@ -39,11 +40,17 @@ void installSignals() {
     sigaction(SIGINT, &sa, nullptr);
 }
 
+void terminationSignals(sigset_t* set) {
+    sigemptyset(set);
+    sigaddset(set, SIGTERM);
+    sigaddset(set, SIGINT);
+}
+
 } // namespace
 
 namespace sdkhost {
 
-long presentedFrames() { return s_presented; }
+long presentedFrames() { return config().restartFrames + s_presented; }
 
 // The close button and the signals are the console's POWER button: the power callback answers
 // them when the game has installed one, and otherwise the program ends.
@@ -56,7 +63,7 @@ bool pumpEvents() {
     }
     if (internal::deliverButtonRequests()) s_quitRequested = true;
     long budget = config().frameBudget;
-    if (budget > 0 && s_presented >= budget) s_quitRequested = true;
+    if (budget > 0 && presentedFrames() >= budget) s_quitRequested = true;
     return s_quitRequested;
 }
 
@@ -68,12 +75,26 @@ void shutdown() {
 
 namespace internal {
 
+void holdSignalsForRestart() {
+    sigset_t set;
+    terminationSignals(&set);
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    if (s_signals != s_signalsTaken) raise(SIGTERM);
+}
+
+void takeSignalsBack() {
+    installSignals();
+    sigset_t set;
+    terminationSignals(&set);
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+}
+
 void present(const u8* rgba, int width, int height) {
     ++s_presented;
     const Config& c = config();
     if (c.dumpFramesDir[0]) {
         char path[1200];
-        snprintf(path, sizeof path, "%s/frame_%06ld.png", c.dumpFramesDir, s_presented);
+        snprintf(path, sizeof path, "%s/frame_%06ld.png", c.dumpFramesDir, presentedFrames());
         writePng(path, rgba, width, height);
     }
     if (!headless()) windowShow(rgba, width, height);

@@ -22,6 +22,14 @@ void requestPower();
 // request found no power callback: the program should then end in order.
 bool deliverButtonRequests();
 
+// SIGTERM and SIGINT across a restart, so that one that comes meanwhile still ends the run in
+// order. Before the program is run again: both are blocked (a blocked signal waits through the
+// exec), and one the handler took but the program has not answered is raised again to wait
+// with them. In the program run again, first of all: the handlers installed, then both
+// unblocked, so that one waiting is taken as a power request.
+void holdSignalsForRestart();
+void takeSignalsBack();
+
 // The picture VI shows now (the frame buffer last committed with VIFlush), as RGBA bytes, or
 // null when none has been committed or nothing was copied to it.
 const u8* shownFrame(int* width, int* height);

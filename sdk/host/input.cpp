@@ -1,7 +1,8 @@
 // Channel 0's input: the configured script, or else the mouse and keyboard of the window (idle
 // when there is none); taken once per frame, and written to the recording when one is asked
 // for. Frames are display retraces, so under the virtual clock a script and its recording
-// line up with the frames shown, run after run.
+// line up with the frames shown, run after run. A program restarted by OSRestart goes on from
+// the retraces the runs before it passed: the script from there, the recording added to.
 #include <errno.h>
 #include <stdio.h>
 #include <string.h>
@@ -16,7 +17,7 @@ namespace {
 
 bool s_started = false;
 InputScript* s_script = nullptr;
-u64 s_scriptOrigin = 0;  // the retrace of the script's frame 0
+s64 s_scriptOrigin = 0;  // the retrace of the script's frame 0 (below 0 after a restart)
 
 FILE* s_recordFile = nullptr;
 InputRecorder s_recorder;
@@ -26,7 +27,7 @@ u32 s_latchedRetrace = 0;
 RemoteState s_frame = kRemoteAtRest;
 bool s_off = false;
 
-void replaceScript(InputScript* script, u64 origin) {
+void replaceScript(InputScript* script, s64 origin) {
     inputScriptFree(s_script);
     s_script = script;
     s_scriptOrigin = origin;
@@ -44,7 +45,8 @@ void ensureStarted() {
 void latch(u32 retrace) {
     RemoteState state;
     if (s_script) {
-        state = retrace >= s_scriptOrigin ? inputScriptStateAt(s_script, retrace - s_scriptOrigin) : kRemoteAtRest;
+        const s64 frame = (s64)retrace - s_scriptOrigin;
+        state = frame >= 0 ? inputScriptStateAt(s_script, (u64)frame) : kRemoteAtRest;
     } else {
         state = internal::mouseKeyboardLatch();
     }
@@ -53,7 +55,7 @@ void latch(u32 retrace) {
     s_frame = state;
     s_latched = true;
     s_latchedRetrace = retrace;
-    if (s_recordFile) inputRecordFrame(&s_recorder, retrace, state);
+    if (s_recordFile) inputRecordFrame(&s_recorder, (u64)config().restartRetraces + retrace, state);
 }
 
 } // namespace
@@ -67,7 +69,7 @@ bool startInput(char* error, size_t errorSize) {
         if (!script) return false;
     }
     if (c.recordInput[0]) {
-        s_recordFile = fopen(c.recordInput, "w");
+        s_recordFile = fopen(c.recordInput, c.restarted ? "a" : "w");
         if (!s_recordFile) {
             // A message cut short at the buffer's end is still a message: the path is the long part.
             if (snprintf(error, errorSize, "cannot write the input recording %s: %s", c.recordInput, strerror(errno)) < 0)
@@ -75,10 +77,14 @@ bool startInput(char* error, size_t errorSize) {
             inputScriptFree(script);
             return false;
         }
-        inputRecordStart(&s_recorder, s_recordFile);
+        if (c.restarted) {
+            inputRecordResume(&s_recorder, s_recordFile, (u64)c.restartRetraces);
+        } else {
+            inputRecordStart(&s_recorder, s_recordFile);
+        }
     }
-    // A script from the configuration counts its frames from the start of the program.
-    replaceScript(script, 0);
+    // A script from the configuration counts its frames from the start of the first run.
+    replaceScript(script, -(s64)c.restartRetraces);
     s_started = true;
     return true;
 }
@@ -108,6 +114,13 @@ bool remoteState(RemoteState* state) {
 void remoteDisconnect() {
     ensureStarted();
     s_off = true;
+}
+
+void inputPause(u64 frame) {
+    if (!s_recordFile) return;
+    inputRecordPause(&s_recorder, frame);
+    fclose(s_recordFile);
+    s_recordFile = nullptr;
 }
 
 void inputShutdown() {

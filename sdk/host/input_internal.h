@@ -15,6 +15,9 @@ bool remoteState(RemoteState* state);
 void remoteDisconnect();
 // Ends the recording, if one runs (at exit).
 void inputShutdown();
+// Leaves the recording, if one runs, for the program that starts next (OSRestart), whose first
+// frame is frame: the recording is brought up to it and closed without its end.
+void inputPause(u64 frame);
 
 // The mouse and keyboard of the window.
 // Takes one window event; events that are not input are ignored.

@@ -371,29 +371,55 @@ u64 inputScriptEnd(const InputScript* script) { return script->end; }
 
 // ---- Recording --------------------------------------------------------------------------------
 
-void inputRecordStart(InputRecorder* r, FILE* out) {
-    r->out = out;
-    r->now = 0;
-    r->last = kRemoteAtRest;
-    fprintf(out, "# The first remote, frame by frame: an input script for quorlin --input.\n");
-}
+namespace {
 
-void inputRecordFrame(InputRecorder* r, u64 frame, const RemoteState& state) {
-    if (!r->out || state == r->last) return;
-    // A wait longer than the reader takes is written as several.
+// Brings the written lines up to frame; a wait longer than the reader takes is written as several.
+void waitUntil(InputRecorder* r, u64 frame) {
     for (u64 left = frame > r->now ? frame - r->now : 0; left > 0;) {
         const u64 wait = left < kMaxWait ? left : kMaxWait;
         fprintf(r->out, "wait %llu\n", (unsigned long long)wait);
         left -= wait;
     }
     r->now = frame > r->now ? frame : r->now;
-    if (state.x != r->last.x || state.y != r->last.y) fprintf(r->out, "point %d %d\n", (int)state.x, (int)state.y);
-    u32 changed = state.hold ^ r->last.hold;
+}
+
+} // namespace
+
+void inputRecordStart(InputRecorder* r, FILE* out) {
+    r->out = out;
+    r->now = 0;
+    r->last = kRemoteAtRest;
+    r->restate = false;
+    fprintf(out, "# The first remote, frame by frame: an input script for quorlin --input.\n");
+}
+
+void inputRecordFrame(InputRecorder* r, u64 frame, const RemoteState& state) {
+    if (!r->out || (state == r->last && !r->restate)) return;
+    waitUntil(r, frame);
+    // A release of a button that is up changes nothing, so a whole state always plays.
+    if (state.x != r->last.x || state.y != r->last.y || r->restate)
+        fprintf(r->out, "point %d %d\n", (int)state.x, (int)state.y);
+    u32 changed = r->restate ? ~0u : state.hold ^ r->last.hold;
     for (const ButtonName& b : kButtons) {
         if (changed & b.bit) fprintf(r->out, "%s %s\n", (state.hold & b.bit) ? "press" : "release", b.name);
     }
     r->last = state;
+    r->restate = false;
     fflush(r->out);
+}
+
+void inputRecordPause(InputRecorder* r, u64 frame) {
+    if (!r->out) return;
+    waitUntil(r, frame);
+    fprintf(r->out, "# The program starts again (RESET).\n");
+    fflush(r->out);
+}
+
+void inputRecordResume(InputRecorder* r, FILE* out, u64 frame) {
+    r->out = out;
+    r->now = frame;
+    r->last = kRemoteAtRest;
+    r->restate = true;
 }
 
 void inputRecordEnd(InputRecorder* r, long framesShown) {

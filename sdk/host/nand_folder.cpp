@@ -45,6 +45,7 @@ bool walk(const char* path, long* blocks, long* inodes, int depth) {
     bool ok = true;
     while (struct dirent* e = readdir(dir)) {
         if (!strcmp(e->d_name, ".") || !strcmp(e->d_name, "..")) continue;
+        if (depth == 0 && !strcmp(e->d_name, kNandLogName)) continue;  // the host's, not the console's
         char child[kHostPathMax];
         if (snprintf(child, sizeof child, "%s/%s", path, e->d_name) >= (int)sizeof child) continue;
         struct stat st;

@@ -1,6 +1,9 @@
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 #include <stdio.h>
 
+#include "fullscreen.h"
 #include "input_internal.h"
 #include "window.h"
 
@@ -40,10 +43,44 @@ bool open() {
     return true;
 }
 
+// The SDL window as F11's switch sees it. Its real size is asked of the X server, the only
+// display where a window can be left without a window manager; elsewhere SDL's is trusted.
+class SdlWindow : public SwitchableWindow {
+public:
+    WindowFrame frame() override {
+        WindowFrame f;
+        SDL_GetWindowPosition(s_window, &f.x, &f.y);
+        SDL_GetWindowSize(s_window, &f.w, &f.h);
+        return f;
+    }
+    bool realSize(int* w, int* h) override {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (!SDL_GetWindowWMInfo(s_window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes)) return false;
+        *w = attributes.width;
+        *h = attributes.height;
+        return true;
+    }
+    WindowFrame display() override {
+        SDL_Rect r = {0, 0, 0, 0};
+        SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(s_window), &r);
+        return {r.x, r.y, r.w, r.h};
+    }
+    void setFullscreen(bool on) override {
+        if (SDL_SetWindowFullscreen(s_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+            fprintf(stderr, "window: %s\n", SDL_GetError());
+    }
+    void move(int x, int y) override { SDL_SetWindowPosition(s_window, x, y); }
+    void resize(int w, int h) override { SDL_SetWindowSize(s_window, w, h); }
+};
+
+FullscreenSwitch s_fullscreen;
+
 void toggleFullscreen() {
-    const bool full = (SDL_GetWindowFlags(s_window) & SDL_WINDOW_FULLSCREEN) != 0;
-    if (SDL_SetWindowFullscreen(s_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
-        fprintf(stderr, "window: %s\n", SDL_GetError());
+    SdlWindow window;
+    s_fullscreen.toggle(window);
 }
 
 } // namespace
@@ -88,6 +125,7 @@ void windowClose() {
     s_texture = nullptr;
     s_renderer = nullptr;
     s_window = nullptr;
+    s_fullscreen = FullscreenSwitch();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 

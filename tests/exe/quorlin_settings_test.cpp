@@ -26,6 +26,7 @@ TEST(QuorlinSettings, ABadSettingStopsTheProgramBeforeItStarts) {
         {"", "QUORLIN_FRAMES=-5", "QUORLIN_FRAMES wants 1 to 100000000 frames: -5"},
         {"", "QUORLIN_HEADLESS=yes", "QUORLIN_HEADLESS wants 0 or 1: yes"},
         {"", "QUORLIN_DISC=" + std::string(1100, 'd'), "QUORLIN_DISC is longer than 1023 characters"},
+        {"", "QUORLIN_RESTART_FRAMES=-1", "QUORLIN_RESTART_FRAMES wants 0 to 1000000000000: -1"},
     };
     TempDir dir;
     for (const Case& c : cases) {
@@ -74,6 +75,51 @@ TEST(QuorlinSettings, GoodSettingsFromTheEnvironmentAreTaken) {
         << err;
     EXPECT_NE(err.find("-->NTSC"), std::string::npos) << err;
     EXPECT_EQ(framesIn(dir / "frames").size(), 12u);
+}
+
+// In a window played with the mouse and keyboard the log goes to quorlin.log in the storage
+// folder, and to standard error as well only with --verbose; with an input script, and headless,
+// it stays on standard error. The window is SDL's dummy display's; SDL's D-Bus connection keeps
+// a block to the end, which the leak checker would count against us.
+TEST(QuorlinSettings, TheLogGoesToAFileInAWindowAndToStandardErrorOtherwise) {
+    TempDir top;
+    const std::string suppressions = top / "lsan.supp";
+    if (FILE* f = fopen(suppressions.c_str(), "w")) {
+        fputs("leak:libdbus-1.so\n", f);
+        fclose(f);
+    }
+    const std::string inAWindow =
+        "QUORLIN_HEADLESS=0 DISPLAY=:9999 SDL_VIDEODRIVER=dummy LSAN_OPTIONS=suppressions=" + suppressions;
+    const struct {
+        const char* what;
+        std::string args, env;
+        bool script, toFile, toStderr;
+    } cases[] = {
+        {"a window", "", inAWindow, false, true, false},
+        {"a window, verbose", "--verbose", inAWindow, false, true, true},
+        {"a window with a script", "", inAWindow, true, false, true},
+        {"headless", "--headless --verbose", "", false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        std::string args = "--frames 8 --nand " + dir / "nand" + " " + c.args;
+        if (c.script) {
+            FILE* f = fopen((dir / "input.txt").c_str(), "w");
+            ASSERT_NE(nullptr, f);
+            fclose(f);
+            args += " --input " + dir / "input.txt";
+        }
+        std::string err;
+        EXPECT_EQ(0, runQuorlin(args, &err, c.env)) << err;
+        const std::string log = readFile(dir / "nand/quorlin.log");
+        // The log from the start-up's first step to the exit order's last.
+        for (const char* line : {"Start-up 1: ", "Deinitialising audio"}) {
+            EXPECT_EQ(c.toFile, log.find(line) != std::string::npos) << line << "\n" << log;
+            EXPECT_EQ(c.toStderr, err.find(line) != std::string::npos) << line << "\n" << err;
+        }
+        EXPECT_EQ("", faultIn(err)) << err;
+    }
 }
 
 } // namespace

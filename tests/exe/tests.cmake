@@ -69,6 +69,12 @@ quorlin_test(quorlin_exit_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/quorlin_exit_te
 target_compile_definitions(quorlin_exit_test PRIVATE QUORLIN_EXE="$<TARGET_FILE:quorlin>"
   QUORLIN_SAMPLE_DISC="${PROJECT_BINARY_DIR}/disc")
 add_dependencies(quorlin_exit_test quorlin disc)
+# RESET in a scripted, limited and recorded run: one run across the restart, and a SIGTERM
+# during the restart ending it in order.
+quorlin_test(quorlin_restart_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/quorlin_restart_test.cpp LIBS sdk TIMEOUT 600)
+target_compile_definitions(quorlin_restart_test PRIVATE QUORLIN_EXE="$<TARGET_FILE:quorlin>"
+  QUORLIN_SAMPLE_DISC="${PROJECT_BINARY_DIR}/disc")
+add_dependencies(quorlin_restart_test quorlin disc)
 # A beginner tournament end to end on the sample disc, over three runs on one storage folder
 # (tests/scripts/tournament_*.txt); its frames stay in <build>/tournament_frames.
 quorlin_test(exe_tournament_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/tournament_test.cpp LIBS quorlin_game PNG::PNG)

@@ -2,8 +2,10 @@
 // Render to a toolkit menu, the remote plays an input script, and the frames are compared with
 // golden images (a page with every kind of component, a boxed text with its cursor).
 #include <gtest/gtest.h>
+#include <stdio.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -101,6 +103,88 @@ TEST_F(ToolkitDrawTest, EveryComponentKindWithThePointerOnTop) {
     ASSERT_TRUE(driver.play("point 430 325\nwait 2\n"));
     EXPECT_EQ(Events{}, tui->Take());
     EXPECT_TRUE(driver.matchesGolden("game/tui_showcase"));
+}
+
+// The layout record gives each line of a text where it is drawn: a wrapped text line by line at
+// its anchor (left, right, centred, or centred as a footer), a boxed one inside its box. Every
+// line's rectangle holds ink, and all the ink of the two wrapped texts lies in their rectangles.
+TEST_F(ToolkitDrawTest, TheLayoutRecordGivesTheRectangleOfEveryTextLineDrawn) {
+    BuildShowcase();
+    driver.recordLayouts();
+    ASSERT_TRUE(driver.play("point 20 20\nwait 2\n"));
+    struct Line {
+        int x, y, w, h;
+        std::string text;
+    };
+    std::vector<Line> lines;
+    std::istringstream layout(driver.layouts().back());
+    for (std::string row; std::getline(layout, row);) {
+        if (row.rfind("text ", 0) != 0) continue;
+        Line l;
+        ASSERT_EQ(4, sscanf(row.c_str(), "text %d %d %d %d", &l.x, &l.y, &l.w, &l.h)) << row;
+        // The text as drawn; a wrapped line keeps the blank it was broken at.
+        l.text = row.substr(row.find('"') + 1);
+        l.text.pop_back();
+        while (!l.text.empty() && l.text.back() == ' ') l.text.pop_back();
+        lines.push_back(l);
+    }
+    // The lines, one after the other in the record, that the words were wrapped into.
+    const auto linesOf = [&](const std::string& words) {
+        for (size_t first = 0; first < lines.size(); ++first) {
+            std::string joined = lines[first].text;
+            size_t end = first + 1;
+            while (joined.size() < words.size() && end < lines.size()) joined += " " + lines[end++].text;
+            if (joined == words) return std::vector<Line>(lines.begin() + (long)first, lines.begin() + (long)end);
+        }
+        ADD_FAILURE() << "no lines of \"" << words << "\"\n" << driver.layouts().back();
+        return std::vector<Line>();
+    };
+    const std::vector<Line> left = linesOf("A plain text wraps at its own width and keeps words whole.");
+    const std::vector<Line> right = linesOf("Anchored right");
+    ASSERT_EQ(3u, left.size());
+    ASSERT_EQ(2u, right.size());
+    const auto stacked = [](const std::vector<Line>& ls) {
+        for (size_t i = 1; i < ls.size(); ++i) EXPECT_NEAR(ls[i - 1].y + ls[i - 1].h, ls[i].y, 1) << ls[i].text;
+    };
+    stacked(left);
+    stacked(right);
+    for (const Line& l : left) EXPECT_EQ(38, l.x) << l.text;                 // 0.06 of 640, left edges
+    for (const Line& l : right) EXPECT_NEAR(601, l.x + l.w, 1) << l.text;    // 0.94 of 640, right edges
+    const auto centredOn = [&](const char* text, int centre) {
+        const std::vector<Line> one = linesOf(text);
+        ASSERT_EQ(1u, one.size()) << text;
+        EXPECT_NEAR(centre, one[0].x + one[0].w / 2, 1) << text;
+    };
+    centredOn("Options", 320);
+    centredOn("Boxed", 320);
+    centredOn("A footer is centred", 256);  // a footer is centred on its place whatever its anchor
+
+    // Ink: white text pixels (the pointer lies outside the areas looked at).
+    const auto ink = [](int x, int y) {
+        const u32 p = ScreenDriver::pixel(x, y);
+        return (p >> 16 & 0xFF) > 200 && (p >> 8 & 0xFF) > 200 && (p & 0xFF) > 200;
+    };
+    for (const Line& l : lines) {
+        bool any = false;
+        for (int y = l.y; y < l.y + l.h && !any; ++y)
+            for (int x = l.x; x < l.x + l.w && !any; ++x) any = ink(x, y);
+        EXPECT_TRUE(any) << "no ink in the rectangle of \"" << l.text << "\"";
+    }
+    const auto inLines = [](const std::vector<Line>& ls, int x, int y) {
+        for (const Line& l : ls)
+            if (x >= l.x - 1 && x <= l.x + l.w && y >= l.y - 1 && y <= l.y + l.h) return true;
+        return false;
+    };
+    const struct {
+        const std::vector<Line>& lines;
+        int x0, y0, x1, y1;  // an area around the text, away from every other component
+    } areas[] = {{left, 20, 80, 270, 160}, {right, 470, 80, 625, 140}};
+    for (const auto& a : areas) {
+        int outside = 0;
+        for (int y = a.y0; y < a.y1; ++y)
+            for (int x = a.x0; x < a.x1; ++x) outside += ink(x, y) && !inLines(a.lines, x, y);
+        EXPECT_EQ(0, outside) << "ink outside the lines of \"" << a.lines[0].text << "\"";
+    }
 }
 
 TEST_F(ToolkitDrawTest, ColoursFollowTheState) {

@@ -131,22 +131,27 @@ std::string record(const std::vector<std::pair<u64, RemoteState>>& frames) {
     return result;
 }
 
-TEST(InputScript, ARecordingReplaysEveryFrameItRecorded) {
-    // A restless remote: buttons change almost every frame, taps last a single frame, the
-    // pointer jumps, and some frames are never read (the recorder is not called for them).
-    std::vector<std::pair<u64, RemoteState>> frames;
+// A restless remote: buttons change almost every frame, taps last a single frame, the pointer
+// jumps, and some frames are never read (the recorder is not called for them).
+std::vector<std::pair<u64, RemoteState>> restless(u64 frames) {
+    std::vector<std::pair<u64, RemoteState>> read;
     const u32 buttons[] = {WPAD_BUTTON_A, WPAD_BUTTON_B, WPAD_BUTTON_HOME, WPAD_BUTTON_PLUS, WPAD_BUTTON_MINUS,
                            WPAD_BUTTON_1, WPAD_BUTTON_2, WPAD_BUTTON_UP,   WPAD_BUTTON_DOWN, WPAD_BUTTON_LEFT,
                            WPAD_BUTTON_RIGHT};
     u32 seed = 12345;
     auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
     RemoteState state = sdkhost::kRemoteAtRest;
-    for (u64 f = 0; f < 3000; ++f) {
+    for (u64 f = 0; f < frames; ++f) {
         if (next() % 4 == 0) continue;
         if (next() % 3 == 0) state.hold ^= buttons[next() % 11];
         if (next() % 2 == 0) state = RemoteState{state.hold, (s32)(next() % 640), (s32)(next() % 480)};
-        frames.push_back({f, state});
+        read.push_back({f, state});
     }
+    return read;
+}
+
+TEST(InputScript, ARecordingReplaysEveryFrameItRecorded) {
+    const std::vector<std::pair<u64, RemoteState>> frames = restless(3000);
     std::string text = record(frames);
     Parsed p(text);
     ASSERT_NE(p.script, nullptr) << p.error;
@@ -158,6 +163,48 @@ TEST(InputScript, ARecordingReplaysEveryFrameItRecorded) {
     std::vector<std::pair<u64, RemoteState>> replayed;
     for (u64 f = 0; f < 3000; ++f) replayed.push_back({f, sdkhost::inputScriptStateAt(p.script, f)});
     EXPECT_EQ(record(replayed), text);
+}
+
+// A program restarted in place goes on with the recording the one before it paused, knowing
+// nothing of what that one left: every frame either read plays back. The restarts come after
+// a one-frame tap, on a frame with nothing changed, and where the next program reads its first
+// frame at once or only later.
+TEST(InputScript, ARecordingGoesOnAcrossRestarts) {
+    const std::vector<std::pair<u64, RemoteState>> frames = restless(3000);
+    std::vector<u64> restarts;  // the first frame of each program after the first
+    for (size_t i = 1; i < frames.size() && restarts.size() < 6; ++i) {
+        const bool tapped = (frames[i - 1].second.hold ^ frames[i].second.hold) != 0 && i % 7 == 0;
+        const bool still = frames[i - 1].second == frames[i].second && i % 5 == 0;
+        if (!tapped && !still) continue;
+        // Once on the very frame read next, once a few frames before it.
+        const u64 first = restarts.size() % 2 ? frames[i].first : frames[i - 1].first + 1;
+        if (restarts.empty() || first > restarts.back() + 300) restarts.push_back(first);
+    }
+    ASSERT_EQ(6u, restarts.size());
+
+    char* text = nullptr;
+    size_t size = 0;
+    FILE* out = open_memstream(&text, &size);
+    sdkhost::InputRecorder recorder;
+    sdkhost::inputRecordStart(&recorder, out);
+    size_t next = 0;
+    for (const auto& [frame, state] : frames) {
+        if (next < restarts.size() && frame >= restarts[next]) {
+            sdkhost::inputRecordPause(&recorder, restarts[next]);
+            recorder = sdkhost::InputRecorder{};
+            sdkhost::inputRecordResume(&recorder, out, restarts[next++]);
+        }
+        sdkhost::inputRecordFrame(&recorder, frame, state);
+    }
+    sdkhost::inputRecordEnd(&recorder, 99);
+    fclose(out);
+    const std::string recording(text, size);
+    free(text);
+
+    Parsed p(recording);
+    ASSERT_NE(p.script, nullptr) << p.error;
+    for (const auto& [frame, expected] : frames)
+        ASSERT_EQ(sdkhost::inputScriptStateAt(p.script, frame), expected) << "frame " << frame;
 }
 
 // A remote left alone for longer than one wait may say (100000000 frames, about 19 days) is

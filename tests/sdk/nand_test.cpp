@@ -283,8 +283,14 @@ TEST_F(NandTest, TheCheckAndEveryWriteKeepWithinTheQuota) {
     ASSERT_EQ(NAND_RESULT_OK, NANDCheck(5, 2, &answer));
     EXPECT_EQ(0u, answer) << "the host disk has room";
 
-    // The folders (title, quorlin, data, tmp) take 4 inodes and no blocks.
+    // The folders (title, quorlin, data, tmp) take 4 inodes and no blocks. The log quorlin
+    // keeps beside the storage is none of the console's: it takes neither.
     sdkhost::setNandQuota(3, 6);
+    FILE* log = fopen(nand.host(std::string("/") + sdkhost::kNandLogName).c_str(), "w");
+    ASSERT_NE(nullptr, log);
+    const Bytes lines = pattern(10 * NAND_BLOCK_SIZE, 3);
+    fwrite(lines.data(), 1, lines.size(), log);
+    fclose(log);
     struct Case {
         u32 blocks, inodes, answer;
     } cases[] = {{3, 2, 0}, {4, 2, NAND_CHECK_SYS_NOSPACE}, {1, 3, NAND_CHECK_SYS_NOINODE},

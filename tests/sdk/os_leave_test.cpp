@@ -109,6 +109,14 @@ TEST(OSRestart, RunsTheProgramAgainWithTheSameArguments) {
     EXPECT_EQ(output, std::string("run ") + kPrinted + "\nleave\nrun " + kPrinted + "\n");
 }
 
+// A SIGTERM that comes while the program leaves for its restart is answered by the program run
+// again, as a request to end in order.
+TEST(OSRestart, ASignalDuringTheRestartReachesTheProgramRunAgain) {
+    std::string output;
+    EXPECT_EQ(0, runProbe(kArguments, "PROBE_MODE=signal", &output)) << output;
+    EXPECT_EQ(output, std::string("run ") + kPrinted + "\nleave\nrun " + kPrinted + "\nasked to end\n");
+}
+
 TEST(OSRestart, AHandlerGetsTheArgumentsAndTheCodeInsteadOfARun) {
     std::string output;
     EXPECT_EQ(0, runProbe(kArguments, "PROBE_MODE=handler", &output));

@@ -13,6 +13,9 @@ target_include_directories(sdk_remote_test PRIVATE ${PROJECT_SOURCE_DIR}/sdk/hos
 quorlin_test(sdk_os_button_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/os_button_test.cpp LIBS sdk PkgConfig::SDL2)
 target_include_directories(sdk_os_button_test PRIVATE ${PROJECT_SOURCE_DIR}/sdk/host)
 quorlin_test(sdk_nand_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/nand_test.cpp LIBS sdk)
+# F11's switch against stand-ins for the window on displays with and without a window manager.
+quorlin_test(sdk_fullscreen_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/fullscreen_test.cpp LIBS sdk)
+target_include_directories(sdk_fullscreen_test PRIVATE ${PROJECT_SOURCE_DIR}/sdk/host)
 quorlin_test(sdk_os_thread_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/os_thread_test.cpp LIBS sdk LABELS threads)
 # The software GX: golden scenes, textures, the movie's combiner and the fast paths against the
 # reference.

@@ -3,12 +3,16 @@
 // iteration); the Fitword's uniqueness solver alone; and the time to write all eight banks of the
 // sample disc and to check them as mkdisc does. Not part of the test command:
 //   cmake --build --preset release --target puzzle_bench && build/release/tests/puzzle_bench
-// scripts/puzzle-bench runs it beside another Sudoku generator.
+// scripts/puzzle-bench runs it beside another Sudoku generator. Besides the library's options it
+// takes --bank-puzzles=N, the banks' puzzles of a type at each difficulty (default puzzlegen's:
+// 15 at difficulty 0, 30 at 1-3), so that a test can run the whole of it at a tiny size.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -27,6 +31,15 @@ using qtools::SudokuGrade;
 // Run with --benchmark_repetitions, the fastest repetition, as scripts/puzzle-bench takes it.
 double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
+// A puzzle's size, the same two counters for every kind: the CSV output has one column per
+// counter, taken from the first benchmark it reports, and stops the program at a counter it
+// has no column for. Clues are a Sudoku's givens and a word puzzle's words.
+void puzzleSize(benchmark::State& state, double clues, double cells) {
+    const double n = (double)state.iterations();
+    state.counters["clues"] = benchmark::Counter(clues / n);
+    state.counters["cells"] = benchmark::Counter(cells / n);
+}
+
 // One size and window of grades, as the bank difficulties ask for them.
 void sudoku(benchmark::State& state, int n, SudokuGrade lowest, SudokuGrade highest) {
     std::uint64_t seed = 1;
@@ -37,7 +50,7 @@ void sudoku(benchmark::State& state, int n, SudokuGrade lowest, SudokuGrade high
         benchmark::DoNotOptimize(r);
     }
     state.SetItemsProcessed(state.iterations());
-    state.counters["givens"] = benchmark::Counter((double)givens / (double)state.iterations());
+    puzzleSize(state, givens, (double)(n * n) * (double)state.iterations());
 }
 
 // The sizes and grade windows measured, by name.
@@ -86,8 +99,7 @@ void wordPuzzle(benchmark::State& state, bool fitword, int difficulty) {
         ++seed;
     }
     state.SetItemsProcessed(state.iterations());
-    state.counters["words"] = benchmark::Counter(words / (double)state.iterations());
-    state.counters["cells"] = benchmark::Counter(cells / (double)state.iterations());
+    puzzleSize(state, words, cells);
 }
 BENCHMARK_CAPTURE(wordPuzzle, fitword/difficulty:0, true, 0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(wordPuzzle, fitword/difficulty:1, true, 1)->Unit(benchmark::kMillisecond);
@@ -110,24 +122,29 @@ void fitwordSolver(benchmark::State& state) {
 }
 BENCHMARK(fitwordSolver)->Name("fitword/solver:difficulty_3")->Unit(benchmark::kMicrosecond);
 
+qtools::PuzzleGenOptions s_bankOptions;
+
 // The whole of puzzlegen's work with its defaults: read the word sources, make the eight banks and
 // write them; then mkdisc's check of them, puzzlecheck with the blocklists, a bank at a time.
 void allBanks(benchmark::State& state, bool check) {
     TempDir dir("quorlin-puzzle-bench");
-    for (const qtools::GeneratedBank& bank : qtools::generatePuzzleBanks(QUORLIN_DISC_SOURCES "/words", {})) {
+    for (const qtools::GeneratedBank& bank : qtools::generatePuzzleBanks(QUORLIN_DISC_SOURCES "/words", s_bankOptions)) {
         std::ofstream out(dir / bank.fileName, std::ios::binary);
         out.write((const char*)bank.bytes.data(), (std::streamsize)bank.bytes.size());
     }
+    // Banks smaller than the game's least are checked against their own size.
+    const std::string least = " --min-count " + std::to_string(std::min(s_bankOptions.count, 20)) + " --min-easy-count " +
+                              std::to_string(std::min(s_bankOptions.easyCount, 10));
     for (auto _ : state) {
         if (!check) {
-            for (const qtools::GeneratedBank& bank : qtools::generatePuzzleBanks(QUORLIN_DISC_SOURCES "/words", {})) {
+            for (const qtools::GeneratedBank& bank : qtools::generatePuzzleBanks(QUORLIN_DISC_SOURCES "/words", s_bankOptions)) {
                 std::ofstream out(dir / bank.fileName, std::ios::binary);
                 out.write((const char*)bank.bytes.data(), (std::streamsize)bank.bytes.size());
             }
             continue;
         }
         for (const qtools::GameLanguage& language : qtools::kGameLanguages) {
-            const std::string command = std::string(QUORLIN_PUZZLECHECK) + " --blocklists " QUORLIN_DISC_SOURCES "/words " +
+            const std::string command = std::string(QUORLIN_PUZZLECHECK) + least + " --blocklists " QUORLIN_DISC_SOURCES "/words " +
                                         (dir / (std::string("puz_") + language.code + ".lql")) + " >/dev/null";
             if (std::system(command.c_str()) != 0) state.SkipWithError("a bank fails the check");
         }
@@ -146,4 +163,26 @@ BENCHMARK_CAPTURE(allBanks, check, true)
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (std::strncmp(arg, "--bank-puzzles=", 15) != 0) {
+            argv[kept++] = argv[i];
+            continue;
+        }
+        char* end = nullptr;
+        const long n = std::strtol(arg + 15, &end, 10);
+        if (end == arg + 15 || *end || n < 1 || n > 125) {
+            std::fprintf(stderr, "%s: --bank-puzzles wants 1 to 125: %s\n", argv[0], arg + 15);
+            return 2;
+        }
+        s_bankOptions.count = s_bankOptions.easyCount = (int)n;
+    }
+    argc = kept;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

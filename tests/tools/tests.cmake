@@ -30,6 +30,10 @@ target_link_libraries(puzzle_bench PRIVATE quorlin_tools benchmark::benchmark qu
 target_include_directories(puzzle_bench PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
 target_compile_definitions(puzzle_bench PRIVATE QUORLIN_DISC_SOURCES="${PROJECT_SOURCE_DIR}/disc" QUORLIN_PUZZLECHECK="$<TARGET_FILE:puzzlecheck>")
 add_dependencies(puzzle_bench puzzlecheck)
+# Its CSV output at a tiny size, as scripts/puzzle-bench reads it.
+quorlin_test(tools_puzzle_bench_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/puzzle_bench_test.cpp)
+target_compile_definitions(tools_puzzle_bench_test PRIVATE QUORLIN_PUZZLE_BENCH="$<TARGET_FILE:puzzle_bench>")
+add_dependencies(tools_puzzle_bench_test puzzle_bench)
 quorlin_test(tools_synth_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/synth_test.cpp LIBS quorlin_tools)
 quorlin_test(tools_disc_builder_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/disc_builder_test.cpp LIBS quorlin_tools)
 quorlin_test(tools_art_sources_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/art_sources_test.cpp LIBS quorlin_tools)

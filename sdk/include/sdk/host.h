@@ -30,12 +30,20 @@ struct Config {
     u8 sensorBarPosition;       // WPAD_SENSOR_BAR_BOTTOM or WPAD_SENSOR_BAR_TOP
     u32 mem1Bytes;              // arena sizes
     u32 mem2Bytes;
+    // A program restarted by OSRestart goes on as one run with the runs before it: its frames
+    // shown and retraces count on from theirs, and the recording, the audio dump and the
+    // program's own dumps and log are added to, not started again.
+    bool restarted;             // the environment holds a restart's note
+    long restartFrames;         // frames the runs before showed
+    long restartRetraces;       // retraces they passed: the input script's frame at the start
 };
 
 // The one configuration. On first use it takes its defaults and then the QUORLIN_* variables
 // of the environment (QUORLIN_DISC, QUORLIN_DISC_FAULTS, QUORLIN_HEADLESS, QUORLIN_MEM1_MIB,
 // QUORLIN_MEM2_MIB, QUORLIN_TV_FORMAT, QUORLIN_DUMP_FRAMES, QUORLIN_FRAMES, QUORLIN_INPUT,
-// QUORLIN_DUMP_AUDIO, QUORLIN_SOUND_MODE, QUORLIN_NAND, QUORLIN_NAND_ERRORS). Change it before the platform starts; the arena
+// QUORLIN_DUMP_AUDIO, QUORLIN_SOUND_MODE, QUORLIN_NAND, QUORLIN_NAND_ERRORS, and the restart's
+// note, QUORLIN_RESTART_FRAMES and QUORLIN_RESTART_RETRACES, which OSRestart sets for the
+// program it starts again). Change it before the platform starts; the arena
 // sizes are fixed once the arenas exist, the audio dump file once the sound has started.
 // A variable set to a value its setting does not take (see Setting) is refused: the setting
 // keeps its default and configError says so; an empty variable counts as unset.
@@ -49,6 +57,8 @@ enum class Setting {
     TvFormat,   // VI_NTSC, VI_PAL, VI_MPAL or VI_EURGB60
     Mem1MiB,    // arena sizes in MiB: 4 to 1024. Start-up carves the graphics FIFO and two
     Mem2MiB,    //   frame buffers (about 1.5 MiB) out of the first and leaves the rest as its heap
+    RestartFrames,    // a restart's note: 0 to 10^12
+    RestartRetraces,
 };
 // Sets the setting from its text. Answers false, leaving the configuration as it was, when the
 // text is not a whole number the setting takes.
@@ -75,7 +85,8 @@ bool virtualClock();
 // not start. Done at the first use of the remotes when the program has not done it.
 bool startInput(char* error, size_t errorSize);
 
-// Frames presented so far (frames shown while the display was blanked are not counted).
+// Frames presented so far, the runs before a restart's included (frames shown while the display
+// was blanked are not counted).
 long presentedFrames();
 
 // Polls the window's events and delivers the reset and power requests to the OS callbacks.

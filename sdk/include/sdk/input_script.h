@@ -16,8 +16,9 @@
 // separated by spaces or tabs; numbers are whole decimal numbers. A line holds at most 255
 // characters, a file at most 64 MiB, and time may not run past frame 1000000000.
 //
-// Time. A frame is one display retrace; frame 0 is the start of the program (a script given to
-// setInputScript starts at the frame it is installed). Lines take effect in order at the
+// Time. A frame is one display retrace; frame 0 is the start of the program (of the first one,
+// when OSRestart has run it again: the script and the recording go on across a restart; a
+// script given to setInputScript starts at the frame it is installed). Lines take effect in order at the
 // current frame and only `wait` moves time on. The remote's state in a frame is what the lines
 // up to that frame leave, so
 //     wait 60
@@ -75,12 +76,20 @@ struct InputRecorder {
     FILE* out;
     u64 now;           // the frame the written lines have reached
     RemoteState last;  // the state they leave
+    bool restate;      // the next frame is written whole: what the lines leave is not known
 };
 void inputRecordStart(InputRecorder* recorder, FILE* out);
 // frame: increasing from call to call.
 void inputRecordFrame(InputRecorder* recorder, u64 frame, const RemoteState& state);
 // Closes the recording with a comment on its length (frames shown) and flushes it.
 void inputRecordEnd(InputRecorder* recorder, long framesShown);
+// A recording that another program goes on with (the program restarts): the lines are brought
+// up to frame, where the next program's frames begin, and flushed; the recording is not closed.
+void inputRecordPause(InputRecorder* recorder, u64 frame);
+// Goes on with a paused recording, out opened for appending, from frame. The first frame written
+// states the pointer and every button, so that the recording plays right without this program
+// knowing what the lines before it left.
+void inputRecordResume(InputRecorder* recorder, FILE* out, u64 frame);
 
 // Tests: plays the script in text on channel 0 from the current frame on, in place of the
 // configured input; null or "" gives channel 0 back to the mouse and keyboard (idle without a

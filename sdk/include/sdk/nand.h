@@ -204,6 +204,10 @@ bool setNandErrors(const char* text);
 void setNandQuota(long blocks, long inodes);
 // The host folder the storage lives in ("" when there is none: no $HOME and nothing configured).
 const char* nandRoot();
+// A file of the host's own at the top of that folder, beside the console's storage: quorlin
+// writes its log there when it runs in a window. The storage's use (and so its quota) leaves
+// it out.
+constexpr const char* kNandLogName = "quorlin.log";
 // Makes the storage folder ready for use now (the folder, the home directory and the work
 // folder). Answers false, with a message naming the folder and what is wrong in error, when it
 // cannot be used: there is none, it is not a folder, or it cannot be made or written.

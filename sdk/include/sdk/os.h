@@ -156,7 +156,10 @@ OSPowerCallback OSSetPowerCallback(OSPowerCallback callback);
 // Starts the game again: on the host the program is run again in place (the same executable
 // with the same arguments and environment, as one process). resetCode is handed to a restart
 // handler (sdkhost::setRestartHandler) when one is installed; the run that follows does not
-// see it. When the program cannot be run again it ends with status 1.
+// see it. When the program cannot be run again it ends with status 1. The run goes on in the
+// program that follows (its input script from where it was, its frame budget counting on, its
+// recording and dumps added to), and a SIGTERM or SIGINT that comes meanwhile ends that program
+// in order (see sdkhost::Config::restarted).
 [[noreturn]] void OSRestart(u32 resetCode);
 
 // The data cache: memory is shared as it stands on the host, so these do nothing.

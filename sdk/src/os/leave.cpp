@@ -1,6 +1,11 @@
 // Leaving the program: for the console's menu, switching the console off, and restarting.
 // Each lets the program release what it took, then ends the host's side in order (the window,
 // the sound card, the audio dump and the input recording are closed and completed).
+//
+// A restart runs the program again in place, and the run goes on in it: the note it leaves in
+// the environment (QUORLIN_RESTART_FRAMES and _RETRACES, see sdk/host.h) tells the next program
+// the frames shown and the retraces passed so far, so that its input script goes on from there,
+// its frame budget counts on, and its recording and dumps are added to.
 #include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
@@ -8,8 +13,11 @@
 #include <string.h>
 #include <unistd.h>
 
+#include "host_internal.h"
+#include "input_internal.h"
 #include "sdk/host.h"
 #include "sdk/os.h"
+#include "sdk/vi.h"
 
 namespace {
 
@@ -96,8 +104,18 @@ void OSShutdownSystem(void) { endInOrder(0); }
 void OSRestart(u32 resetCode) {
     CommandLine cl = readCommandLine();
     leaveProgram();
+    // The next program's first retrace comes after every one this program could have read.
+    const sdkhost::Config& c = sdkhost::config();
+    const long retraces = c.restartRetraces + (long)VIGetRetraceCount() + 1;
+    char frames[32], next[32];
+    snprintf(frames, sizeof frames, "%ld", sdkhost::presentedFrames());
+    snprintf(next, sizeof next, "%ld", retraces);
+    sdkhost::internal::inputPause((u64)retraces);
     sdkhost::shutdown();
     fflush(nullptr);
+    setenv("QUORLIN_RESTART_FRAMES", frames, 1);
+    setenv("QUORLIN_RESTART_RETRACES", next, 1);
+    sdkhost::internal::holdSignalsForRestart();
     if (s_restartHandler) {
         s_restartHandler(cl.argc, cl.argv, resetCode);
         exit(0);

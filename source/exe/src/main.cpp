@@ -1,6 +1,11 @@
 // quorlin: reads the command line, checks what the host needs (the settings, the frame dump
 // folder, the input script, the sound dump file), then runs the game (QuorlinMain) until the
 // window is closed or the frame budget is spent.
+//
+// The game's log (OSReport) goes to standard error, where a test, a script's writer or a
+// headless run reads it. A player in a window does not: there it goes to quorlin.log in the
+// storage folder, emptied at each start (a RESET adds to it), and to standard error as well only
+// with --verbose; a fatal error still shows there.
 #include <errno.h>
 #include <stdio.h>
 #include <string.h>
@@ -12,6 +17,39 @@
 #include "sdk/nand.h"
 
 namespace {
+
+FILE* s_log = nullptr;
+bool s_echo = false;
+char s_logPath[1200];
+
+void toLogFile(const char* text) {
+    fputs(text, s_log);
+    if (s_echo) fputs(text, stderr);
+}
+
+// A fatal error ends the program: the player is told why, and where the rest is.
+void fatalToTerminal(const char*, int, const char* message) {
+    if (s_echo) return;
+    const size_t n = strlen(message);
+    fprintf(stderr, "quorlin: stopped: %s%s", message, n && message[n - 1] == '\n' ? "" : "\n");
+    fprintf(stderr, "quorlin: the log is in %s\n", s_logPath);
+}
+
+// In a window played with the mouse and keyboard, the log goes to its file (see above). When
+// the file cannot be written it stays on standard error.
+void chooseLogDestination(bool verbose) {
+    if (sdkhost::headless() || sdkhost::config().inputScript[0]) return;
+    snprintf(s_logPath, sizeof s_logPath, "%s/%s", sdkhost::nandRoot(), sdkhost::kNandLogName);
+    s_log = fopen(s_logPath, sdkhost::config().restarted ? "a" : "w");
+    if (!s_log) {
+        fprintf(stderr, "quorlin: cannot write the log %s: %s; it goes here\n", s_logPath, strerror(errno));
+        return;
+    }
+    setvbuf(s_log, nullptr, _IOLBF, 0);
+    s_echo = verbose;
+    sdkhost::setReportSink(toLogFile);
+    sdkhost::setPanicHandler(fatalToTerminal);
+}
 
 bool makeFolder(const char* path) {
     char partial[1024];
@@ -63,9 +101,11 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // A program restarted by RESET goes on with the run's files: they are added to, not emptied.
+    const bool restarted = sdkhost::config().restarted;
     const char* audioDump = sdkhost::config().audioDumpFile;
     if (audioDump[0]) {
-        FILE* f = fopen(audioDump, "wb");
+        FILE* f = fopen(audioDump, restarted ? "ab" : "wb");
         if (!f) {
             fprintf(stderr, "quorlin: cannot write %s: %s\n", audioDump, strerror(errno));
             return 1;
@@ -73,8 +113,10 @@ int main(int argc, char** argv) {
         fclose(f);
     }
 
+    chooseLogDestination(options.verbose);
+
     FILE* layout = nullptr;
-    if (options.dumpLayout[0] && !(layout = fopen(options.dumpLayout, "w"))) {
+    if (options.dumpLayout[0] && !(layout = fopen(options.dumpLayout, restarted ? "a" : "w"))) {
         fprintf(stderr, "quorlin: cannot write %s: %s\n", options.dumpLayout, strerror(errno));
         return 1;
     }

@@ -19,6 +19,7 @@ bool copyPath(char* dst, size_t size, const char* src) {
 bool parseQuorlinOptions(int argc, char** argv, QuorlinOptions* options, char* error, size_t errorSize) {
     sdkhost::Config& c = sdkhost::config();
     options->help = false;
+    options->verbose = false;
     options->dumpLayout[0] = '\0';
     auto fail = [&](const char* what, const char* arg) {
         if (error) snprintf(error, errorSize, "%s: %s", what, arg ? arg : "(missing)");
@@ -38,6 +39,8 @@ bool parseQuorlinOptions(int argc, char** argv, QuorlinOptions* options, char* e
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
         if (!strcmp(arg, "--help") || !strcmp(arg, "-h")) {
             options->help = true;
+        } else if (!strcmp(arg, "--verbose")) {
+            options->verbose = true;
         } else if (!strcmp(arg, "--headless")) {
             c.headless = true;
         } else if (!strcmp(arg, "--frames")) {
@@ -91,6 +94,8 @@ void printQuorlinUsage(const char* program) {
            "  --nand DIR         the console's internal storage, where the saves are kept\n"
            "                     (default $XDG_DATA_HOME/quorlin or ~/.local/share/quorlin)\n"
            "  --headless         run without a window (also when no display is available)\n"
+           "  --verbose          in a window, show the game's log here too (it goes to quorlin.log\n"
+           "                     in the storage folder; headless or with --input, it comes here)\n"
            "  --frames N         end after N frames\n"
            "  --dump-frames DIR  write every frame shown to DIR as a PNG\n"
            "  --input FILE       the first remote plays this input script (see sdk/input_script.h)\n"

@@ -4,6 +4,7 @@
 
 struct QuorlinOptions {
     bool help;
+    bool verbose;           // --verbose: a window's log echoed to stderr as well
     char dumpLayout[1024];  // --dump-layout FILE, empty when not asked
 };
 

@@ -9,7 +9,8 @@
 //     layer INDEX LAYER_ID SCREEN_ID        every layer, bottom first ("-" for no screen)
 //     widget X Y W H visible=V "ID"          the top screen's widget tree, in pre-order
 //     KIND X Y W H enabled=E visible=V ids=N "TEXT"
-// KIND is button, back, help, text, spinner, radio, row or key (a key of the on-screen keyboard,
+// KIND is button, back, help, text (a line of text as drawn: a wrapped text gives one per line,
+// each with the text's id), spinner, radio, row or key (a key of the on-screen keyboard,
 // its letter as the text, "DEL" and "SPACE" for the delete key and the space bar); N is the text
 // id (-1 when the text is none of the table's); coordinates are whole pixels of the 640x480
 // display.

@@ -540,17 +540,7 @@ void TUI::DrawScreen(TUIScreen* screen) {
             }
             break;
         }
-        case TUI_COMPONENT_TYPE_TEXT:
-            DrawText(static_cast<TUIText*>(component));
-            if (QLLayoutDump::DrawingTopScreen()) {
-                TUIText* text = static_cast<TUIText*>(component);
-                float w = 0.0f, h = 0.0f;
-                Measure(TextFont(text), text->m_text.CStr(), w, h);
-                QLLayoutDump::Component("text", (text->m_fX - w * 0.5f) * m_fScreenWidth, text->m_fY * m_fScreenHeight,
-                                        w * m_fScreenWidth, h * m_fScreenHeight, lText::IdOf(text->m_text.m_source),
-                                        text->m_bEnabled, text->m_bVisible, text->m_text.CStr());
-            }
-            break;
+        case TUI_COMPONENT_TYPE_TEXT: DrawText(static_cast<TUIText*>(component)); break;
         case TUI_COMPONENT_TYPE_SPINNER: {
             TUISpinner* spinner = static_cast<TUISpinner*>(component);
             DrawSpinnerButton(spinner->m_fX, spinner->m_fY, spinner->m_textList, spinner->m_index, m_font,
@@ -590,6 +580,12 @@ void TUI::DrawText(TUIText* text) {
     if (!font.Get()) return;
     font->SetColour(kWhite, false);
     const char* value = text->m_text.CStr();
+    // The layout record takes each line where it is drawn (in screen fractions here).
+    const bool record = QLLayoutDump::DrawingTopScreen();
+    const auto recordLine = [&](float x, float y, float w, float h, const char* line) {
+        QLLayoutDump::Component("text", x * m_fScreenWidth, y * m_fScreenHeight, w * m_fScreenWidth, h * m_fScreenHeight,
+                                lText::IdOf(text->m_text.m_source), text->m_bEnabled, text->m_bVisible, line);
+    };
 
     if (text->m_bBoxed) {
         float w, h;
@@ -608,6 +604,7 @@ void TUI::DrawText(TUIText* text) {
         } else {
             font->Print(x, y, value);
         }
+        if (record) recordLine(x, y, w, h, value);
         return;
     }
 
@@ -632,6 +629,7 @@ void TUI::DrawText(TUIText* text) {
         else
             x = text->m_fX - w * 0.5f;
         font->Print(x, y, line.CStr());
+        if (record && line.Size() > 0) recordLine(x, y, w, h, line.CStr());
         y += h;
         if (end >= size) break;
         start = end + 1;

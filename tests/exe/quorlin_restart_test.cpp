@@ -1,0 +1,155 @@
+// RESET runs the program again in place, and a scripted, limited or recorded run goes on across
+// it as one run: the input script from where it was, the frame budget counting on, the frames,
+// the layout, the sound and the recording kept and added to. A SIGTERM that comes while the
+// program restarts still ends the run in order.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdio.h>
+#include <string.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "run_quorlin.h"
+#include "sdk/input_script.h"
+#include "temp_dir.h"
+
+namespace {
+
+// From power-on to the title (A held through the strap screen, each logo skipped by a press),
+// then the home-button menu's Reset (row 240, right). The script starts with a wait, so that
+// every change falls on a frame the program reads the remote in, and the recording must give
+// back the script frame for frame.
+const char* const kToTheTitle =
+    "press A\nwait 100\nrelease A\nwait 170\n"
+    "press A\nwait 2\nrelease A\nwait 30\npress A\nwait 2\nrelease A\nwait 30\n"
+    "press A\nwait 2\nrelease A\nwait 30\npress A\nwait 2\nrelease A\nwait 30\n"
+    "press A\nwait 2\nrelease A\nwait 60\n";
+const char* const kReset = "press HOME\nwait 2\nrelease HOME\nwait 60\npoint 520 240\nwait 2\nclick 520 240\nwait 300\n";
+// The last logo skipped: the run's presses reached the end of the logos.
+const char* const kLogosSkipped = "AdvanceState: 2 - curscreen 5";
+const char* const kRestarting = "Disc recognised - OSRestart(1)";
+
+std::string writeFile(const TempDir& dir, const char* name, const std::string& text) {
+    const std::string path = dir / name;
+    if (FILE* f = fopen(path.c_str(), "w")) {
+        fputs(text.c_str(), f);
+        fclose(f);
+    }
+    return path;
+}
+
+u32 le32(const std::string& bytes, size_t at) {
+    u32 v = 0;
+    for (int i = 3; i >= 0; --i) v = v << 8 | (u8)bytes[at + (size_t)i];
+    return v;
+}
+
+struct Script {
+    sdkhost::InputScript* script = nullptr;
+    std::string error;
+    explicit Script(const std::string& path) {
+        char buf[512];
+        script = sdkhost::inputScriptLoad(path.c_str(), buf, sizeof buf);
+        error = buf;
+    }
+    ~Script() { sdkhost::inputScriptFree(script); }
+};
+
+// The layout dump's frame numbers, in the order written.
+std::vector<long> layoutFrames(const std::string& dump) {
+    std::vector<long> frames;
+    for (size_t at = dump.find("frame "); at != std::string::npos; at = dump.find("\nframe ", at + 1)) {
+        const size_t number = dump.find("frame ", at) + 6;
+        frames.push_back(atol(dump.c_str() + number));
+    }
+    return frames;
+}
+
+TEST(QuorlinRestart, AScriptedResetKeepsTheScriptsPlaceTheBudgetTheDumpsAndTheRecording) {
+    constexpr long kBudget = 1300;  // the second run's title shows by then
+    TempDir dir;
+    const std::string input = writeFile(dir, "input.txt", std::string("wait 10\n") + kToTheTitle + kReset + kToTheTitle);
+    QuorlinProcess quorlin({"--headless", "--disc", QUORLIN_SAMPLE_DISC, "--input", input, "--frames",
+                            std::to_string(kBudget), "--dump-frames", dir / "frames", "--dump-layout", dir / "layout.txt",
+                            "--dump-audio", dir / "sound.wav", "--record-input", dir / "recording.txt"});
+    ASSERT_TRUE(quorlin.started());
+    EXPECT_EQ(0, quorlin.wait(300)) << "the budget ends the run";
+    const std::string err = quorlin.err();
+    EXPECT_EQ("", faultIn(err)) << err;
+
+    // One reset: the second run went on with the script, which skips its logos in turn.
+    EXPECT_EQ(1, QuorlinProcess::occurrences(err, kRestarting));
+    EXPECT_EQ(2, QuorlinProcess::occurrences(err, "Start-up 1: "));
+    EXPECT_EQ(2, QuorlinProcess::occurrences(err, kLogosSkipped));
+
+    // Both runs' frames, numbered on: as many as the budget, none written over.
+    const std::vector<std::string> frames = framesIn(dir / "frames");
+    ASSERT_EQ((size_t)kBudget, frames.size());
+    EXPECT_EQ("frame_000001.png", frames.front());
+    char last[32];
+    snprintf(last, sizeof last, "frame_%06ld.png", kBudget);
+    EXPECT_EQ(last, frames.back());
+
+    // The layout: both runs' frames (the first run's main loop starts near frame 130, its reset
+    // comes after 600), counting on, up to the budget.
+    const std::vector<long> laid = layoutFrames(readFile(dir / "layout.txt"));
+    ASSERT_FALSE(laid.empty());
+    EXPECT_LT(laid.front(), 300);
+    EXPECT_EQ(kBudget, laid.back());
+    EXPECT_TRUE(std::is_sorted(laid.begin(), laid.end()) && std::adjacent_find(laid.begin(), laid.end()) == laid.end())
+        << "the frame numbers go on across the reset";
+
+    // The sound: one WAV, its header's sizes covering all of it, as long as the frames shown at
+    // least (each frame one retrace or more of sound, 32000 pairs of 4 bytes a second).
+    const std::string wav = readFile(dir / "sound.wav");
+    ASSERT_GE(wav.size(), 44u);
+    EXPECT_EQ(0, wav.compare(0, 4, "RIFF"));
+    EXPECT_EQ(wav.size() - 8, le32(wav, 4));
+    EXPECT_EQ(0, wav.compare(36, 4, "data"));
+    EXPECT_EQ(wav.size() - 44, le32(wav, 40));
+    EXPECT_GE((double)(wav.size() - 44), kBudget / 59.94 * 32000 * 4 - 384);
+
+    // The recording: the script, frame for frame, over both runs, closed once with the budget.
+    const std::string recording = readFile(dir / "recording.txt");
+    EXPECT_EQ(1, QuorlinProcess::occurrences(recording, "# The session ended"));
+    EXPECT_NE(std::string::npos, recording.find("# The session ended after " + std::to_string(kBudget) + " frames shown"))
+        << recording;
+    Script played(input), recorded(dir / "recording.txt");
+    ASSERT_TRUE(played.script) << played.error;
+    ASSERT_TRUE(recorded.script) << recorded.error << "\n" << recording;
+    const u64 end = sdkhost::inputScriptEnd(played.script);
+    EXPECT_GE(sdkhost::inputScriptEnd(recorded.script), end - 2) << recording;
+    for (u64 frame = 0; frame <= end; ++frame) {
+        const sdkhost::RemoteState want = sdkhost::inputScriptStateAt(played.script, frame);
+        const sdkhost::RemoteState got = sdkhost::inputScriptStateAt(recorded.script, frame);
+        if (want == got) continue;
+        ADD_FAILURE() << "frame " << frame << ": the script holds " << want.hold << " at " << want.x << "," << want.y
+                      << ", the recording " << got.hold << " at " << got.x << "," << got.y << "\n"
+                      << recording;
+        break;
+    }
+}
+
+// The signal comes as the first run leaves: the run that starts next ends in order, however
+// far the restart had got when it came.
+TEST(QuorlinRestart, ASigtermDuringTheRestartEndsTheRunInOrder) {
+    TempDir dir;
+    const std::string input = writeFile(dir, "input.txt", std::string(kToTheTitle) + kReset);
+    QuorlinProcess quorlin({"--headless", "--disc", QUORLIN_SAMPLE_DISC, "--input", input});
+    ASSERT_TRUE(quorlin.started());
+    ASSERT_TRUE(quorlin.waitForText(kRestarting));
+    quorlin.signal(SIGTERM);
+    EXPECT_EQ(0, quorlin.wait(60));
+    const std::string err = quorlin.err();
+    EXPECT_EQ("", faultIn(err)) << err;
+    const size_t restart = err.find(kRestarting);
+    ASSERT_NE(std::string::npos, restart);
+    const size_t last = err.rfind("Start-up 1: ");
+    ASSERT_NE(std::string::npos, last);
+    EXPECT_GT(last, restart) << "the program started again\n" << err;
+    EXPECT_NE(std::string::npos, err.find("Deinitialising audio", last)) << "the run that followed ended in order\n" << err;
+}
+
+} // namespace
