@@ -307,6 +307,11 @@ bool Player::run(const std::string& script, long frames, bool live, bool dumpFra
         args.insert(args.end(), {"--dump-layout", out->layout});
     }
     const std::string logPath = dir + "/log.txt";
+    // Made before the fork: the child allocates nothing, as another thread of a program that
+    // plays scenarios side by side may hold the allocator's lock at that moment.
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
     const pid_t pid = fork();
     if (pid == 0) {
         const int err = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -314,9 +319,6 @@ bool Player::run(const std::string& script, long frames, bool live, bool dumpFra
         dup2(none, 0);
         dup2(none, 1);
         dup2(err, 2);
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
         execv(argv[0], argv.data());
         _exit(127);
     }
