@@ -238,8 +238,8 @@ inline const std::vector<uint32_t>& gameTextColours() {
 // in each channel) when `ground` is.
 constexpr uint32_t kAnyColour = 0xFFFFFFFF;
 struct Exemption {
-    int x0, y0, x1, y1;
-    const char* why;
+    int x0 = 0, y0 = 0, x1 = 1 << 20, y1 = 1 << 20;
+    const char* why = "";
     double floor = 0.0;
     uint32_t colour = kAnyColour;
     bool shadow = false;
@@ -279,43 +279,79 @@ inline std::string lowContrast(const golden::Image& text, const golden::Image& g
             if (std::abs((int)(a >> k & 0xFF) - (int)(b >> k & 0xFF)) > most) return false;
         return true;
     };
-    // A letter's soft edge: t = g + a (q - g), for a neighbour q inside a letter (a text colour,
-    // or any pixel a letter drew when `any`) and one a strictly between 0 and 1, channel by
-    // channel. (A white letter's edge on black is grey, a text colour too.)
-    auto softEdge = [&](int x, int y, uint32_t t, uint32_t g, bool any) {
+    // Whether t = p + a (q - p) for one a strictly between 0 and 1, channel by channel.
+    auto between = [](uint32_t t, uint32_t p, uint32_t q) {
+        double lo = 1.0, hi = 0.0;
+        for (int k = 0; k < 24; k += 8) {
+            const int pc = (int)(p >> k & 0xFF), tc = (int)(t >> k & 0xFF), qc = (int)(q >> k & 0xFF);
+            if (std::abs(qc - pc) <= 8) {
+                if (std::abs(tc - pc) > 8) return false;
+                continue;
+            }
+            const double a = (double)(tc - pc) / (double)(qc - pc);
+            lo = std::min(lo, a), hi = std::max(hi, a);
+        }
+        return hi >= lo && hi - lo < 0.06 && lo > 0.01 && hi < 0.995;
+    };
+    // A letter's soft edge: a blend of a neighbour inside a letter (a text colour) and the
+    // ground, or of two such neighbours (a letter's edge over its own shadow). (A white letter's
+    // edge on black is grey, a text colour too.)
+    auto softEdge = [&](int x, int y, uint32_t t, uint32_t g) {
+        uint32_t inside[8];
+        int n = 0;
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx) {
                 const int nx = x + dx, ny = y + dy;
                 if ((!dx && !dy) || nx < 0 || ny < 0 || nx >= text.width || ny >= text.height || !drawn(nx, ny)) continue;
                 const uint32_t q = at(text, nx, ny);
-                if (!any && !nearly(q)) continue;
-                double lo = 1.0, hi = 0.0;
-                bool on = true;
-                for (int k = 0; k < 24 && on; k += 8) {
-                    const int gc = (int)(g >> k & 0xFF), tc = (int)(t >> k & 0xFF), qc = (int)(q >> k & 0xFF);
-                    if (std::abs(qc - gc) <= 8) {
-                        on = std::abs(tc - gc) <= 8;
-                        continue;
-                    }
-                    const double a = (double)(tc - gc) / (double)(qc - gc);
-                    lo = std::min(lo, a), hi = std::max(hi, a);
-                }
-                if (on && hi >= lo && hi - lo < 0.06 && lo > 0.01 && hi < 0.995) return true;
+                if (nearly(q)) inside[n++] = q;
             }
+        for (int i = 0; i < n; ++i) {
+            if (between(t, g, inside[i])) return true;
+            for (int j = i + 1; j < n; ++j)
+                if (between(t, inside[i], inside[j])) return true;
+        }
         return false;
     };
+    // A veiled text's side: lighter than its ground (+1) or darker (-1), as the pixel of its
+    // rectangle that stands out most is.
+    std::vector<int> side(exempt.size(), 0);
+    for (size_t r = 0; r < exempt.size(); ++r) {
+        const Exemption& e = exempt[r];
+        double most = 1.0;
+        for (int y = std::max(e.y0, 0); e.veiled && y < std::min(e.y1, text.height); ++y)
+            for (int x = std::max(e.x0, 0); x < std::min(e.x1, text.width); ++x) {
+                const uint32_t t = at(text, x, y), g = at(ground, x, y);
+                if (contrast(t, g) > most) most = contrast(t, g), side[r] = luminance(t) > luminance(g) ? 1 : -1;
+            }
+    }
     for (int y = 0; y < text.height; ++y)
         for (int x = 0; x < text.width; ++x) {
             const uint32_t t = at(text, x, y), g = at(ground, x, y);
             if (t == g) continue;
             const Exemption* rule = nullptr;
             for (const Exemption& e : exempt)
-                if (!rule && x >= e.x0 && x < e.x1 && y >= e.y0 && y < e.y1 && (e.colour == kAnyColour || e.colour == t) &&
-                    (e.ground == kAnyColour || near(e.ground, g, 12)))
+                if (!rule && x >= e.x0 && x < e.x1 && y >= e.y0 && y < e.y1 &&
+                    (e.colour == kAnyColour || near(e.colour, t, 2)) && (e.ground == kAnyColour || near(e.ground, g, 12)))
                     rule = &e;
             const bool veiled = rule && rule->veiled;
-            // (A veiled letter's faintest edge differs from its ground by next to nothing.)
-            if (veiled ? near(t, g, 8) : !listed(t)) continue;
+            if (veiled) {
+                // Of a veiled text only the pixels inside its letters are measured: on its side
+                // of the ground, with no neighbour it drew further on that side (which its soft
+                // edges and its shadow have).
+                const int way = side[(size_t)(rule - exempt.data())];
+                const double lt = luminance(t), lg = luminance(g);
+                bool inside = way != 0 && (lt - lg) * way > 0.0 && !near(t, g, 8);
+                for (int dy = -1; dy <= 1 && inside; ++dy)
+                    for (int dx = -1; dx <= 1 && inside; ++dx) {
+                        const int nx = x + dx, ny = y + dy;
+                        if (nx < 0 || ny < 0 || nx >= text.width || ny >= text.height || !drawn(nx, ny)) continue;
+                        inside = (luminance(at(text, nx, ny)) - lt) * way <= 0.002;
+                    }
+                if (!inside) continue;
+            } else if (!listed(t)) {
+                continue;
+            }
             // A drop shadow (one pixel right and down, black under yellow text, white under
             // black, grey under white) is not a text of its own: its pixel's up-left neighbour
             // is a text of another colour, or for a black or white shadow, one lighter than a
@@ -328,7 +364,7 @@ inline std::string lowContrast(const golden::Image& text, const golden::Image& g
                     (nearly(t1) || (t == 0x000000 && l1 > 0.1) || (t == 0xFFFFFF && l1 < 0.5)))
                     continue;
             }
-            if (softEdge(x, y, t, g, veiled)) continue;
+            if (!veiled && softEdge(x, y, t, g)) continue;
             if (rule && rule->floor <= 0.0 && !rule->shadow && !veiled) continue;
             ++measured;
             // The ground that stands out more: the picture under the letter or its halo; and
