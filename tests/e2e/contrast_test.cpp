@@ -2,18 +2,19 @@
 // scenario (tests/e2e/scenarios: every mode, every puzzle type, the Anagram, the menus, results,
 // histories and turn screens) played on the sample disc with its fonts bare, with them faint and
 // with them as grounds, and with the marks read as texts alike (text_contrast.h tells how the
-// three pictures are measured). Time is virtual and the fonts keep their metrics, so the three
-// discs show the same screens at the same frames; the runner plays each scenario once on the
-// first disc, with its looks at the layout and its solutions, and its runs with checkpoints
-// again on the other two. What they leave stays in <build>/e2e_contrast/<scenario>.
+// three pictures are measured); the pointer is all but clear on all three. Time is virtual and
+// the fonts keep their metrics, so the three discs show the same screens at the same frames; the
+// runner plays each scenario once on the first disc, with its looks at the layout and its
+// solutions, and its runs with checkpoints again on the other two. What they leave stays in
+// <build>/e2e_contrast/<scenario>.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
-#include <iterator>
 #include <fstream>
+#include <iterator>
 #include <mutex>
 #include <sstream>
 #include <string>

@@ -233,9 +233,9 @@ inline const std::vector<uint32_t>& gameTextColours() {
 // fixed by the game, cannot all reach 4.5:1 on one ground); or carried by its drop shadow, which
 // then counts as a ground (a text the game prints in a colour of its own straight onto a
 // picture of its own); or veiled: printed under a picture drawn over it, so that its pixels are
-// no text colour, where every pixel a letter drew is measured but for the letters' soft edges.
-// Only for texts of one colour when `colour` is given, and only on one ground (within 12 of it
-// in each channel) when `ground` is.
+// no text colour, and whatever its letters drew inside them is measured. The first that fits a
+// pixel is its rule: only for texts of one colour (within 2 of it in each channel) when `colour`
+// is given, and only on one ground (within 12) when `ground` is.
 constexpr uint32_t kAnyColour = 0xFFFFFFFF;
 struct Exemption {
     int x0 = 0, y0 = 0, x1 = 1 << 20, y1 = 1 << 20;
@@ -247,11 +247,11 @@ struct Exemption {
     uint32_t ground = kAnyColour;
 };
 
-// Every text pixel below 4.5:1 outside the exemptions, as "<where>: N pixels of RRGGBB, down
-// to R:1 on RRGGBB, in x0,y0-x1,y1" lines, or "" when there are none. `text`, `ground` and
-// `halo` are the pictures drawn with the Bare, Faint and Ground fonts; `colours` the text
-// colours measured. Also counts the text pixels measured, so that a screen that printed nothing
-// is noticed.
+// Every text pixel below 4.5:1 (or its exemption's floor), as "<where>: N pixels of RRGGBB (or
+// veiled text), down to R:1 on RRGGBB (F needed), in x0,y0-x1,y1" lines, or "" when there are
+// none. `text`, `ground` and `halo` are the pictures drawn with the Bare, Faint and Ground fonts;
+// `colours` the text colours measured. Also counts the text pixels measured, so that a screen
+// that printed nothing is noticed.
 inline std::string lowContrast(const golden::Image& text, const golden::Image& ground, const golden::Image& halo,
                                const std::string& where, const std::vector<Exemption>& exempt, int& measured,
                                const std::vector<uint32_t>& colours = std::vector<uint32_t>(std::begin(kTextColours),
