@@ -92,7 +92,9 @@ void takeSignalsBack() {
 void present(const u8* rgba, int width, int height) {
     ++s_presented;
     const Config& c = config();
-    if (c.dumpFramesDir[0]) {
+    bool dump = c.dumpFramesDir[0] && c.dumpFramesAtCount == 0;
+    for (int i = 0; i < c.dumpFramesAtCount && !dump; ++i) dump = c.dumpFramesAt[i] == s_presented;
+    if (dump && c.dumpFramesDir[0]) {
         char path[1200];
         snprintf(path, sizeof path, "%s/frame_%06ld.png", c.dumpFramesDir, presentedFrames());
         writePng(path, rgba, width, height);

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -123,9 +124,10 @@ private:
         m_steps.push_back(s);
     }
     // Runs the program on a copy of the storage folder as the current run found it (or on that
-    // folder itself when `live`), for `frames` frames of the script.
+    // folder itself when `live`), for `frames` frames of the script; on `disc` when one is given.
+    // `dumpAt` lists the frames to dump ("N,N,...", all of them when empty).
     bool run(const std::string& script, long frames, bool live, bool dumpFrames, bool dumpLayout, Run* out,
-             const std::string& where);
+             const std::string& where, const std::string& disc = "", const std::string& dumpAt = "");
 
     // A run up to the end of the script so far (`frames` frames), with its layout dump; runs at
     // the same point are made once.
@@ -281,7 +283,7 @@ bool Player::parseLine(const std::string& rawLine, const std::string& where, con
 }
 
 bool Player::run(const std::string& script, long frames, bool live, bool dumpFrames, bool dumpLayout, Run* out,
-                 const std::string& where) {
+                 const std::string& where, const std::string& disc, const std::string& dumpAt) {
     const std::string dir = m_settings.workDir + "/run" + std::to_string(m_runs++);
     out->nand = live ? m_settings.workDir + "/nand" : dir + "/nand";
     if (!shell("rm -rf " + shellQuoted(dir) + " && mkdir -p " + shellQuoted(dir)) ||
@@ -292,17 +294,24 @@ bool Player::run(const std::string& script, long frames, bool live, bool dumpFra
     if (!live) ++m_probes;
     const std::string scriptPath = dir + "/input.txt";
     std::ofstream(scriptPath) << script;
-    std::vector<std::string> args = {m_settings.exe, "--headless", "--disc", m_settings.disc, "--nand", out->nand,
-                                     "--input", scriptPath, "--frames", std::to_string(frames < 4 ? 4 : frames)};
+    std::vector<std::string> args = {m_settings.exe, "--headless", "--disc", disc.empty() ? m_settings.disc : disc,
+                                     "--nand", out->nand, "--input", scriptPath, "--frames",
+                                     std::to_string(frames < 4 ? 4 : frames)};
     if (dumpFrames) {
         out->frames = dir + "/frames";
         args.insert(args.end(), {"--dump-frames", out->frames});
+        if (!dumpAt.empty()) args.insert(args.end(), {"--dump-frames-at", dumpAt});
     }
     if (dumpLayout) {
         out->layout = dir + "/layout.txt";
         args.insert(args.end(), {"--dump-layout", out->layout});
     }
     const std::string logPath = dir + "/log.txt";
+    // Made before the fork: the child allocates nothing, as another thread of a program that
+    // plays scenarios side by side may hold the allocator's lock at that moment.
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
     const pid_t pid = fork();
     if (pid == 0) {
         const int err = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -310,9 +319,6 @@ bool Player::run(const std::string& script, long frames, bool live, bool dumpFra
         dup2(none, 0);
         dup2(none, 1);
         dup2(err, 2);
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
         execv(argv[0], argv.data());
         _exit(127);
     }
@@ -468,8 +474,23 @@ void Player::play() {
                 default: checks.push_back({&s, script.size(), frame}); break;
             }
         }
+        // The frames the checkpoints look at (frame N shows what the input of frame N did, so the
+        // frame before the next step's input is the one before the checkpoint's frame): only
+        // they are dumped, unless every frame is asked for.
+        std::string dumpAt;
+        long lastShown = 0;
+        int shots = 0;
+        for (const Check& c : checks) {
+            if (c.step->kind != kCheckpoint) continue;
+            const long shown = c.frame - 1 < 1 ? 1 : c.frame - 1;
+            dumpAt += (dumpAt.empty() ? "" : ",") + std::to_string(shown);
+            lastShown = std::max(lastShown, shown);
+            ++shots;
+        }
+        if (m_settings.dumpFrames || shots > 64) dumpAt.clear();
         Run whole;
-        if (!run(script, frame, guesses.empty(), dumpFrames || m_settings.dumpFrames, true, &whole, where)) return;
+        if (!run(script, frame, guesses.empty(), dumpFrames || m_settings.dumpFrames, true, &whole, where, "", dumpAt))
+            return;
         // The guesses against what the run showed just before each step's input: a wrong one is
         // looked up by a run up to it, and the whole run made again.
         if (!guesses.empty()) {
@@ -508,6 +529,14 @@ void Player::play() {
         m_out->logs.push_back(whole.log);
         m_out->framesDirs.push_back(whole.frames);
         m_out->saves.push_back(readFile(whole.nand + "/title/quorlin/data/save.dat"));
+        // The same run on the other discs, as far as its last checkpoint.
+        std::vector<std::string> otherFrames;
+        for (const std::string& disc : m_settings.alsoOn) {
+            if (!shots) break;
+            Run other;
+            if (!run(script, lastShown, false, true, false, &other, where, disc, dumpAt)) return;
+            otherFrames.push_back(other.frames);
+        }
         size_t logAt = 0;
         for (const Check& c : checks) {
             const Step& s = *c.step;
@@ -517,6 +546,10 @@ void Player::play() {
                 const long shown = c.frame - 1 < 1 ? 1 : c.frame - 1;
                 char name[32];
                 snprintf(name, sizeof name, "/frame_%06ld.png", shown);
+                Shot shot{s.a, s.where, shown, {whole.frames + name}};
+                for (const std::string& other : otherFrames) shot.pictures.push_back(other + name);
+                m_out->checkpoints.push_back(shot);
+                if (!m_settings.compareGoldens) continue;
                 golden::Image image;
                 if (!golden::readPng(whole.frames + name, image)) {
                     fail(s.where, "checkpoint " + s.a + ": no frame " + whole.frames + name);

@@ -20,6 +20,20 @@ struct Settings {
     std::string scriptDir;  // tests/scripts: where `script` finds its files
     std::string workDir;    // the scenario's own folder (made afresh): runs, frames, logs, storage
     bool dumpFrames = false;  // every run dumps its frames, checkpoints or not
+    bool compareGoldens = true;  // checkpoints compared with their goldens (else only kept, in Outcome)
+    // Discs each run with a checkpoint is played on again, up to its last checkpoint, as it was
+    // played on `disc` (the same script on a copy of the storage as that run found it): discs
+    // that differ from it only in what they draw, so that the same steps show the same screens.
+    std::vector<std::string> alsoOn;
+};
+
+// A checkpoint's frame as the runs showed it: its picture on the scenario's disc, then on each
+// disc of Settings::alsoOn in order.
+struct Shot {
+    std::string name;   // the checkpoint's
+    std::string where;  // FILE:LINE of its step
+    long frame = 0;     // in its run
+    std::vector<std::string> pictures;  // PNG files
 };
 
 struct Outcome {
@@ -27,6 +41,7 @@ struct Outcome {
     std::vector<std::string> logs;      // each run's log (stderr), in order
     std::vector<std::string> framesDirs;  // each run's dumped frames (empty when it dumped none)
     std::vector<std::string> saves;       // the save file each run left (empty when none)
+    std::vector<Shot> checkpoints;        // every checkpoint, in order
     bool passed() const { return failures.empty(); }
 };
 

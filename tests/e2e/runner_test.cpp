@@ -177,6 +177,41 @@ TEST(Runner, ABrokenGoldenOrSaveFieldFailsItsScenarioSayingWhatAndWhere) {
     EXPECT_TRUE(has(outcome.failures, {"selftest.txt:11:", "does not show \"no such line\""})) << all;
 }
 
+// Checkpoints kept rather than compared: each one's frame from the scenario's disc and from the
+// other discs, the same frame of the same steps, and no other frame dumped.
+TEST(Runner, ACheckpointIsShotOnEveryDiscAndOnlyItsFrameIsDumped) {
+    TempDir dir;
+    e2e::Settings settings = settingsIn(dir, dir / "no_goldens");
+    settings.compareGoldens = false;
+    settings.alsoOn = {QUORLIN_SAMPLE_DISC};
+    const std::string scenario = std::string(kPastTheStrap) + "checkpoint strap\nwait 30\ncheckpoint later\nwait 10\n";
+    const e2e::Outcome outcome = e2e::runScenario(scenario, "shots.txt", dir.path(), settings);
+    ASSERT_TRUE(outcome.passed()) << joined(outcome.failures);
+    ASSERT_EQ(2u, outcome.checkpoints.size());
+    const e2e::Shot& strap = outcome.checkpoints[0];
+    EXPECT_EQ("strap", strap.name);
+    EXPECT_EQ("shots.txt:5", strap.where);
+    EXPECT_EQ(159, strap.frame);
+    EXPECT_EQ(189, outcome.checkpoints[1].frame);
+    for (const e2e::Shot& shot : outcome.checkpoints) {
+        ASSERT_EQ(2u, shot.pictures.size()) << shot.name;
+        std::ifstream a(shot.pictures[0], std::ios::binary), b(shot.pictures[1], std::ios::binary);
+        std::stringstream first, second;
+        first << a.rdbuf();
+        second << b.rdbuf();
+        EXPECT_FALSE(first.str().empty()) << shot.pictures[0];
+        EXPECT_TRUE(first.str() == second.str()) << shot.name << ": the same steps show the same frame";
+    }
+    std::string dumped;
+    const std::string list = "ls " + outcome.framesDirs[0];
+    if (FILE* ls = popen(list.c_str(), "r")) {
+        char line[256];
+        while (fgets(line, sizeof line, ls)) dumped += line;
+        pclose(ls);
+    }
+    EXPECT_EQ("frame_000159.png\nframe_000189.png\n", dumped);
+}
+
 // The layers are recorded by a name's first use and compared at its later ones: the profile
 // screen's again after its help came and went, then the help screen's, which differ.
 TEST(Runner, LayersThatDifferFromTheOnesRecordedUnderTheirNameFailShowingBoth) {

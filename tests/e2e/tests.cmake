@@ -37,3 +37,16 @@ add_dependencies(e2e_runner_test quorlin disc)
 quorlin_test(e2e_determinism_test SOURCES ${E2E_DIR}/determinism_test.cpp LIBS e2e_runner LABELS long TIMEOUT 600)
 target_compile_definitions(e2e_determinism_test PRIVATE ${E2E_DEFINITIONS})
 add_dependencies(e2e_determinism_test quorlin disc)
+# Every text of every checkpoint of the scenarios against what lies under it: the scenarios with a
+# checkpoint played on the sample disc with its fonts and marks bare, faint and as grounds, four at
+# a time (tests/e2e/contrast_test.cpp). About a minute on four cores in the release build; the
+# sanitizer pass plays the same scenarios, so it is labelled "long".
+add_executable(e2e_contrast_test ${E2E_DIR}/contrast_test.cpp)
+target_link_libraries(e2e_contrast_test PRIVATE e2e_runner quorlin_tools GTest::gtest_main quorlin_options)
+target_compile_definitions(e2e_contrast_test PRIVATE ${E2E_DEFINITIONS} QUORLIN_DISC_SOURCES="${PROJECT_SOURCE_DIR}/disc"
+  QUORLIN_E2E_CONTRAST_WORK="${PROJECT_BINARY_DIR}/e2e_contrast")
+add_dependencies(e2e_contrast_test quorlin disc)
+add_test(NAME e2e_contrast COMMAND e2e_contrast_test)
+# The front end's bank, built whole for its marks, needs more than the first arena's 24 MiB.
+set_tests_properties(e2e_contrast PROPERTIES ENVIRONMENT "QUORLIN_HEADLESS=1;QUORLIN_MEM1_MIB=128" LABELS "e2e;long"
+  COST 120 PROCESSORS 4 TIMEOUT 900)

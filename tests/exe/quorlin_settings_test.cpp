@@ -15,6 +15,9 @@ TEST(QuorlinSettings, ABadSettingStopsTheProgramBeforeItStarts) {
         std::string args, env, message;
     };
     const std::string tvFormats = "0 (NTSC), 1 (PAL), 2 (MPAL) or 5 (PAL60)";
+    const std::string frameList = "wants up to 64 frame numbers, 1 to 100000000, with commas between";
+    std::string many = "1";  // 65 frames, one too many
+    for (int n = 2; n <= 65; ++n) many += ",1";
     const Case cases[] = {
         {"--tv-format 3", "", "--tv-format wants " + tvFormats + ": 3"},
         {"", "QUORLIN_TV_FORMAT=7", "QUORLIN_TV_FORMAT wants " + tvFormats + ": 7"},
@@ -27,6 +30,10 @@ TEST(QuorlinSettings, ABadSettingStopsTheProgramBeforeItStarts) {
         {"", "QUORLIN_HEADLESS=yes", "QUORLIN_HEADLESS wants 0 or 1: yes"},
         {"", "QUORLIN_DISC=" + std::string(1100, 'd'), "QUORLIN_DISC is longer than 1023 characters"},
         {"", "QUORLIN_RESTART_FRAMES=-1", "QUORLIN_RESTART_FRAMES wants 0 to 1000000000000: -1"},
+        {"--dump-frames-at 3,0", "", "--dump-frames-at " + frameList + ": 3,0"},
+        {"--dump-frames-at 3,,4", "", "--dump-frames-at " + frameList + ": 3,,4"},
+        {"--dump-frames-at 3,", "", "--dump-frames-at " + frameList + ": 3,"},
+        {"--dump-frames-at " + many, "", "--dump-frames-at " + frameList + ": " + many},
     };
     TempDir dir;
     for (const Case& c : cases) {
@@ -120,6 +127,15 @@ TEST(QuorlinSettings, TheLogGoesToAFileInAWindowAndToStandardErrorOtherwise) {
         }
         EXPECT_EQ("", faultIn(err)) << err;
     }
+}
+
+// Only the frames asked for are written, numbered as when every frame is.
+TEST(QuorlinSettings, DumpFramesAtWritesOnlyTheFramesListed) {
+    TempDir dir;
+    std::string err;
+    EXPECT_EQ(0, runQuorlin("--headless --frames 12 --dump-frames " + dir / "frames" + " --dump-frames-at 12,3,40,5", &err))
+        << err;
+    EXPECT_EQ(std::vector<std::string>({"frame_000003.png", "frame_000005.png", "frame_000012.png"}), framesIn(dir / "frames"));
 }
 
 } // namespace

@@ -16,6 +16,8 @@ struct Config {
     char storageDir[1024];      // internal storage folder ("" : $XDG_DATA_HOME/quorlin)
     char nandErrorScript[1024]; // injected internal storage results ("" : none), see nand.h
     char dumpFramesDir[1024];   // each presented frame written there as a PNG ("" : none)
+    long dumpFramesAt[64];      // only these frames written there (numbered from 1 as presented)
+    int dumpFramesAtCount;      //   of them in use; 0: every frame
     char inputScript[1024];     // the first remote's input script ("" : the mouse and keyboard)
     char recordInput[1024];     // what the first remote did, written there as a script ("" : none)
     char audioDumpFile[1024];   // the sound written to a WAV file, 16-bit stereo 32 kHz ("" : none)

@@ -14,6 +14,24 @@ bool copyPath(char* dst, size_t size, const char* src) {
     return true;
 }
 
+// A list of frame numbers, "N,N,...": each 1 to 100000000, at most as many as the host keeps.
+bool frameList(sdkhost::Config& c, const char* text) {
+    if (!text || !*text) return false;
+    const int most = (int)(sizeof c.dumpFramesAt / sizeof c.dumpFramesAt[0]);
+    int count = 0;
+    for (const char* at = text;; ++at) {
+        if (*at < '0' || *at > '9' || count == most) return false;
+        char* end = nullptr;
+        const long n = strtol(at, &end, 10);
+        if (n < 1 || n > 100000000 || (*end != ',' && *end != '\0')) return false;
+        c.dumpFramesAt[count++] = n;
+        at = end;
+        if (!*at) break;
+    }
+    c.dumpFramesAtCount = count;
+    return true;
+}
+
 } // namespace
 
 bool parseQuorlinOptions(int argc, char** argv, QuorlinOptions* options, char* error, size_t errorSize) {
@@ -48,6 +66,10 @@ bool parseQuorlinOptions(int argc, char** argv, QuorlinOptions* options, char* e
             ++i;
         } else if (!strcmp(arg, "--dump-frames")) {
             if (!copyPath(c.dumpFramesDir, sizeof c.dumpFramesDir, value)) return fail("--dump-frames wants a folder", value);
+            ++i;
+        } else if (!strcmp(arg, "--dump-frames-at")) {
+            if (!frameList(c, value))
+                return fail("--dump-frames-at wants up to 64 frame numbers, 1 to 100000000, with commas between", value);
             ++i;
         } else if (!strcmp(arg, "--dump-layout")) {
             if (!copyPath(options->dumpLayout, sizeof options->dumpLayout, value))
@@ -98,6 +120,7 @@ void printQuorlinUsage(const char* program) {
            "                     in the storage folder; headless or with --input, it comes here)\n"
            "  --frames N         end after N frames\n"
            "  --dump-frames DIR  write every frame shown to DIR as a PNG\n"
+           "  --dump-frames-at N,N,...  with --dump-frames, write only these frames (at most 64)\n"
            "  --input FILE       the first remote plays this input script (see sdk/input_script.h)\n"
            "  --record-input FILE  write what the first remote did as an input script\n"
            "  --dump-audio FILE  write the sound to FILE as a WAV (16-bit stereo, 32 kHz)\n"

@@ -130,6 +130,9 @@ private:
 
     lSharedPtr<lSprite> m_spriteCell;
     lSharedPtr<lFont> m_font, m_gridFont, m_buttonFont, m_clueFont, m_keyboardFont, m_titleFont;
+    // Head to Head's line of the player to play, yellow straight on the backdrop: the grid font
+    // with a dark halo, which the backdrop's light looks need.
+    lSharedPtr<lFont> m_playerFont;
     lSharedPtr<lSprite> m_upArrow, m_downArrow;
     lSharedPtr<lSprite> m_gridBG;
     lSharedPtr<lSprite> m_resolve;

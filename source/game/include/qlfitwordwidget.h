@@ -161,6 +161,9 @@ private:
     void RenderPointer();
 
     lSharedPtr<lFont> m_font, m_gridFont, m_clueFont, m_buttonFont, m_titleFont;
+    // Head to Head's line of the player to play, yellow straight on the backdrop: the grid font
+    // with a dark halo, which the backdrop's light looks need.
+    lSharedPtr<lFont> m_playerFont;
     lSharedPtr<lSprite> m_spriteCell, m_hint, m_mouseSprite, m_menu, m_bgGrid, m_bgWordlist;
     lArray<word> m_wordList;
     lArray<word> m_wordHeaderList;

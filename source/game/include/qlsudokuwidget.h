@@ -102,6 +102,9 @@ public:
     lSharedPtr<lFont> m_smallFont, m_tinyFont;
     lSharedPtr<lFont> m_zoomFont;
     lSharedPtr<lFont> m_mainFont;
+    // Head to Head's line of the player to play, yellow straight on the backdrop: the grid font
+    // with a dark halo, which the backdrop's light looks need.
+    lSharedPtr<lFont> m_playerFont;
     lSharedPtr<lFont> m_titleFont;
     QLSudoku* m_sudoku = nullptr;  // owned
     bool m_bHighlightMatchingNumbers = false;

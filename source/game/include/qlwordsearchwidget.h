@@ -99,6 +99,9 @@ private:
     lSharedPtr<lFont> m_buttonFont;
     lSharedPtr<lFont> m_titleFont;
     lSharedPtr<lFont> m_gridFont;
+    // Head to Head's line of the player to play, yellow straight on the backdrop: the grid font
+    // with a dark halo, which the backdrop's light looks need.
+    lSharedPtr<lFont> m_playerFont;
     lSharedPtr<lSprite> m_cell;
     lSharedPtr<lSprite> m_hint;
     lSharedPtr<lSprite> m_menu;

@@ -142,6 +142,7 @@ QLCrosswordWidget::QLCrosswordWidget() {
     m_clueFont->SetScale(1.0f);
     m_clueFont->SetPixelSpacingReduction(1, 3);
     m_gridNumberFont = QLResourceManager::GetFont("wii_font_11a", "wii_font_11a");
+    m_playerFont = QLResourceManager::GetFont("wii_grid_font_halo", "wii_grid_font_halo");
 
     const float dw = (float)DisplayWidth(), dh = (float)DisplayHeight();
     m_spriteCell = PuzzleSprite("cw_grid_white_cell");
@@ -836,11 +837,13 @@ void QLCrosswordWidget::RenderHeadToHead() {
         lString line;
         if (h2h->m_sprintMode) line.Format("%s: %d", names[p], lives[p]);
         else line.Format("%s: %d:%.2d", names[p], times[p] / 60, times[p] % 60);
-        m_font->SetColour((p == 0) == h2h->m_player1Active ? kYellow : kBlack);
+        const bool active = (p == 0) == h2h->m_player1Active;
+        lFont* font = active && m_playerFont->HasSprite() ? m_playerFont.Get() : m_font.Get();
+        font->SetColour(active ? kYellow : kBlack);
         int w = 0, h = 0;
-        m_font->GetStringBound(w, h, line.CStr());
+        font->GetStringBound(w, h, line.CStr());
         // Player 2's line stands its own height down.
-        m_font->Print(DisplayWidth() - w - 40, p == 0 ? 2 : h + 2, line.CStr(), 0, 0.0f);
+        font->Print(DisplayWidth() - w - 40, p == 0 ? 2 : h + 2, line.CStr(), 0, 0.0f);
     }
 }
 

@@ -93,6 +93,7 @@ QLFitwordWidget::QLFitwordWidget() {
     m_clueFont = GridFont();
     m_clueFont->SetColour(kWhite);
     m_clueFont->SetScale(1.0f);
+    m_playerFont = QLResourceManager::GetFont("wii_grid_font_halo", "wii_grid_font_halo");
 
     const float displayWidth = (float)lSpriteManager::GetDisplayWidth();
     const float displayHeight = (float)lSpriteManager::GetDisplayHeight();
@@ -656,10 +657,12 @@ void QLFitwordWidget::RenderStatus() {
         lString line;
         if (h2h->m_sprintMode) line.Format("%s: %d", names[p], lives[p]);
         else line.Format("%s: %d:%.2d", names[p], times[p] / 60, times[p] % 60);
-        font->SetColour((p == 0) == h2h->m_player1Active ? kYellow : kBlack);
+        const bool active = (p == 0) == h2h->m_player1Active;
+        lFont* lineFont = active && m_playerFont->HasSprite() ? m_playerFont.Get() : font;
+        lineFont->SetColour(active ? kYellow : kBlack);
         int w, h;
-        TextSize(font, line.CStr(), w, h);
-        font->Print(displayWidth - w - 40, p == 0 ? 2 : h + 2, line.CStr(), 0, 0.0f);
+        TextSize(lineFont, line.CStr(), w, h);
+        lineFont->Print(displayWidth - w - 40, p == 0 ? 2 : h + 2, line.CStr(), 0, 0.0f);
     }
 }
 

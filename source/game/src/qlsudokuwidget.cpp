@@ -157,6 +157,7 @@ QLSudokuWidget::QLSudokuWidget() {
     m_tinyFont = Font("font10", "quorlin10");
     m_zoomFont = Font("wii_font_64", "wii_font_64");
     m_mainFont = Font("wii_grid_font", "wii_grid_font");
+    m_playerFont = Font("wii_grid_font_halo", "wii_grid_font_halo");
     m_titleFont = Font("wii_font_30", "wii_font_30");
 
     InitGridSizes();
@@ -686,9 +687,10 @@ void QLSudokuWidget::RenderStatus() {
                 snprintf(text, sizeof text, "%.31s: %d:%.2d", name, seconds / 60, seconds % 60);
             }
             const bool active = (player == 0) == h2h->m_player1Active;
-            Colour(m_mainFont, active ? kYellow : kBlack);
-            Bound(m_mainFont, text, w, h);
-            Print(m_mainFont, DisplayWidth() - w - 40, player == 0 ? 2 : h + 2, text);
+            const lSharedPtr<lFont>& font = active && m_playerFont->HasSprite() ? m_playerFont : m_mainFont;
+            Colour(font, active ? kYellow : kBlack);
+            Bound(font, text, w, h);
+            Print(font, DisplayWidth() - w - 40, player == 0 ? 2 : h + 2, text);
         }
         return;
     }

@@ -76,6 +76,7 @@ QLWordsearchWidget::QLWordsearchWidget() {
     m_buttonFont->SetColour(kWhite);
     m_buttonFont->SetScale(1.0f);
     m_titleFont = QLResourceManager::GetFont("wii_font_30", "wii_font_30");
+    m_playerFont = QLResourceManager::GetFont("wii_grid_font_halo", "wii_grid_font_halo");
 
     m_cell = PuzzleSprite("ws_cell");
     m_capStart = PuzzleSprite("ws_cap_start");
@@ -459,10 +460,11 @@ void QLWordsearchWidget::RenderStatus() {
         if (h2h->m_sprintMode) lines[p].Format("%s: %d", names[p], lives[p]);
         else lines[p].Format("%s: %d:%.2d", names[p], times[p] / 60, times[p] % 60);
         const bool active = (p == 0) == h2h->m_player1Active;
-        font->SetColour(active ? kHighlightColour : kTextColour);
+        lFont* lineFont = active && m_playerFont->HasSprite() ? m_playerFont.Get() : font;
+        lineFont->SetColour(active ? kHighlightColour : kTextColour);
         int w = 0, h = 0;
-        font->GetStringBound(w, h, lines[p].CStr());
-        font->Print(displayWidth - w - 40, y, lines[p].CStr(), 0, 0.0f);
+        lineFont->GetStringBound(w, h, lines[p].CStr());
+        lineFont->Print(displayWidth - w - 40, y, lines[p].CStr(), 0, 0.0f);
         y += h;
     }
 }

@@ -72,6 +72,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     expect(c.tvFormat == VI_NTSC || c.tvFormat == VI_PAL || c.tvFormat == VI_MPAL || c.tvFormat == VI_EURGB60,
            "a TV format out of range");
     expect(c.soundMode <= 2, "a sound mode out of range");
+    expect(c.dumpFramesAtCount >= 0 && c.dumpFramesAtCount <= 64, "a frame list of a length out of range");
+    for (int i = 0; i < c.dumpFramesAtCount; ++i)
+        expect(c.dumpFramesAt[i] >= 1 && c.dumpFramesAt[i] <= 100000000, "a listed frame out of range");
     expect(inMiB(c.mem1Bytes, g_defaults.mem1Bytes) && inMiB(c.mem2Bytes, g_defaults.mem2Bytes), "an arena size out of range");
     const char* paths[] = {c.discDir, c.dumpFramesDir, c.inputScript, c.recordInput, c.audioDumpFile};
     for (const char* path : paths) {
