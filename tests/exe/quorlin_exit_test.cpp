@@ -15,13 +15,6 @@
 
 namespace {
 
-// From power-on to the title, as tests/scripts/boot.txt goes: A held through the strap screen,
-// the logo image, each movie skipped by a press; then the title shows (home button allowed).
-const char* const kToTheTitle =
-    "press A\nwait 100\nrelease A\nwait 170\n"
-    "press A\nwait 2\nrelease A\nwait 30\npress A\nwait 2\nrelease A\nwait 30\n"
-    "press A\nwait 2\nrelease A\nwait 30\npress A\nwait 2\nrelease A\nwait 30\n"
-    "press A\nwait 2\nrelease A\nwait 60\n";
 // The home-button menu opened over the title; its buttons lie on row 240.
 const char* const kHomeMenu = "press HOME\nwait 2\nrelease HOME\nwait 60\n";
 

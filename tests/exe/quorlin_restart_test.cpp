@@ -17,15 +17,9 @@
 
 namespace {
 
-// From power-on to the title (A held through the strap screen, each logo skipped by a press),
-// then the home-button menu's Reset (row 240, right). The script starts with a wait, so that
-// every change falls on a frame the program reads the remote in, and the recording must give
-// back the script frame for frame.
-const char* const kToTheTitle =
-    "press A\nwait 100\nrelease A\nwait 170\n"
-    "press A\nwait 2\nrelease A\nwait 30\npress A\nwait 2\nrelease A\nwait 30\n"
-    "press A\nwait 2\nrelease A\nwait 30\npress A\nwait 2\nrelease A\nwait 30\n"
-    "press A\nwait 2\nrelease A\nwait 60\n";
+// The title (kToTheTitle), then the home-button menu's Reset (row 240, right). The script starts
+// with a wait, so that every change falls on a frame the program reads the remote in, and the
+// recording must give back the script frame for frame.
 const char* const kReset = "press HOME\nwait 2\nrelease HOME\nwait 60\npoint 520 240\nwait 2\nclick 520 240\nwait 300\n";
 // The last logo skipped: the run's presses reached the end of the logos.
 const char* const kLogosSkipped = "AdvanceState: 2 - curscreen 5";

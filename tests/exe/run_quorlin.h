@@ -169,3 +169,11 @@ inline std::string scriptUntil(const std::string& path, const std::string& marke
     *found = false;
     return text;
 }
+
+// From power-on to the title, as tests/scripts/boot.txt goes: A held through the strap screen,
+// the logo image, each movie skipped by a press; then the title shows (home button allowed).
+inline const char* const kToTheTitle =
+    "press A\nwait 100\nrelease A\nwait 170\n"
+    "press A\nwait 2\nrelease A\nwait 30\npress A\nwait 2\nrelease A\nwait 30\n"
+    "press A\nwait 2\nrelease A\nwait 30\npress A\nwait 2\nrelease A\nwait 30\n"
+    "press A\nwait 2\nrelease A\nwait 60\n";

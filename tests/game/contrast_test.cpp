@@ -6,7 +6,6 @@
 // (text_contrast.h tells how the three pictures are measured).
 #include <stdint.h>
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,7 +29,7 @@
 #include "qlpausemenuui.h"
 #include "qlprofile.h"
 #include "qlgametypes.h"
-#include "qtools/file_bytes.h"
+#include "sample_disc.h"
 #include "screen_driver.h"
 #include "text_contrast.h"
 
@@ -40,19 +39,10 @@ namespace {
 
 // ---- The disc -----------------------------------------------------------------------------------
 
-// The built disc's sprite banks and fonts, and the UK English texts, onto a fixture disc.
+// The built disc's sprite banks and the UK English texts, onto a fixture disc.
 void copySampleDisc(const FixtureDisc& disc) {
-    static std::map<std::string, qtools::Bytes> files = [] {
-        std::map<std::string, qtools::Bytes> read;
-        for (const char* name : {"fe.LSB", "ptr.LSB", "puzzles.LSB", "uk_english.txz"}) {
-            qtools::Bytes bytes;
-            if (!qtools::readFileBytes(std::string(QUORLIN_SAMPLE_DISC "/wii/") + name, bytes))
-                throw std::runtime_error(std::string("cannot read the sample disc's ") + name);
-            read[name] = std::move(bytes);
-        }
-        return read;
-    }();
-    for (const auto& [name, bytes] : files) disc.write("wii/" + name, bytes);
+    sampledisc::addBanks(disc, {"fe", "ptr", "puzzles"});
+    sampledisc::addFiles(disc, {"wii/uk_english.txz"});
 }
 
 using textcontrast::Exemption;

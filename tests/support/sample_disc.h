@@ -14,11 +14,10 @@
 
 namespace sampledisc {
 
-// The banks of that name (as the game names them: "fe", "puzzles", ...), read once a run.
-inline void addBanks(const FixtureDisc& disc, std::initializer_list<const char*> banks) {
+// Files of the built disc by their paths on it ("wii/uk_english.txz", ...), read once a run.
+inline void addFiles(const FixtureDisc& disc, std::initializer_list<std::string> paths) {
     static std::map<std::string, qtools::Bytes> read;
-    for (const char* bank : banks) {
-        const std::string path = discBankPath(bank);
+    for (const std::string& path : paths) {
         auto found = read.find(path);
         if (found == read.end()) {
             qtools::Bytes bytes;
@@ -28,6 +27,11 @@ inline void addBanks(const FixtureDisc& disc, std::initializer_list<const char*>
         }
         disc.write(path, found->second);
     }
+}
+
+// The banks of that name (as the game names them: "fe", "puzzles", ...).
+inline void addBanks(const FixtureDisc& disc, std::initializer_list<const char*> banks) {
+    for (const char* bank : banks) addFiles(disc, {discBankPath(bank)});
 }
 
 } // namespace sampledisc
