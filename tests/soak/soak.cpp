@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "qlcrosswordui.h"
+#include "qlcrosswordwidget.h"
 #include "qlfitwordui.h"
 #include "qlgame.h"
 #include "qlgameworld.h"
@@ -234,7 +235,12 @@ std::string CostKey() {
     if (dynamic_cast<QLSudokuUI*>(top)) return key + " | Sudoku";
     if (dynamic_cast<QLWordsearchUI*>(top)) return key + " | Wordsearch";
     if (dynamic_cast<QLFitwordUI*>(top)) return key + " | Fitword";
-    if (dynamic_cast<QLCrosswordUI*>(top)) return key + " | Crossword";
+    // A Crossword draws its answer keyboard over the grid while a word is being typed: a row
+    // of its own, so that its cost is not blended into the grid's.
+    if (auto* crossword = dynamic_cast<QLCrosswordUI*>(top))
+        return key + (crossword->GetWidget() && crossword->GetWidget()->GetState() == QLCrosswordWidget::STATE_ANSWER
+                          ? " | Crossword, keyboard"
+                          : " | Crossword");
     return key + " | " + top->GetId();
 }
 
