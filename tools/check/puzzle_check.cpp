@@ -162,7 +162,7 @@ public:
             for (std::size_t at = 0; at < text.size(); ++at)
                 for (std::size_t n = m_shortest; n <= m_longest && at + n <= text.size(); ++n) {
                     const std::string word = text.substr(at, n);
-                    if (!m_words.count(word) || insideAWord(cells.data() + at, word, words)) continue;
+                    if (!m_words.count(word) || qtools::insideAWord(cells.data() + at, word, words)) continue;
                     rules.push_back("the grid shows the blocked word " + word + " from " + cellName(cells[at], cols) + " to " +
                                     cellName(cells[at + n - 1], cols));
                 }
@@ -170,20 +170,6 @@ public:
     }
 
 private:
-    static bool insideAWord(const int* cells, const std::string& text, const std::vector<std::vector<int>>& words) {
-        const std::size_t n = text.size();
-        const bool palindrome = std::equal(text.begin(), text.end(), text.rbegin());
-        for (const std::vector<int>& word : words)
-            for (std::size_t k = 0; word.size() > n && k + n <= word.size(); ++k) {
-                bool along = true, against = true;
-                for (std::size_t i = 0; i < n; ++i) {
-                    along = along && word[k + i] == cells[i];
-                    against = against && word[k + n - 1 - i] == cells[i];
-                }
-                if (along || (against && palindrome)) return true;
-            }
-        return false;
-    }
 
     std::set<std::string> m_words;
     std::size_t m_shortest = SIZE_MAX, m_longest = 0;

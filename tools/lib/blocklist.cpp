@@ -80,4 +80,19 @@ bool Blocklist::shows(std::string_view text) const {
     return !matchesIn(text).empty() || !matchesIn(reversed).empty();
 }
 
+bool insideAWord(const int* cells, std::string_view text, const std::vector<std::vector<int>>& words) {
+    const std::size_t n = text.size();
+    const bool palindrome = std::equal(text.begin(), text.end(), text.rbegin());
+    for (const std::vector<int>& word : words)
+        for (std::size_t k = 0; word.size() > n && k + n <= word.size(); ++k) {
+            bool along = true, against = true;
+            for (std::size_t i = 0; i < n; ++i) {
+                along = along && word[k + i] == cells[i];
+                against = against && word[k + n - 1 - i] == cells[i];
+            }
+            if (along || (against && palindrome)) return true;
+        }
+    return false;
+}
+
 } // namespace qtools

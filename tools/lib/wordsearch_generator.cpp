@@ -128,26 +128,6 @@ std::vector<std::vector<int>> gridLines(int side) {
     return lines;
 }
 
-// Whether a blocked word read along these cells lies inside one of the placed words (their
-// trails) and reads there as that word reads: the word's own letters, not a reading to refuse.
-// Read against the word's way it is one, unless its letters read alike both ways.
-bool insideAWord(const int* cells, std::string_view text, const std::vector<std::vector<int>>& trails) {
-    const std::size_t n = text.size();
-    const bool palindrome = std::equal(text.begin(), text.end(), text.rbegin());
-    for (const std::vector<int>& trail : trails) {
-        if (trail.size() <= n) continue;
-        for (std::size_t k = 0; k + n <= trail.size(); ++k) {
-            bool along = true, against = true;
-            for (std::size_t i = 0; i < n; ++i) {
-                along = along && trail[k + i] == cells[i];
-                against = against && trail[k + i] == cells[n - 1 - i];
-            }
-            if (along || (against && palindrome)) return true;
-        }
-    }
-    return false;
-}
-
 char fillerLetter(const LetterWeights& weights, std::uint64_t total, std::mt19937_64& rng) {
     std::uint64_t r = rng() % total;
     for (int c = 0; c < 256; ++c) {

@@ -53,4 +53,10 @@ private:
     std::vector<Node> m_nodes = std::vector<Node>(1);
 };
 
+// Whether a blocked word, text, read along cells (its letters' cells in reading order) lies inside
+// a longer word of the puzzle (words: each word's cells, in its own order) and reads there as that
+// word reads, or against it with letters that read alike both ways: the word's own letters, no
+// reading to refuse (see above).
+bool insideAWord(const int* cells, std::string_view text, const std::vector<std::vector<int>>& words);
+
 } // namespace qtools
