@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <mutex>
 #include <sstream>
 
 #include "framework/lfont.h"
@@ -553,6 +554,11 @@ bool puzzleSteps(const std::string& discDir, const std::string& logText, bool wr
     Running run;
     if (!readLog(logText, &run, error)) return false;
     Script s(lines);
+    // The game's code the steps are worked out with is the program's one instance, its disc
+    // included: runners on threads of their own (the contrast test plays four scenarios at once,
+    // each on its own disc) take turns, or one's disc and sprites are the other's.
+    static std::mutex s_gameInUse;
+    const std::lock_guard<std::mutex> turn(s_gameInUse);
     DiscInUse disc(discDir);
     if (run.anagram) return anagramSteps(run, wrong, s, error);
 

@@ -36,7 +36,7 @@ namespace e2e {
 // Script lines that solve the puzzle the log shows running last (wrong=false), or make exactly
 // one wrong entry in it (wrong=true). discDir: the built sample disc; logText: the game's log so
 // far (stderr of the run). Answers false with *error set when the log shows no running puzzle or
-// its record can't be read.
+// its record can't be read. Safe to call from several threads: the calls take turns.
 bool puzzleSteps(const std::string& discDir, const std::string& logText, bool wrong, std::vector<std::string>* lines,
                  std::string* error);
 
