@@ -6,10 +6,8 @@
 add_library(e2e_solver STATIC ${CMAKE_CURRENT_LIST_DIR}/solver.cpp)
 target_link_libraries(e2e_solver PUBLIC quorlin_game)
 target_include_directories(e2e_solver PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-quorlin_test(e2e_solver_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/solver_test.cpp LIBS e2e_solver
-  TIMEOUT 900)
-quorlin_test(e2e_solver_anagram_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/solver_anagram_test.cpp LIBS e2e_solver
-  TIMEOUT 900)
+quorlin_test(e2e_solver_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/solver_test.cpp LIBS e2e_solver)
+quorlin_test(e2e_solver_anagram_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/solver_anagram_test.cpp LIBS e2e_solver)
 foreach(test e2e_solver_test e2e_solver_anagram_test)
   target_include_directories(${test} PRIVATE ${PROJECT_SOURCE_DIR}/tests/exe)
   target_compile_definitions(${test} PRIVATE QUORLIN_EXE="$<TARGET_FILE:quorlin>"

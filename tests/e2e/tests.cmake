@@ -25,6 +25,7 @@ foreach(scenario ${E2E_SCENARIOS})
   file(STRINGS ${scenario} labels REGEX "^label ")
   list(TRANSFORM labels REPLACE "^label +" "")
   set_tests_properties(e2e_${name} PROPERTIES ENVIRONMENT QUORLIN_HEADLESS=1 LABELS "e2e;${labels}" COST 40)
+  quorlin_heavy(e2e_${name})
 endforeach()
 
 # The runner's own tests: save fields, the layout's texts, a broken golden or save field failing
@@ -34,7 +35,7 @@ target_compile_definitions(e2e_runner_test PRIVATE ${E2E_DEFINITIONS})
 add_dependencies(e2e_runner_test quorlin disc)
 # The same scenario run twice, and with and without its frames dumped, gives the same frames, log
 # and save: three runs of the boot, too slow for the sanitizer pass.
-quorlin_test(e2e_determinism_test SOURCES ${E2E_DIR}/determinism_test.cpp LIBS e2e_runner LABELS long TIMEOUT 600)
+quorlin_test(e2e_determinism_test SOURCES ${E2E_DIR}/determinism_test.cpp LIBS e2e_runner LABELS long)
 target_compile_definitions(e2e_determinism_test PRIVATE ${E2E_DEFINITIONS})
 add_dependencies(e2e_determinism_test quorlin disc)
 # Every text of every checkpoint of the scenarios against what lies under it: the scenarios with a
@@ -49,4 +50,5 @@ add_dependencies(e2e_contrast_test quorlin disc)
 add_test(NAME e2e_contrast COMMAND e2e_contrast_test)
 # The front end's bank, built whole for its marks, needs more than the first arena's 24 MiB.
 set_tests_properties(e2e_contrast PROPERTIES ENVIRONMENT "QUORLIN_HEADLESS=1;QUORLIN_MEM1_MIB=128" LABELS "e2e;long"
-  COST 120 PROCESSORS 4 TIMEOUT 900)
+  COST 120)
+quorlin_heavy(e2e_contrast PROCESSORS 4)

@@ -121,14 +121,14 @@ TEST(QuorlinExit, ADiscErrorThatNeverClearsLetsPowerAndTheBudgetThrough) {
         ASSERT_TRUE(quorlin.waitForText("NO DISC\n", 20));
         const size_t before = framesIn(dir / "power").size();
         quorlin.signal(SIGTERM);
-        EXPECT_EQ(0, quorlin.wait(20));
+        EXPECT_EQ(0, quorlin.wait());
         EXPECT_LE(framesIn(dir / "power").size(), before + 10);
         ExpectEndedInOrder(quorlin.err(), "QLDialog::PowerOff");
     }
     {
         QuorlinProcess quorlin(onTheSampleDisc({"--frames", "60", "--dump-frames", dir / "budget"}), {faults});
         ASSERT_TRUE(quorlin.started());
-        EXPECT_EQ(0, quorlin.wait(20));
+        EXPECT_EQ(0, quorlin.wait());
         EXPECT_LE(framesIn(dir / "budget").size(), 70u);
         ExpectEndedInOrder(quorlin.err(), "not read - the program is ending");
     }

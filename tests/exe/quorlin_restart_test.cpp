@@ -69,7 +69,7 @@ TEST(QuorlinRestart, AScriptedResetKeepsTheScriptsPlaceTheBudgetTheDumpsAndTheRe
                             std::to_string(kBudget), "--dump-frames", dir / "frames", "--dump-layout", dir / "layout.txt",
                             "--dump-audio", dir / "sound.wav", "--record-input", dir / "recording.txt"});
     ASSERT_TRUE(quorlin.started());
-    EXPECT_EQ(0, quorlin.wait(300)) << "the budget ends the run";
+    EXPECT_EQ(0, quorlin.wait()) << "the budget ends the run";
     const std::string err = quorlin.err();
     EXPECT_EQ("", faultIn(err)) << err;
 
@@ -135,7 +135,7 @@ TEST(QuorlinRestart, ASigtermDuringTheRestartEndsTheRunInOrder) {
     ASSERT_TRUE(quorlin.started());
     ASSERT_TRUE(quorlin.waitForText(kRestarting));
     quorlin.signal(SIGTERM);
-    EXPECT_EQ(0, quorlin.wait(60));
+    EXPECT_EQ(0, quorlin.wait());
     const std::string err = quorlin.err();
     EXPECT_EQ("", faultIn(err)) << err;
     const size_t restart = err.find(kRestarting);

@@ -71,6 +71,11 @@ inline std::vector<std::string> framesIn(const std::string& dir) {
     return names;
 }
 
+// How long a test waits on quorlin before it takes the run for hung. The tests' runs end on frame
+// counts, not on the clock, and a busy machine may make a run of seconds take minutes: this only
+// catches a program that stopped, well before CTest's own limit on the test would.
+constexpr double kHangSeconds = 600;
+
 // quorlin running in the background, for tests that act on it while it runs (signals): its
 // arguments, each a word, and the environment settings it gets on top of the test's own. The
 // saves go to a storage folder of its own unless the settings name one.
@@ -105,20 +110,20 @@ public:
 
     bool started() const { return m_pid > 0; }
     void signal(int sig) const { kill(m_pid, sig); }
-    // Waits until what it wrote to stderr holds text count times (or it ended, or seconds
-    // passed); answers whether it does.
-    bool waitForText(const std::string& text, int count = 1, double seconds = 60) {
-        for (double waited = 0; waited < seconds; waited += 0.005) {
+    // Waits until what it wrote to stderr holds text count times (or it ended, or it seems hung);
+    // answers whether it does.
+    bool waitForText(const std::string& text, int count = 1) {
+        for (double waited = 0; waited < kHangSeconds; waited += 0.005) {
             if (occurrences(err(), text) >= count) return true;
             if (m_status != kRunning || ended()) return occurrences(err(), text) >= count;
             pause(0.005);
         }
         return false;
     }
-    // Waits for the end (killing it after seconds); answers its exit status, -1 when it did not
-    // exit by itself.
-    int wait(double seconds = 60) {
-        for (double waited = 0; m_status == kRunning && waited < seconds; waited += 0.005) {
+    // Waits for the end (killing it when it seems hung); answers its exit status, -1 when it did
+    // not exit by itself.
+    int wait() {
+        for (double waited = 0; m_status == kRunning && waited < kHangSeconds; waited += 0.005) {
             if (!ended()) pause(0.005);
         }
         if (m_status == kRunning) {

@@ -39,7 +39,7 @@ add_dependencies(exe_boot_test quorlin disc)
 # compared. It takes half a minute in the release build and many under the sanitizers, which
 # play the same run in exe_boot_test, so it is labelled "long".
 quorlin_test(exe_boot_contrast_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/boot_contrast_test.cpp LIBS sdk quorlin_tools PNG::PNG
-  TIMEOUT 600 LABELS long)
+  LABELS long)
 target_compile_definitions(exe_boot_contrast_test PRIVATE QUORLIN_EXE="$<TARGET_FILE:quorlin>"
   QUORLIN_SAMPLE_DISC="${PROJECT_BINARY_DIR}/disc" QUORLIN_DISC_SOURCES="${PROJECT_SOURCE_DIR}/disc"
   QUORLIN_BOOT_SCRIPT="${PROJECT_SOURCE_DIR}/tests/scripts/boot.txt"
@@ -71,7 +71,7 @@ target_compile_definitions(quorlin_exit_test PRIVATE QUORLIN_EXE="$<TARGET_FILE:
 add_dependencies(quorlin_exit_test quorlin disc)
 # RESET in a scripted, limited and recorded run: one run across the restart, and a SIGTERM
 # during the restart ending it in order.
-quorlin_test(quorlin_restart_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/quorlin_restart_test.cpp LIBS sdk TIMEOUT 600)
+quorlin_test(quorlin_restart_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/quorlin_restart_test.cpp LIBS sdk)
 target_compile_definitions(quorlin_restart_test PRIVATE QUORLIN_EXE="$<TARGET_FILE:quorlin>"
   QUORLIN_SAMPLE_DISC="${PROJECT_BINARY_DIR}/disc")
 add_dependencies(quorlin_restart_test quorlin disc)

@@ -687,6 +687,36 @@ TEST(StorageInit, ABlockOfTheLargestFileSizeIsRefused) {
 
 // A program killed at any moment of its saves leaves the file it had or the one it was writing,
 // whole, never a mixture or a part.
+// A child's word to its parent that it got so far: the kill tests time some kills from there, not
+// from the fork, since on a busy machine a child may not have run at all a few milliseconds in.
+class ProgressPipe {
+public:
+    ProgressPipe() {
+        if (pipe(m_fds) != 0) m_fds[0] = m_fds[1] = -1;
+    }
+    ~ProgressPipe() {
+        for (int fd : m_fds)
+            if (fd >= 0) close(fd);
+    }
+    ProgressPipe(const ProgressPipe&) = delete;
+    ProgressPipe& operator=(const ProgressPipe&) = delete;
+    // In the child.
+    void tell() const {
+        const char done = 1;
+        (void)!write(m_fds[1], &done, 1);
+    }
+    // In the parent: false when the child ended without telling.
+    bool await() {
+        close(m_fds[1]);
+        m_fds[1] = -1;
+        char done = 0;
+        return read(m_fds[0], &done, 1) == 1;
+    }
+
+private:
+    int m_fds[2];
+};
+
 TEST(StorageCrash, AProgramKilledWhileSavingLeavesTheOldOrTheNewBlock) {
     TempNand nand;
     ASSERT_TRUE(nand.ok());
@@ -700,10 +730,11 @@ TEST(StorageCrash, AProgramKilledWhileSavingLeavesTheOldOrTheNewBlock) {
     for (int round = 0; round < 300; ++round) {
         unsigned first = next;
         next += 1000;
+        ProgressPipe progress;
         pid_t child = fork();
         ASSERT_NE(-1, child);
         if (child == 0) {
-            // Saves block after block until it is killed (or, as a safeguard, for a second).
+            // Saves block after block until it is killed, saying when the first save is done.
             sdkhost::setReportSink([](const char*) {});
             lDialogManager::Init(nullptr, nullptr, nullptr);
             lStorageManager::Init(kBlockSize, "", "");
@@ -711,12 +742,15 @@ TEST(StorageCrash, AProgramKilledWhileSavingLeavesTheOldOrTheNewBlock) {
             for (unsigned k = first; k < first + 1000; ++k) {
                 Bytes data = block(k);
                 lStorageManager::SaveData(data.data());
+                if (k == first) progress.tell();
             }
             _exit(0);
         }
-        // Half the kills within 3 ms of the start (before or at the first saves), half within
-        // 30 ms (among later ones), so that both kinds happen however busy the machine is.
-        usleep(std::uniform_int_distribution<unsigned>(0, round % 2 ? 30000 : 3000)(random));
+        // Half the kills within 3 ms of the start (most before the first save is done), half
+        // within 3 ms after the first save is done (among later ones): both kinds happen however
+        // busy the machine is.
+        if (round % 2) ASSERT_TRUE(progress.await());
+        usleep(std::uniform_int_distribution<unsigned>(0, 3000)(random));
         kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(child, waitpid(child, &status, 0));
@@ -799,13 +833,20 @@ TEST(StorageCrash, AFirstBootKilledAnywhereLeavesNoSaveFileOrAWholeOne) {
     for (int round = 0; round < rounds; ++round) {
         const std::string folder = base / std::to_string(round);
         ASSERT_EQ(0, mkdir(folder.c_str(), 0755));
+        ProgressPipe progress;
         pid_t child = fork();
         ASSERT_NE(-1, child);
         if (child == 0) {
             sdkhost::setReportSink([](const char*) {});
-            for (int boot = 0; boot < 10000; ++boot) game.Boot(folder + "/" + std::to_string(boot));
+            for (int boot = 0; boot < 10000; ++boot) {
+                game.Boot(folder + "/" + std::to_string(boot));
+                if (boot == 0) progress.tell();
+            }
             _exit(0);
         }
+        // Every other kill comes after the first boot is done, so that whole boots are among
+        // them however busy the machine is.
+        if (round % 2) ASSERT_TRUE(progress.await());
         usleep(std::uniform_int_distribution<unsigned>(0, (unsigned)(3 * bootMicros + 500))(random));
         kill(child, SIGKILL);
         int status = 0;

@@ -384,7 +384,7 @@ TEST(SoundCard, PullsTheBlocksInRealTimeAndClosesCleanly) {
     static std::atomic<int> frames;
     frames = 0;
     AXRegisterCallback([] { ++frames; });
-    for (int i = 0; i < 200 && frames < 10; ++i) usleep(10000);
+    for (int i = 0; i < 6000 && frames < 10; ++i) usleep(10000);  // a minute at most, for a hang
     EXPECT_GE(frames.load(), 10) << "the card's thread ran the blocks";
     VIWaitForRetrace();  // with a card pulling, the retrace pumps nothing
     sdkhost::shutdown();

@@ -11,6 +11,7 @@ add_test(NAME soak.Frames5000 COMMAND soak --frames 5000 --seed 1)
 add_test(NAME soak.OneSeedOneEnd COMMAND ${CMAKE_COMMAND} -DSOAK=$<TARGET_FILE:soak>
   -P ${CMAKE_CURRENT_LIST_DIR}/same_end.cmake)
 set_tests_properties(soak.Frames5000 soak.OneSeedOneEnd PROPERTIES ENVIRONMENT QUORLIN_HEADLESS=1)
+quorlin_heavy(soak.Frames5000 soak.OneSeedOneEnd)
 # Started among the first (see QUORLIN_TEST_COSTS): about a minute each under the sanitizers.
 set_tests_properties(soak.Frames5000 PROPERTIES COST 65)
 set_tests_properties(soak.OneSeedOneEnd PROPERTIES COST 45)

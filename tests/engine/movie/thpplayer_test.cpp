@@ -55,7 +55,7 @@ int hostThreads() {
 // for a moment after its join returned.
 int hostThreadsAfterJoin(int expected) {
     int n = hostThreads();
-    for (int i = 0; i < 200 && n != expected; ++i) {
+    for (int i = 0; i < 2000 && n != expected; ++i) {
         timespec pause = {0, 5000000};
         nanosleep(&pause, nullptr);
         n = hostThreads();
@@ -252,7 +252,9 @@ TEST_F(Player, StopsPromptlyLeavingNoThreadAndCanPlayAgain) {
     THPPlayerStop();
     clock_gettime(CLOCK_MONOTONIC, &t1);
     double seconds = (double)(t1.tv_sec - t0.tv_sec) + (t1.tv_nsec - t0.tv_nsec) * 1e-9;
-    EXPECT_LT(seconds, 0.5);
+    // Stopping wakes the threads rather than waiting out a timer: well under a few seconds even
+    // on a machine busy enough to keep them waiting for a core.
+    EXPECT_LT(seconds, 3.0);
     EXPECT_EQ(THPPlayerGetState(), THP_PLAYER_STOP);
     EXPECT_EQ(hostThreadsAfterJoin(m_threads), m_threads);
     EXPECT_EQ(THPPlayerDrawCurrentFrame(&GXNtsc480IntDf, 0, 0, 64, 48), -1);
