@@ -412,7 +412,7 @@ std::vector<BadRecord> badRecords() {
         auto r = crossword(false);
         r.words.push_back({0, true, "Auto", "CA"});
         return r;
-    }(), "words 1 and 2 both run down over cell 0");
+    }(), "words 1 and 2 both lie down on cell 0");
     add("crossing answers that differ", [] { auto r = crossword(false); r.words[1].word = "DAR"; return r; }(),
         "words 0 and 1 cross at cell 0 with different letters");
     add("an answer in small letters", [] { auto r = crossword(false); r.words[0].word = "CaT"; return r; }(),
