@@ -336,9 +336,11 @@ Puzzle* ReadCrossword(RecordReader& in, const Pair& pair, PuzzleRandom& random) 
 }
 
 // A Fitword cell carries one letter and one word each way: two words along the same cells cannot
-// both be placed (nor saved), and crossing words that differ can never both be right.
+// both be placed (nor saved), and crossing words that differ can never both be right. A word is
+// dropped on a run of white cells of its own length, so one that lies inside a longer run can
+// never be placed, nor the puzzle won.
 void CheckFitwordWords(RecordReader& in, const FitwordData& fw) {
-    const u32 cols = fw.numCols, cells = (u32)fw.numRows * cols;
+    const u32 cols = fw.numCols, rows = fw.numRows, cells = rows * cols;
     lArray<GridWord> words;
     for (int i = 0; i < fw.words.Size(); ++i) {
         const FitwordWordData& w = fw.words(i);
@@ -347,6 +349,18 @@ void CheckFitwordWords(RecordReader& in, const FitwordData& fw) {
     lArray<CrosswordDataCell> made;
     WalkWordCells(in, cells, cols, words, made);
     CheckCrossings(in, words, made);
+    auto white = [&](u32 cell) { return made((int)cell).wordIndexA != 255 || made((int)cell).wordIndexD != 255; };
+    for (int i = 0; i < words.Size() && in.Ok(); ++i) {
+        const GridWord& w = words(i);
+        const u32 length = (u32)strlen(w.text);
+        if (length == 0) continue;
+        const u32 last = w.first + (length - 1) * (w.down ? cols : 1u);
+        const bool before = w.down ? w.first >= cols && white(w.first - cols) : w.first % cols > 0 && white(w.first - 1);
+        const bool after = w.down ? last + cols < cells && white(last + cols) : last % cols + 1 < cols && white(last + 1);
+        if (before || after)
+            in.Fail("word %d from cell %d lies %s inside a longer run of white cells", i, (int)fw.words(i).startCell,
+                    w.down ? "down" : "across");
+    }
 }
 
 Puzzle* ReadFitword(RecordReader& in, const Pair& pair, PuzzleRandom& random) {
