@@ -252,6 +252,7 @@ void CheckCrossings(RecordReader& in, const lArray<GridWord>& words, const lArra
 // that leaves the cells the table names deals letters onto blocks, a cell the table names off
 // every word can never be filled, and crossing answers that differ can never both be right.
 void CheckCrosswordWords(RecordReader& in, const CrosswordData& cw) {
+    if (!in.Ok()) return;  // words past a failure were never read
     const u32 numWords = (u32)cw.words.Size(), cells = (u32)cw.cells.Size();
     for (u32 i = 0; i < numWords && in.Ok(); ++i) {
         const char* word = cw.words((int)i).word;
@@ -340,6 +341,7 @@ Puzzle* ReadCrossword(RecordReader& in, const Pair& pair, PuzzleRandom& random) 
 // dropped on a run of white cells of its own length, so one that lies inside a longer run can
 // never be placed, nor the puzzle won.
 void CheckFitwordWords(RecordReader& in, const FitwordData& fw) {
+    if (!in.Ok()) return;  // words past a failure were never read
     const u32 cols = fw.numCols, rows = fw.numRows, cells = rows * cols;
     lArray<GridWord> words;
     for (int i = 0; i < fw.words.Size(); ++i) {
