@@ -554,9 +554,11 @@ bool puzzleSteps(const std::string& discDir, const std::string& logText, bool wr
     Running run;
     if (!readLog(logText, &run, error)) return false;
     Script s(lines);
-    // The game's code the steps are worked out with is the program's one instance, its disc
-    // included: runners on threads of their own (the contrast test plays four scenarios at once,
-    // each on its own disc) take turns, or one's disc and sprites are the other's.
+    // The game's code the steps are worked out with is the program's one instance, the disc it
+    // reads included (one folder for the whole process): runners on threads of their own (the
+    // contrast test plays four scenarios at once, and works out every solution on the same first
+    // disc) take turns behind this lock, or one would set the disc or read the bank and sprites
+    // while another is in the middle of its steps.
     static std::mutex s_gameInUse;
     const std::lock_guard<std::mutex> turn(s_gameInUse);
     DiscInUse disc(discDir);

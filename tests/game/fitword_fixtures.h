@@ -54,6 +54,17 @@ inline qtools::FitwordRecord threeByThree() {
 inline qtools::FitwordRecord crossedPair() { return record(4, 4, "Moles", {{9, false, "MOLE"}, {2, true, "SLOT"}}); }
 enum { MOLE = 0, SLOT = 1 };
 
+// Two words of four across, both crossing OTTO on an O: swapped, each keeps a right letter, the
+// O it shares with OTTO.
+//   D O O R      0 DOOR across from cell 0, 1 OTTO down from cell 1, 2 BOWL across from cell 12
+//   # T # #
+//   # T # #
+//   B O W L
+inline qtools::FitwordRecord doors() {
+    return record(4, 4, "Doors", {{1, false, "DOOR"}, {2, true, "OTTO"}, {13, false, "BOWL"}});
+}
+enum { DOOR = 0, OTTO = 1, BOWL = 2 };
+
 // A grid of blocks and no words.
 inline qtools::FitwordRecord noWords() { return record(3, 3, "", {}); }
 

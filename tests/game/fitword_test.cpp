@@ -8,6 +8,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +19,8 @@
 #include "puzzlerules_fixtures.h"
 #include "qlfitword.h"
 #include "qlgametypes.h"
+#include "report_capture.h"
+#include "sample_disc.h"
 
 namespace {
 
@@ -40,6 +43,17 @@ std::pair<bool, bool> drop(QLFitword& game, int word, int cell, eDirection dir =
     const bool second = first ? false : game.PlaceWord(cell, dir, false);
     return {first, second};
 }
+
+// A drop of word on the slot of word slotOf (its own by default), as a player makes it through
+// the widget: the clash cells it leaves go when their display ends.
+void dropOnSlot(QLFitword& game, int word, int slotOf = -1) {
+    if (slotOf < 0) slotOf = word;
+    drop(game, word, game.GetWordStart(slotOf), game.IsWordDown(slotOf) ? DIR_VERTICAL : DIR_HORIZONTAL);
+    if (game.IsClashes()) game.ClearClashes();
+}
+
+// Whether the widget lets the player pick the word up: it is neither placed nor locked.
+bool carriable(const QLFitword& game, int word) { return !game.IsWordUsed(word) && !game.IsWordLocked(word); }
 
 Bytes state(QLFitword& game) {
     Bytes b = rulesfixtures::savedState(game);
@@ -185,8 +199,9 @@ TEST_F(FitwordTest, TheClockRunsOnlyWhilePlayingAndTheDebugKeyCompletes) {
 
 // ---- Win, full grid, errors --------------------------------------------------------------------
 
-// RemoveErrors keeps a word with a right letter left placed (its number is still on the grid);
-// a word whose every letter was wrong goes back to the list, where it can be picked up again.
+// RemoveErrors blanks the wrong letters and sends every word that is not whole and right on its
+// own slot back to the list, where it can be picked up again: one whose every letter was wrong,
+// and one with a right letter left.
 TEST_F(FitwordTest, CheckWinIsGridFullAndRemoveErrors) {
     struct Case {
         const char* name;
@@ -200,7 +215,8 @@ TEST_F(FitwordTest, CheckWinIsGridFullAndRemoveErrors) {
         {"right rows", {{0, 0}, {1, 3}, {2, 6}}, true, true, "COW/ARE/TEN", {0, 1, 2, 3, 4, 5}},
         {"two rows swapped: full of wrong letters", {{1, 0}, {0, 3}, {2, 6}}, true, false, ".../.../TEN", {2}},
         {"a row missing", {{0, 0}, {1, 3}}, false, false, "COW/ARE/...", {0, 1}},
-        {"CAT across the top: its C is right", {{3, 0}}, false, false, "C../.../...", {3}},
+        {"CAT across the top: its C is right", {{3, 0}}, false, false, ".../.../...", {}},
+        {"ORE on ARE's slot: its R and E are right", {{0, 0}, {4, 3}}, false, false, "COW/.../...", {0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -461,11 +477,11 @@ TEST_F(FitwordTest, FastAndFunDealsAGridWithUpToFiveWordsTakenOff) {
         qtools::FitwordRecord record;
         int removed;  // -1: up to five
     };
-    // In the square every letter is shared: a word goes only once a failed try has stripped the
-    // number of a crossing word from its cells.
+    // In the square every letter is shared: no word can go, and every try that finds that out
+    // must leave the word whole on the grid, its number on each of its cells.
     const Case cases[] = {
         {"words that share no letter", tenByTen(), 5},
-        {"every letter shared", threeByThree(), -1},
+        {"every letter shared", threeByThree(), 0},
     };
     for (const Case& c : cases) {
         for (u32 seed : {1u, 2u, 99u}) {
@@ -492,6 +508,11 @@ TEST_F(FitwordTest, FastAndFunDealsAGridWithUpToFiveWordsTakenOff) {
                 EXPECT_EQ(game.IsWordUsed(i), game.IsWordLocked(i)) << i;
                 if (!game.IsWordUsed(i)) {
                     EXPECT_FALSE(game.CheckWord(i)) << "word " << i << " was taken off";
+                    continue;
+                }
+                for (int k = 0; k < (int)strlen(game.GetWord(i)); ++k) {
+                    const QLFitword::Cell& cell = game.GetCell(game.GetWordStart(i) + k * (game.IsWordDown(i) ? game.GetNumCols() : 1));
+                    EXPECT_EQ(i, game.IsWordDown(i) ? cell.wordIndexD : cell.wordIndexA) << "dealt word " << i << ", letter " << k;
                 }
             }
 
@@ -648,9 +669,109 @@ TEST_F(FitwordTest, FastAndFunDropOverADealtWord) {
     EXPECT_TRUE(game.IsWordUsed(removed));
     EXPECT_EQ(game.GetWord(removed)[3], game.GetUserLetter(dealtCell + 3));
     EXPECT_EQ(1, game.GetNumErrors());
+    // The dealt word is back on the list, free to be carried again.
+    EXPECT_TRUE(carriable(game, dealt));
     // A dealt letter overwritten is an error like any other.
     game.RemoveErrors();
     EXPECT_EQ(' ', game.GetUserLetter(dealtCell + 3));
+    for (int i = 0; i < game.GetNumWords(); ++i)
+        if (carriable(game, i)) dropOnSlot(game, i);
+    EXPECT_TRUE(game.CheckWin()) << gridOf(game);
+}
+
+// Fast and Fun, two open words of one length dropped on each other's slots, each keeping a right
+// letter that it shares with the dealt OTTO. The verdict sends both back to the list, the shared
+// letters staying, and they can be placed right.
+TEST_F(FitwordTest, FastAndFunSwappedWordsSharingADealtLetterGoBackToTheList) {
+    // The first deal that leaves OTTO and takes both other words off.
+    std::unique_ptr<QLFitword> dealt;
+    for (u32 seed = 1; seed < 1000; ++seed) {
+        seedGameRandom(seed);
+        dealt = std::make_unique<QLFitword>();
+        start(*dealt, doors(), QL_GAMEMODE_FASTANDFUN);
+        if (!carriable(*dealt, OTTO) && carriable(*dealt, DOOR) && carriable(*dealt, BOWL)) break;
+    }
+    QLFitword& game = *dealt;
+    ASSERT_EQ(".O../#T##/#T##/.O..", gridOf(game));
+    dropOnSlot(game, BOWL, DOOR);
+    dropOnSlot(game, DOOR, BOWL);
+    ASSERT_EQ("BOWL/#T##/#T##/DOOR", gridOf(game));
+    ASSERT_TRUE(game.IsGridFull());
+    EXPECT_FALSE(game.CheckWin());
+    game.RemoveErrors();
+    EXPECT_EQ(".O../#T##/#T##/.O..", gridOf(game));
+    EXPECT_EQ((Words{OTTO}), usedOf(game));
+    EXPECT_TRUE(carriable(game, DOOR));
+    EXPECT_TRUE(carriable(game, BOWL));
+    dropOnSlot(game, DOOR);
+    dropOnSlot(game, BOWL);
+    EXPECT_TRUE(game.CheckWin()) << gridOf(game);
+}
+
+// Fast and Fun on every easy Fitword of the sample disc, over several deals: each pair of open
+// words of one length dropped on each other's slots, the other open words on their own, and the
+// grid filled with what the player can still pick up; the verdict's words go back to the list,
+// and those can then be placed right and the puzzle won. Nothing may stand in the way: a word
+// left counted as placed but wrong, or off the grid but locked, could never be moved again.
+TEST_F(FitwordTest, EveryFastAndFunDealOfTheSampleDiscCanBeFinishedAfterTwoWordsAreSwapped) {
+    FixtureDisc disc;
+    std::vector<FitwordData> puzzles;
+    sampledisc::forEachPuzzle(disc, PUZZLE_TYPE_FITWORD, 0, [&](Puzzle& puzzle, int) {
+        puzzles.push_back(*static_cast<FitwordPuzzle&>(puzzle).m_fitword);
+    });
+    ASSERT_FALSE(puzzles.empty());
+    const QuietReports quiet;
+    int swaps = 0, wrongVerdicts = 0;
+    for (const FitwordData& data : puzzles) {
+        for (u32 seed = 1; seed <= 64; ++seed) {
+            auto deal = [&] {
+                seedGameRandom(seed);
+                auto game = std::make_unique<QLFitword>();
+                game->SetPuzzle(&data, QL_GAMEMODE_FASTANDFUN);
+                game->Play();
+                return game;
+            };
+            const std::unique_ptr<QLFitword> dealt = deal();
+            const int words = dealt->GetNumWords();
+            for (int a = 0; a < words; ++a) {
+                for (int b = a + 1; b < words; ++b) {
+                    if (!carriable(*dealt, a) || !carriable(*dealt, b) || strlen(data.words(a).word) != strlen(data.words(b).word))
+                        continue;
+                    const std::string where = "Fitword " + std::to_string(data.puzzleID) + " (language " +
+                                              std::to_string(data.language) + "), seed " + std::to_string(seed) + ": " +
+                                              data.words(a).word + " and " + data.words(b).word;
+                    ++swaps;
+                    const std::unique_ptr<QLFitword> game = deal();
+                    dropOnSlot(*game, a, b);
+                    dropOnSlot(*game, b, a);
+                    for (int i = 0; i < words; ++i)
+                        if (i != a && i != b && carriable(*dealt, i) && carriable(*game, i)) dropOnSlot(*game, i);
+                    // Then what the player can still pick up, each on its own slot, until the grid
+                    // is full: the words the swap took off, where it left room for them.
+                    bool stuck = false;
+                    for (int round = 0; round <= 2 * words && !game->IsGridFull() && !stuck; ++round) {
+                        int next = 0;
+                        while (next < words && !carriable(*game, next)) ++next;
+                        stuck = next == words;
+                        if (!stuck) dropOnSlot(*game, next);
+                    }
+                    ASSERT_TRUE(game->IsGridFull()) << where << ": no word to fill " << gridOf(*game);
+                    if (!game->CheckWin()) {
+                        ++wrongVerdicts;
+                        game->RemoveErrors();
+                    }
+                    for (int i = 0; i < words; ++i) {
+                        if (game->IsWordUsed(i)) continue;
+                        ASSERT_FALSE(game->IsWordLocked(i)) << where << ": word " << i << " is off the grid but locked";
+                        dropOnSlot(*game, i);
+                    }
+                    ASSERT_TRUE(game->CheckWin()) << where << ": " << gridOf(*game);
+                }
+            }
+        }
+    }
+    // The disc gives swaps that stand until the verdict, which the test is about.
+    EXPECT_GT(wrongVerdicts, 0) << swaps << " swaps";
 }
 
 TEST_F(FitwordTest, ResetKeepsTheClockHintsAndLockedWords) {

@@ -120,7 +120,9 @@ TEST(FitwordUI, ForwardsStateResetAndErrorsToTheRules) {
     EXPECT_EQ(1, fw.screen.GetNumErrors());
     fw.screen.RemoveErrors();
     EXPECT_EQ(' ', fw.game()->GetUserLetter(2)) << "BAR's R on BAT's T";
-    EXPECT_EQ('B', fw.game()->GetUserLetter(0));
+    // BAR, off its own slot, goes back to the list, its right letters with it; ROADS stays.
+    EXPECT_EQ(' ', fw.game()->GetUserLetter(0));
+    EXPECT_EQ(1, fw.game()->GetNumWordsUsed());
 }
 
 // Deinit lets go of the widget (and the rules) once, also without Init; the destructor of a

@@ -412,7 +412,7 @@ std::vector<BadRecord> badRecords() {
         auto r = crossword(false);
         r.words.push_back({0, true, "Auto", "CA"});
         return r;
-    }(), "words 1 and 2 both run down over cell 0");
+    }(), "words 1 and 2 both lie down on cell 0");
     add("crossing answers that differ", [] { auto r = crossword(false); r.words[1].word = "DAR"; return r; }(),
         "words 0 and 1 cross at cell 0 with different letters");
     add("an answer in small letters", [] { auto r = crossword(false); r.words[0].word = "CaT"; return r; }(),
@@ -439,6 +439,20 @@ std::vector<BadRecord> badRecords() {
         r.words.push_back({2, false, 2, "AT", "", "AT"});
         return r;
     }(), "words 0 and 2 both lie across on cell 1");
+    // A word is dropped on a run of white cells of its own length: one inside a longer run, the
+    // run's other cells being other words' letters, could never be placed.
+    add("fitword word inside a longer run across", [] {
+        auto r = fitword(false);
+        r.words.push_back({4, false, 2, "AN", "", "AN"});  // C A T
+        r.words.push_back({3, true, 2, "TO", "", "TO"});   // A N O
+        return r;
+    }(), "word 2 from cell 4 lies across inside a longer run of white cells");
+    add("fitword word inside a longer run down", [] {
+        auto r = fitword(false);
+        r.words.push_back({2, true, 2, "AN", "", "AN"});   // C A T
+        r.words.push_back({7, false, 2, "RE", "", "RE"});  // A N .
+        return r;                                          // R E .
+    }(), "word 2 from cell 2 lies down inside a longer run of white cells");
 
     add("spell-out word of 32 bytes", [] {
         auto r = fitword(true);

@@ -55,6 +55,8 @@ quorlin_screen_test(game_anagram_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/anagram_
 quorlin_screen_test(game_mode_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/mode_test.cpp)
 quorlin_screen_test(game_simplypuzzle_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/simplypuzzle_test.cpp)
 quorlin_test(game_fitword_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/fitword_test.cpp LIBS quorlin_game quorlin_tools)
+target_compile_definitions(game_fitword_test PRIVATE QUORLIN_SAMPLE_DISC="${PROJECT_BINARY_DIR}/disc")
+add_dependencies(game_fitword_test disc)
 quorlin_screen_test(game_fitwordwidget_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/fitwordwidget_test.cpp)
 target_include_directories(game_fitwordwidget_test PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 quorlin_screen_test(game_fitwordui_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/fitwordui_test.cpp)

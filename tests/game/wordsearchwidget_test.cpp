@@ -252,8 +252,10 @@ TEST(WordsearchWidget, HeadToHeadHoldsOnceAClockHasRunOut) {
     ws.play("point " + at(ws.x(0), ws.y(0)) + "\npress A\nwait 3\n");
     EXPECT_EQ(-1, ws.game()->GetStartSelection());
     EXPECT_EQ(time, ws.screen.GetTime());
-    // In the sprint the clocks do not hold it.
+    // In the sprint the clocks do not hold it (the match marks a clock run out only in a
+    // Marathon).
     h2h->m_sprintMode = true;
+    h2h->m_timeUp = false;
     ws.play("wait 1\nrelease A\nwait 1\nclick " + at(ws.x(0), ws.y(0)) + "\n", 0);
     EXPECT_GT(ws.screen.GetTime(), time);
 

@@ -1,4 +1,5 @@
-// Captures what the program writes to the debug output (OSReport) while it is in scope.
+// Captures what the program writes to the debug output (OSReport) while it is in scope; or, for
+// a test that plays thousands of games, drops it (QuietReports).
 #pragma once
 #include <string>
 
@@ -23,4 +24,14 @@ private:
         return text;
     }
     static void sink(const char* text) { s_text() += text; }
+};
+
+class QuietReports {
+public:
+    QuietReports() {
+        sdkhost::setReportSink([](const char*) {});
+    }
+    ~QuietReports() { sdkhost::setReportSink(nullptr); }
+    QuietReports(const QuietReports&) = delete;
+    QuietReports& operator=(const QuietReports&) = delete;
 };

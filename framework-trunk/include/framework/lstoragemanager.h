@@ -62,9 +62,13 @@ public:
     // The storage dialog to show, each time its state changes.
     static inline lSignal1<lDialog*> DisplayDialogSignal;
     // (success, corrupt, newSave): (true, false, false) the block was loaded (or, in the manual
-    // flow, there was no file and the banner was written); (false, false, true) there was no file
-    // and the banner was written: the next save makes the file; (false, false, false) nothing was
-    // loaded and the player goes on without saving.
+    // flow, there was no file, or the player chose "Delete file", and the banner was written);
+    // (false, false, true) the banner was written and the buffer is untouched: there was no file,
+    // or the player chose "Delete file" after a failed load. "Delete file" deletes nothing: the
+    // old file stays, and the next save writes the block over it (or, should that fail and the
+    // player choose "Delete file" again, a new file made whole aside is moved over it), so a start
+    // before that finds the old file again; (false, false, false) nothing was loaded and the
+    // player goes on without saving.
     static inline lSignal3<bool, bool, bool> LoadCompleteSignal;
     // True when the block was written.
     static inline lSignal1<bool> SaveCompleteSignal;

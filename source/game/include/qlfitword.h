@@ -85,8 +85,9 @@ public:
     bool CheckWin();
     // Whether every white cell shows a letter, right or not.
     bool IsGridFull() const;
-    // Blanks every white cell whose letter is wrong; a used word left on no cell goes back to the
-    // list.
+    // Blanks every white cell whose letter is wrong; then every word that is not whole and right
+    // on its own slot goes back to the list, unlocked (its letters shared with a word that stays
+    // stay).
     void RemoveErrors();
     // Whether word index's own solution slot shows its letters with no clash.
     bool CheckWord(int index) const;
@@ -110,7 +111,7 @@ public:
     // a first call that lit the run.
     bool PlaceWord(int index, eDirection dir, bool unused);
     // Clears the way for the pending placement and marks clashes; true when clash cells were
-    // marked.
+    // marked. Each word it displaces goes back to the list, unlocked.
     bool CheckIntersection();
     // Takes the word's letters off the grid (locked letters stay, without its number); true when a
     // letter was blanked.

@@ -7,6 +7,7 @@
 #include "framework/ltext.h"
 #include "qlcrossword.h"
 #include "qlgametypes.h"
+#include "qlheadtoheadplay.h"
 #include "qlintropanel.h"
 #include "qlkeyboard.h"
 #include "qlprofile.h"
@@ -254,12 +255,7 @@ void QLCrosswordWidget::InitWordList() {
 void QLCrosswordWidget::Tick(float delta) {
     QLCrossword& crossword = *m_crossword;
     const int mode = crossword.GetGameMode();
-    if (mode == QL_GAMEMODE_HEADTOHEAD) {
-        // A Marathon clock that has run out holds the puzzle still.
-        QLProfile* profile = QLProfileManager::GetActiveProfile();
-        const QLHeadToHeadData* h2h = profile ? profile->GetHeadToHeadData() : nullptr;
-        if (h2h && !h2h->m_sprintMode && h2h->m_timeUp) return;
-    }
+    if (QLHeadToHeadHeld(mode)) return;
 
     QLSound::PlayRandomInGameMusic();
 
@@ -838,7 +834,7 @@ void QLCrosswordWidget::RenderHeadToHead() {
         if (h2h->m_sprintMode) line.Format("%s: %d", names[p], lives[p]);
         else line.Format("%s: %d:%.2d", names[p], times[p] / 60, times[p] % 60);
         const bool active = (p == 0) == h2h->m_player1Active;
-        lFont* font = active && m_playerFont->HasSprite() ? m_playerFont.Get() : m_font.Get();
+        lFont* font = QLPlayerLineFont(active, m_playerFont, m_font).Get();
         font->SetColour(active ? kYellow : kBlack);
         int w = 0, h = 0;
         font->GetStringBound(w, h, line.CStr());

@@ -101,6 +101,10 @@ void QLFitword::DealFastAndFun() {
                     chosen[n] = r;
                     break;
                 }
+                // Every letter is shared and stayed, but the word's number left its cells: it
+                // goes back on them, or the word would be dealt placed and locked on no cell,
+                // and its letters would go with the crossing words taken off after it.
+                WriteWord(r, GetWordStart(r), IsWordDown(r));
                 lLogFmt("Word could not be chosen due to being fully intersected. Puzzle Id = %d\n", m_data.puzzleID);
             }
             lLogFmt("Not used %d - %s\n", n, GetWord(r));
@@ -176,14 +180,18 @@ void QLFitword::RemoveErrors() {
         cell.userLetter = ' ';
         cell.wordIndexA = cell.wordIndexD = -1;
     }
-    // A word whose every letter was wrong is now on no cell: counted as placed it could neither be
-    // picked up nor taken off, and the grid could never be finished.
-    for (int k = m_wordsUsed.Size() - 1; k >= 0; --k) {
-        const int index = m_wordsUsed(k);
-        bool onGrid = false;
-        for (int c = 0; c < NumCells() && !onGrid; ++c)
-            onGrid = m_gridMap[c].wordIndexA == index || m_gridMap[c].wordIndexD == index;
-        if (!onGrid) m_wordsUsed.RemoveElement(index);
+    // Every word that is not whole and right on its own slot goes back to the list, unlocked, so
+    // that it can be carried and placed again: one left counted as placed (a right letter of it
+    // shared with a word that stays keeps its number on the grid) could be neither picked up nor
+    // taken off, and its slot would never fill. Its letters shared with words that stay stay.
+    lArray<bool> back;
+    back.SetSize(GetNumWords());
+    for (int i = 0; i < GetNumWords(); ++i) back(i) = !CheckWord(i);
+    for (int i = 0; i < GetNumWords(); ++i) {
+        if (!back(i)) continue;
+        m_wordsLocked(i) = false;
+        RemoveWordFromGrid(i);
+        RemoveUsedWord(i);
     }
 }
 
@@ -427,11 +435,14 @@ bool QLFitword::CheckIntersection() {
     const bool down = m_bDirection;
     const char* word = GetWord(selected);
 
-    // The word that holds the run now leaves it.
+    // The word that holds the run now leaves it. A word that loses its place, here or below, goes
+    // back to the list free to be picked up again: a dealt word of Fast and Fun, where no letter
+    // counts as locked and so can be written over, loses its lock too.
     const int holder = IndexIn(At(first), down);
     if (holder >= 0 && holder != selected) {
         lLogFmt("- Removing %d from word list\n", holder);
         m_wordsUsed.RemoveElement(holder);
+        m_wordsLocked(holder) = false;
         RemoveWordFromGrid(holder);
     }
     // The selected word leaves where it was.
@@ -448,6 +459,7 @@ bool QLFitword::CheckIntersection() {
         const int crossing = IndexIn(cell, !down);
         if (crossing < 0) continue;
         m_wordsUsed.RemoveElement(crossing);
+        m_wordsLocked(crossing) = false;
         for (int c = 0; c < NumCells(); ++c) {
             Cell& other = m_gridMap[c];
             if (IndexIn(other, !down) != crossing) continue;

@@ -9,6 +9,7 @@
 #include "framework/ltext.h"
 #include "qlfitword.h"
 #include "qlgametypes.h"
+#include "qlheadtoheadplay.h"
 #include "qlintropanel.h"
 #include "qlprofile.h"
 #include "qlresourcemanager.h"
@@ -169,11 +170,7 @@ bool QLFitwordWidget::AnyHintsLeft() const {
 void QLFitwordWidget::Tick(float dt) {
     if (m_fitword->GetState() != 1) return;
     const int mode = m_fitword->GetGameMode();
-    if (mode == QL_GAMEMODE_HEADTOHEAD) {
-        QLProfile* profile = QLProfileManager::GetActiveProfile();
-        const QLHeadToHeadData* h2h = profile ? profile->GetHeadToHeadData() : nullptr;
-        if (h2h && !h2h->m_sprintMode && h2h->m_timeUp) return;
-    }
+    if (QLHeadToHeadHeld(mode)) return;
     QLSound::PlayRandomInGameMusic();
     if (m_state == STATE_INTRO) {
         TickIntro(dt);
@@ -658,7 +655,7 @@ void QLFitwordWidget::RenderStatus() {
         if (h2h->m_sprintMode) line.Format("%s: %d", names[p], lives[p]);
         else line.Format("%s: %d:%.2d", names[p], times[p] / 60, times[p] % 60);
         const bool active = (p == 0) == h2h->m_player1Active;
-        lFont* lineFont = active && m_playerFont->HasSprite() ? m_playerFont.Get() : font;
+        lFont* lineFont = QLPlayerLineFont(active, m_playerFont, m_font).Get();
         lineFont->SetColour(active ? kYellow : kBlack);
         int w, h;
         TextSize(lineFont, line.CStr(), w, h);

@@ -204,12 +204,55 @@ Puzzle* ReadWordsearch(RecordReader& in, const Pair& pair) {
     return new WordsearchPuzzle(ws);
 }
 
+// A word of a word grid as the walk over its cells sees it: its first cell (0-based), direction and
+// text. The caller has kept it inside the grid.
+struct GridWord {
+    u32 first;
+    bool down;
+    const char* text;
+};
+
+// Walks every word along its cells into made, one entry per cell: the across and the down word
+// over the cell and the place of its letter in each (255 none). A cell shows one letter and
+// carries one word each way: two words along the same cells fail.
+void WalkWordCells(RecordReader& in, u32 cells, u32 cols, const lArray<GridWord>& words, lArray<CrosswordDataCell>& made) {
+    made.SetSize((int)cells);
+    for (u32 c = 0; c < cells; ++c) made((int)c) = CrosswordDataCell{255, 255, 255, 255};
+    for (int i = 0; i < words.Size() && in.Ok(); ++i) {
+        const GridWord& w = words(i);
+        for (u32 k = 0; w.text[k] && in.Ok(); ++k) {
+            const u32 cell = w.first + k * (w.down ? cols : 1u);
+            CrosswordDataCell& m = made((int)cell);
+            u8& index = w.down ? m.wordIndexD : m.wordIndexA;
+            if (index != 255) {
+                in.Fail("words %u and %u both lie %s on cell %u", (unsigned)index, (unsigned)i, w.down ? "down" : "across",
+                        (unsigned)cell);
+                break;
+            }
+            index = (u8)i;
+            (w.down ? m.wordLetterD : m.wordLetterA) = (u8)k;
+        }
+    }
+}
+
+// Crossing words whose letters differ can never both be right.
+void CheckCrossings(RecordReader& in, const lArray<GridWord>& words, const lArray<CrosswordDataCell>& made) {
+    for (int c = 0; c < made.Size() && in.Ok(); ++c) {
+        const CrosswordDataCell& m = made(c);
+        if (m.wordIndexA == 255 || m.wordIndexD == 255) continue;
+        if (words(m.wordIndexA).text[m.wordLetterA] != words(m.wordIndexD).text[m.wordLetterD])
+            in.Fail("words %u and %u cross at cell %d with different letters", (unsigned)m.wordIndexA,
+                    (unsigned)m.wordIndexD, c);
+    }
+}
+
 // What the Crossword plays by must agree: its answers are typed on the keyboard of the record's
 // language, its solution letters come from the cell table while the Fast and Fun deal and the
 // answers are written along the words, and each cell shows one letter for both its words. A word
 // that leaves the cells the table names deals letters onto blocks, a cell the table names off
 // every word can never be filled, and crossing answers that differ can never both be right.
 void CheckCrosswordWords(RecordReader& in, const CrosswordData& cw) {
+    if (!in.Ok()) return;  // words past a failure were never read
     const u32 numWords = (u32)cw.words.Size(), cells = (u32)cw.cells.Size();
     for (u32 i = 0; i < numWords && in.Ok(); ++i) {
         const char* word = cw.words((int)i).word;
@@ -218,37 +261,20 @@ void CheckCrosswordWords(RecordReader& in, const CrosswordData& cw) {
                 in.Fail("word %u has character %u, which no key of the language %d keyboard types", (unsigned)i,
                         (unsigned)(u8)word[k], cw.language);
     }
-    // The table the words make: each cell's across and down word and letter.
-    lArray<CrosswordDataCell> made;
-    made.SetSize((int)cells);
-    for (u32 c = 0; c < cells; ++c) made((int)c) = CrosswordDataCell{255, 255, 255, 255};
-    for (u32 i = 0; i < numWords && in.Ok(); ++i) {
+    lArray<GridWord> words;
+    for (u32 i = 0; i < numWords; ++i) {
         const CrosswordDataWord& w = cw.words((int)i);
-        for (u32 k = 0; w.word[k] && in.Ok(); ++k) {
-            const u32 cell = (u32)w.startCell + k * (w.bDirection ? cw.numCols : 1u);
-            CrosswordDataCell& m = made((int)cell);
-            u8& index = w.bDirection ? m.wordIndexD : m.wordIndexA;
-            if (index != 255) {
-                in.Fail("words %u and %u both run %s over cell %u", (unsigned)index, (unsigned)i,
-                        w.bDirection ? "down" : "across", (unsigned)cell);
-                break;
-            }
-            index = (u8)i;
-            (w.bDirection ? m.wordLetterD : m.wordLetterA) = (u8)k;
-        }
+        words.Push(GridWord{(u32)w.startCell, w.bDirection, w.word});
     }
+    lArray<CrosswordDataCell> made;
+    WalkWordCells(in, cells, cw.numCols, words, made);
     for (u32 c = 0; c < cells && in.Ok(); ++c) {
         const CrosswordDataCell &m = made((int)c), &t = cw.cells((int)c);
         const bool across = m.wordIndexA == t.wordIndexA && (m.wordIndexA == 255 || m.wordLetterA == t.wordLetterA);
         const bool down = m.wordIndexD == t.wordIndexD && (m.wordIndexD == 255 || m.wordLetterD == t.wordLetterD);
-        if (!across || !down) {
-            in.Fail("the cell table does not name the words that run over cell %u", (unsigned)c);
-        } else if (m.wordIndexA != 255 && m.wordIndexD != 255 &&
-                   cw.words(m.wordIndexA).word[m.wordLetterA] != cw.words(m.wordIndexD).word[m.wordLetterD]) {
-            in.Fail("words %u and %u cross at cell %u with different letters", (unsigned)m.wordIndexA,
-                    (unsigned)m.wordIndexD, (unsigned)c);
-        }
+        if (!across || !down) in.Fail("the cell table does not name the words that run over cell %u", (unsigned)c);
     }
+    CheckCrossings(in, words, made);
 }
 
 Puzzle* ReadCrossword(RecordReader& in, const Pair& pair, PuzzleRandom& random) {
@@ -311,30 +337,31 @@ Puzzle* ReadCrossword(RecordReader& in, const Pair& pair, PuzzleRandom& random) 
 }
 
 // A Fitword cell carries one letter and one word each way: two words along the same cells cannot
-// both be placed (nor saved), and crossing words that differ can never both be right.
+// both be placed (nor saved), and crossing words that differ can never both be right. A word is
+// dropped on a run of white cells of its own length, so one that lies inside a longer run can
+// never be placed, nor the puzzle won.
 void CheckFitwordWords(RecordReader& in, const FitwordData& fw) {
-    const int cells = fw.numRows * fw.numCols;
-    lArray<int> across, down;
-    across.SetSize(cells);
-    down.SetSize(cells);
-    for (int c = 0; c < cells; ++c) across(c) = down(c) = -1;
-    for (int i = 0; i < fw.words.Size() && in.Ok(); ++i) {
+    if (!in.Ok()) return;  // words past a failure were never read
+    const u32 cols = fw.numCols, rows = fw.numRows, cells = rows * cols;
+    lArray<GridWord> words;
+    for (int i = 0; i < fw.words.Size(); ++i) {
         const FitwordWordData& w = fw.words(i);
-        for (int k = 0; w.word[k] && in.Ok(); ++k) {
-            const int cell = w.startCell - 1 + k * (w.bDirection ? fw.numCols : 1);
-            int& holder = w.bDirection ? down(cell) : across(cell);
-            if (holder >= 0) {
-                in.Fail("words %d and %d both lie %s on cell %d", holder, i, w.bDirection ? "down" : "across", cell);
-                break;
-            }
-            holder = i;
-            const int crossing = w.bDirection ? across(cell) : down(cell);
-            if (crossing < 0) continue;
-            const FitwordWordData& other = fw.words(crossing);
-            const int at = (cell - (other.startCell - 1)) / (other.bDirection ? fw.numCols : 1);
-            if (other.word[at] != w.word[k])
-                in.Fail("words %d and %d cross at cell %d with different letters", crossing, i, cell);
-        }
+        words.Push(GridWord{w.startCell - 1u, w.bDirection, w.word});
+    }
+    lArray<CrosswordDataCell> made;
+    WalkWordCells(in, cells, cols, words, made);
+    CheckCrossings(in, words, made);
+    auto white = [&](u32 cell) { return made((int)cell).wordIndexA != 255 || made((int)cell).wordIndexD != 255; };
+    for (int i = 0; i < words.Size() && in.Ok(); ++i) {
+        const GridWord& w = words(i);
+        const u32 length = (u32)strlen(w.text);
+        if (length == 0) continue;
+        const u32 last = w.first + (length - 1) * (w.down ? cols : 1u);
+        const bool before = w.down ? w.first >= cols && white(w.first - cols) : w.first % cols > 0 && white(w.first - 1);
+        const bool after = w.down ? last + cols < cells && white(last + cols) : last % cols + 1 < cols && white(last + 1);
+        if (before || after)
+            in.Fail("word %d from cell %d lies %s inside a longer run of white cells", i, (int)fw.words(i).startCell,
+                    w.down ? "down" : "across");
     }
 }
 

@@ -5,6 +5,7 @@
 #include "framework/lspritemanager.h"
 #include "framework/ltext.h"
 #include "qlgametypes.h"
+#include "qlheadtoheadplay.h"
 #include "qlprofile.h"
 #include "qlresourcemanager.h"
 #include "qlsound.h"
@@ -267,9 +268,9 @@ void QLSudokuWidget::Tick(float delta) {
     const int gameMode = m_sudoku->GetGameMode();
     QLProfile* profile = QLProfileManager::GetActiveProfile();
 
+    if (QLHeadToHeadHeld(gameMode)) return;
     if (gameMode == QL_GAMEMODE_HEADTOHEAD && profile) {
         const QLHeadToHeadData* h2h = profile->GetHeadToHeadData();
-        if (!h2h->m_sprintMode && h2h->m_timeUp) return;
         if (h2h->m_player1Active != m_player1Active) {
             // Each player starts a turn without the other's marks.
             m_sudoku->ClearPencilNumbers();
@@ -687,7 +688,7 @@ void QLSudokuWidget::RenderStatus() {
                 snprintf(text, sizeof text, "%.31s: %d:%.2d", name, seconds / 60, seconds % 60);
             }
             const bool active = (player == 0) == h2h->m_player1Active;
-            const lSharedPtr<lFont>& font = active && m_playerFont->HasSprite() ? m_playerFont : m_mainFont;
+            const lSharedPtr<lFont>& font = QLPlayerLineFont(active, m_playerFont, m_mainFont);
             Colour(font, active ? kYellow : kBlack);
             Bound(font, text, w, h);
             Print(font, DisplayWidth() - w - 40, player == 0 ? 2 : h + 2, text);

@@ -9,6 +9,7 @@
 #include "framework/lspritemanager.h"
 #include "framework/ltext.h"
 #include "qlgametypes.h"
+#include "qlheadtoheadplay.h"
 #include "qlprofile.h"
 #include "qlresourcemanager.h"
 #include "qlsound.h"
@@ -145,11 +146,7 @@ bool QLWordsearchWidget::AnyHintsLeft() {
 }
 
 void QLWordsearchWidget::Tick(float delta) {
-    if (m_wordsearch->GetGameMode() == kHeadToHead) {
-        QLProfile* profile = QLProfileManager::GetActiveProfile();
-        const QLHeadToHeadData* h2h = profile ? profile->GetHeadToHeadData() : nullptr;
-        if (h2h && !h2h->m_sprintMode && h2h->m_timeUp) return;
-    }
+    if (QLHeadToHeadHeld(m_wordsearch->GetGameMode())) return;
 
     QLSound::PlayRandomInGameMusic();
 
@@ -460,7 +457,7 @@ void QLWordsearchWidget::RenderStatus() {
         if (h2h->m_sprintMode) lines[p].Format("%s: %d", names[p], lives[p]);
         else lines[p].Format("%s: %d:%.2d", names[p], times[p] / 60, times[p] % 60);
         const bool active = (p == 0) == h2h->m_player1Active;
-        lFont* lineFont = active && m_playerFont->HasSprite() ? m_playerFont.Get() : font;
+        lFont* lineFont = QLPlayerLineFont(active, m_playerFont, m_font).Get();
         lineFont->SetColour(active ? kHighlightColour : kTextColour);
         int w = 0, h = 0;
         lineFont->GetStringBound(w, h, lines[p].CStr());

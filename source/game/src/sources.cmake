@@ -27,6 +27,7 @@ list(APPEND QUORLIN_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/qlpausemenuui.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qlhintui.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qlintropanel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qlheadtoheadplay.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qlsudokuui.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qlsudokuwidget.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qlsimplypuzzle.cpp

@@ -18,17 +18,20 @@ int main(int argc, char** argv) {
     ok &= quorlinfuzz::writeSeed(argv[1], "sudoku_wrong_given", qtools::writePuzzleBank({{7, 0, 1, wrongGiven}}));
     // Records the reader refuses because they could not be played soundly: a Crossword word off
     // the cells its table names, crossing answers or words that differ, an answer no key types,
-    // and two Fitword words on one slot.
+    // two Fitword words on one slot, and a Fitword word inside a longer run.
     qtools::CrosswordRecord offTable = crossword(false), crossingAnswers = crossword(false), untypable = crossword(false);
     offTable.words[1].startCell = 1;
     crossingAnswers.words[1].word = "DAR";
     untypable.words[0].word = "C\xC4T";
-    qtools::FitwordRecord crossingWords = fitword(false), sharedSlot = fitword(false);
+    qtools::FitwordRecord crossingWords = fitword(false), sharedSlot = fitword(false), insideRun = fitword(false);
     crossingWords.words[1].word = "DAR";
     sharedSlot.words.push_back(sharedSlot.words[1]);
+    insideRun.words.push_back({4, false, 2, "AN", "", "AN"});
+    insideRun.words.push_back({3, true, 2, "TO", "", "TO"});
     ok &= quorlinfuzz::writeSeed(argv[1], "unplayable_word_grids",
                                  qtools::writePuzzleBank({{1, -1, 1, offTable}, {2, -1, 1, crossingAnswers}, {3, 0, 1, untypable},
-                                                          {4, -1, 1, crossingWords}, {5, -1, 1, sharedSlot}}));
+                                                          {4, -1, 1, crossingWords}, {5, -1, 1, sharedSlot},
+                                                          {6, -1, 1, insideRun}}));
     qtools::PuzzleGenOptions small;
     small.count = small.easyCount = 1;
     std::vector<qtools::BankPuzzle> generated = qtools::generateSudokuPuzzles(small);
