@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr std::uint64_t kExpected = 0x154BF39F50A8D8C5ull;
+constexpr std::uint64_t kExpected = 0xE7E83B314FFF667Eull;
 
 // FNV-1a, 64 bits: simple, and the same everywhere.
 std::uint64_t fnv1a(const qtools::Bytes& bytes, std::uint64_t h = 0xCBF29CE484222325ull) {

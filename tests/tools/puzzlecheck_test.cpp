@@ -279,14 +279,28 @@ qtools::WordsearchRecord fruitAndStars() {
     return r;
 }
 
+// A German grid: GRAPE with a D of the filler after it, and ANÜS in the filler below.
+qtools::WordsearchRecord grapeAndFiller() {
+    qtools::WordsearchRecord r;
+    r.rows = 2;
+    r.cols = 6;
+    r.title = "Obst";
+    r.grid = "GRAPED" "AN\xDCSXY";
+    r.words = {{0, 4, "GRAPE"}};
+    r.trail = {0, 1, 2, 3, 4};
+    return r;
+}
+
 TEST_F(PuzzleCheckTest, BlockedWordsAreLookedForAsThePlayerReadsTheGrid) {
     const BankPuzzle fruit = {500, 0, 1, fruitAndStars()}, pets = {0, 0, 1, crosswordOf(kPets)};
+    const BankPuzzle grape = {501, 3, 1, grapeAndFiller()};
     struct Case {
         const char* what;
         const BankPuzzle& puzzle;
         std::vector<std::string> shared;
-        std::map<int, std::vector<std::string>> own;  // by game language; the bank is uken's (0)
+        std::map<int, std::vector<std::string>> own;  // by game language
         std::string expected;  // the line after "puzzle N (Kind, difficulty 1): ", or "" for none
+        int language = 0;      // the bank's
     };
     const Case cases[] = {
         // A Wordsearch is read along every line of the grid, both ways.
@@ -297,6 +311,8 @@ TEST_F(PuzzleCheckTest, BlockedWordsAreLookedForAsThePlayerReadsTheGrid) {
         {"three letters across two words and the filler", fruit, {"TAX"}, {}, "the grid shows the blocked word TAX from (2,2) to (4,2)"},
         {"the bank language's own list", fruit, {}, {{0, {"RATS"}}}, "the grid shows the blocked word RATS from (2,4) to (2,1)"},
         {"another language's list", fruit, {}, {{1, {"RATS"}}}, ""},
+        {"inside a word, then on into the filler", grape, {"RAPE", "RAPED"}, {}, "the grid shows the blocked word RAPED from (1,2) to (1,6)", 3},
+        {"with its accents dropped", grape, {"ANUS"}, {}, "the grid shows the blocked word AN\xDCS from (2,1) to (2,4)", 3},
         // A Crossword's runs are read across and down only: CAT, CAR and TOES (a whole answer
         // blocked is in the table above).
         {"inside an answer", pets, {"OES"}, {}, ""},
@@ -304,7 +320,7 @@ TEST_F(PuzzleCheckTest, BlockedWordsAreLookedForAsThePlayerReadsTheGrid) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        qcheck::Report report = check(qtools::writePuzzleBank({c.puzzle}), {0, 0, 0, c.shared, c.own});
+        qcheck::Report report = check(qtools::writePuzzleBank({c.puzzle}), {c.language, 0, 0, c.shared, c.own});
         const std::string kind = std::holds_alternative<qtools::WordsearchRecord>(c.puzzle.record) ? "Wordsearch" : "Crossword";
         EXPECT_EQ(all(report), c.expected.empty() ? "" : report.file + ": puzzle " + std::to_string(c.puzzle.id) + " (" + kind +
                                                              ", difficulty 1): " + c.expected + "\n");

@@ -46,7 +46,7 @@ int run(const std::string& command, std::string& out, const TempDir& dir) {
 
 // The sources as the reader holds them: themes, clues (no answer twice, none in its own clue,
 // only the keyboard's letters), spell-outs and the blocklist without a problem, and enough of
-// each.
+// each; no answer of a bank blocked in that bank, where it would quietly drop out of its puzzles.
 TEST(PuzzleWordLists, EveryLanguageHasTheSameThemesAndNoProblems) {
     std::vector<std::string> names;
     for (int language = 0; language < 8; ++language) {
@@ -56,6 +56,11 @@ TEST(PuzzleWordLists, EveryLanguageHasTheSameThemesAndNoProblems) {
         EXPECT_GE(lists.clues.size(), 400u);
         EXPECT_GE(lists.spellouts.size(), 150u);
         EXPECT_FALSE(lists.blocklist.empty());
+        const qtools::Blocklist blocklist(lists.blocklist);
+        std::vector<std::string> answers = lists.spellouts;
+        for (const qtools::ClueEntry& c : lists.clues) answers.push_back(c.answer);
+        for (const qtools::WordTheme& t : lists.themes) answers.insert(answers.end(), t.words.begin(), t.words.end());
+        for (const std::string& answer : answers) EXPECT_FALSE(blocklist.blocks(answer)) << answer << " is blocked";
         std::vector<std::string> these;
         for (const qtools::WordTheme& t : lists.themes) {
             these.push_back(t.name);
@@ -187,12 +192,17 @@ TEST(PuzzleWordLists, CluesSpelloutsAndBlockedWordsOutsideTheRulesAreRefused) {
 
 TEST(PuzzleBlocklist, EveryEntryInEverySpellingEitherWay) {
     EXPECT_EQ(qtools::blockedSpellings("STRA\xDF" "E"), std::vector<std::string>({"STRA\xDF" "E", "STRASSE"}));
-    EXPECT_EQ(qtools::blockedSpellings("M\xD6SE"), std::vector<std::string>({"M\xD6SE", "MOSE"}));
+    EXPECT_EQ(qtools::blockedSpellings("M\xD6SE"), std::vector<std::string>({"MOSE"}));
+    EXPECT_EQ(qtools::blockedSpellings("GR\xD6\xDF" "E"), std::vector<std::string>({"GRO\xDF" "E", "GROSSE"}));
     EXPECT_EQ(qtools::blockedSpellings("RATS"), std::vector<std::string>({"RATS"}));
-    const qtools::Blocklist blocklist({"STRA\xDF" "E", "RATS", "M\xD6SE"});
+    const qtools::Blocklist blocklist({"STRA\xDF" "E", "RATS", "M\xD6SE", "ANUS", "GR\xD6\xDF" "E"});
     EXPECT_TRUE(blocklist.shows("HAUPTSTRASSE"));
     EXPECT_TRUE(blocklist.shows("ESSARTS")) << "backwards";
     EXPECT_TRUE(blocklist.shows("XMOSEX")) << "folded";
+    EXPECT_TRUE(blocklist.shows("XM\xD6SEX"));
+    EXPECT_TRUE(blocklist.shows("XAN\xDCSX")) << "the line's accents dropped too";
+    EXPECT_TRUE(blocklist.shows("GR\xD6\xDF" "E"));
+    EXPECT_TRUE(blocklist.shows("GRO\xDF" "E"));
     EXPECT_FALSE(blocklist.shows("PARTS"));
     EXPECT_TRUE(blocklist.shows("STAR")) << "RATS backwards";
     EXPECT_FALSE(qtools::Blocklist().shows("RATS"));
@@ -205,7 +215,7 @@ TEST(PuzzleBlocklist, EveryEntryInEverySpellingEitherWay) {
 TEST(PuzzleBlocklist, AWordIsRefusedOnlyForAReadingOfItsOwn) {
     // A blocked word inside a longer one, read as that word reads, is the word's own letters;
     // read back along it, it is a reading of its own, unless it reads alike both ways.
-    const qtools::Blocklist blocklist({"RAPE", "RATS", "KAK", "STRA\xDF" "E"});
+    const qtools::Blocklist blocklist({"RAPE", "RATS", "KAK", "STRA\xDF" "E", "ANUS"});
     struct Case {
         const char* word;
         bool acrossAndDown, bothWays;  // refused in a grid read so
@@ -213,7 +223,7 @@ TEST(PuzzleBlocklist, AWordIsRefusedOnlyForAReadingOfItsOwn) {
     const Case cases[] = {
         {"GRAPE", false, false},    {"RAPE", true, true},       {"STAR", false, true},       {"STARS", false, true},
         {"KAKI", false, false},     {"KAKKERLAK", false, false}, {"STRASSE", true, true},   {"STRA\xDF" "E", true, true},
-        {"ESSARTS", false, true},   {"PARTS", false, false},
+        {"ESSARTS", false, true},   {"PARTS", false, false},    {"AN\xDCS", true, true},    {"S\xDCNA", false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word);
@@ -331,9 +341,10 @@ TEST(PuzzleWordsearch, EachDifficultyHasItsGridWordsAndDirections) {
     EXPECT_THROW(qtools::generateWordsearch(tiny, weights, {}, 0, 1), std::runtime_error);
 }
 
-// Every reading of a blocked word in a square Wordsearch, in the eight directions, that is not
-// its words' own letters: "WORD at CELL" for each. A reading inside a longer word that runs
-// the same way is the word's own, and so is one against it whose letters read alike both ways.
+// Every reading of a blocked word (written without accents) in a square Wordsearch, in the eight
+// directions and with the grid's accents dropped, that is not its words' own letters: "WORD at
+// CELL" for each. A reading inside a longer word that runs the same way is the word's own, and so
+// is one against it whose letters read alike both ways.
 std::vector<std::string> blockedReadings(const qtools::WordsearchRecord& r, const std::vector<std::string>& blocked) {
     const int side = r.rows;
     std::vector<std::string> out;
@@ -344,7 +355,7 @@ std::vector<std::string> blockedReadings(const qtools::WordsearchRecord& r, cons
                 for (const std::string& word : blocked) {
                     std::vector<int> cells;
                     for (int k = 0, row = cell / side, col = cell % side; k < (int)word.size(); ++k, row += dr, col += dc)
-                        if (row >= 0 && row < side && col >= 0 && col < side && r.grid[(size_t)(row * side + col)] == word[(size_t)k])
+                        if (row >= 0 && row < side && col >= 0 && col < side && qtools::baseLetter((unsigned char)r.grid[(size_t)(row * side + col)]) == word[(size_t)k])
                             cells.push_back(row * side + col);
                     if (cells.size() != word.size()) continue;
                     const bool palindrome = std::equal(word.begin(), word.end(), word.rbegin());
@@ -404,6 +415,33 @@ TEST(PuzzleWordsearch, BlockedWordsAreDrawnOutOfTheFiller) {
         EXPECT_EQ(blockedReadings(mended, blocked), std::vector<std::string>());
         // A blocklist the grid does not show changes nothing.
         EXPECT_EQ(qtools::generateWordsearch(theme, weights, qtools::Blocklist({"QQQQ"}), d, seed).grid, plain.grid);
+    }
+    EXPECT_EQ(changed, 6);
+}
+
+// A German grid read as a player reads it: a blocked word written without umlauts is drawn out
+// of the filler where the grid spells it with them.
+TEST(PuzzleWordsearch, BlockedWordsAreDrawnOutWithTheirAccentsDropped) {
+    qtools::WordLists lists = qtools::readWordLists(kWords, 3);
+    ASSERT_FALSE(lists.themes.empty());
+    const qtools::LetterWeights weights = qtools::letterWeights(lists.themes);
+    auto umlaut = [](char c) { return (unsigned char)c == 0xC4 || (unsigned char)c == 0xD6 || (unsigned char)c == 0xDC; };
+    int changed = 0;
+    for (std::uint64_t seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const int d = (int)seed % 4;
+        const qtools::WordTheme& theme = lists.themes[seed % lists.themes.size()];
+        const qtools::WordsearchRecord plain = qtools::generateWordsearch(theme, weights, {}, d, seed);
+        // Every three letters of the grid's lines that hold an umlaut, written without it.
+        std::vector<std::string> blocked;
+        for (const std::string& line : readings(plain.grid, plain.rows))
+            for (size_t at = 0; at + 3 <= line.size(); at += 3)
+                if (std::any_of(line.begin() + (long)at, line.begin() + (long)at + 3, umlaut))
+                    blocked.push_back(qtools::readingLetters(line.substr(at, 3)));
+        ASSERT_FALSE(blocked.empty());
+        const qtools::WordsearchRecord mended = qtools::generateWordsearch(theme, weights, qtools::Blocklist(blocked), d, seed);
+        changed += mended.grid != plain.grid;
+        EXPECT_EQ(blockedReadings(mended, blocked), std::vector<std::string>());
     }
     EXPECT_EQ(changed, 6);
 }

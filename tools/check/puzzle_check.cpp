@@ -134,45 +134,33 @@ std::string cellName(int cell, int cols) {
 
 // ---- The blocklist -----------------------------------------------------------------------------
 
-// Every spelling of the blocked words (as the generators spell them), looked for anywhere along a
-// line of letters. A match inside a longer word of the puzzle that reads as the word reads is
-// the word's own letters: RAPE in GRAPE is no reading, and neither is a match read against the
-// word whose letters read alike both ways (KAK in KAKKERLAK); RATS read back along STAR is one.
+// The blocked words, looked for along the lines of a grid by the generators' own rule
+// (qtools::Blocklist::readingsAlong): a reading inside a longer word of the puzzle that reads as
+// the word reads is the word's own letters (RAPE in GRAPE), as is one read against the word
+// whose letters read alike both ways (KAK in KAKKERLAK); RATS read back along STAR is one, and
+// so is RAPED along GRAPE and a letter beside it.
 class BlockedWords {
 public:
-    explicit BlockedWords(const std::vector<std::string>& entries) {
-        for (const std::string& entry : entries)
-            for (const std::string& s : qtools::blockedSpellings(entry)) {
-                m_words.insert(s);
-                m_shortest = std::min(m_shortest, s.size());
-                m_longest = std::max(m_longest, s.size());
-            }
-    }
+    explicit BlockedWords(const std::vector<std::string>& entries) : m_list(entries) {}
 
     // Checks a line given as its cells, read forwards and, with bothWays, backwards too; letter(cell)
     // is the letter of a cell, and words the cells of the puzzle's words, each in its own order.
     void check(const std::vector<int>& line, const std::function<char(int)>& letter, bool bothWays,
                const std::vector<std::vector<int>>& words, int cols, std::vector<std::string>& rules) const {
-        if (m_words.empty()) return;
+        if (m_list.empty()) return;
         std::vector<int> cells = line;
         for (int way = 0; way < (bothWays ? 2 : 1); ++way) {
             if (way) std::reverse(cells.begin(), cells.end());
             std::string text;
             for (int cell : cells) text += letter(cell);
-            for (std::size_t at = 0; at < text.size(); ++at)
-                for (std::size_t n = m_shortest; n <= m_longest && at + n <= text.size(); ++n) {
-                    const std::string word = text.substr(at, n);
-                    if (!m_words.count(word) || qtools::insideAWord(cells.data() + at, word, words)) continue;
-                    rules.push_back("the grid shows the blocked word " + word + " from " + cellName(cells[at], cols) + " to " +
-                                    cellName(cells[at + n - 1], cols));
-                }
+            for (const qtools::Blocklist::Match& m : m_list.readingsAlong(cells.data(), text, words))
+                rules.push_back("the grid shows the blocked word " + text.substr(m.at, m.length) + " from " + cellName(cells[m.at], cols) +
+                                " to " + cellName(cells[m.at + m.length - 1], cols));
         }
     }
 
 private:
-
-    std::set<std::string> m_words;
-    std::size_t m_shortest = SIZE_MAX, m_longest = 0;
+    qtools::Blocklist m_list;
 };
 
 // The lines of two cells or more of a grid, as their cells: across, down and, when asked, the

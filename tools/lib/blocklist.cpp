@@ -6,15 +6,20 @@
 
 namespace qtools {
 
+std::string readingLetters(std::string_view latin1) {
+    std::string out(latin1.size(), '\0');
+    for (std::size_t i = 0; i < latin1.size(); ++i) out[i] = baseLetter((unsigned char)latin1[i]);
+    return out;
+}
+
 std::vector<std::string> blockedSpellings(const std::string& entry) {
     std::string withSS;
     for (char c : entry) {
         if ((unsigned char)c == 0xDF) withSS += "SS";
         else withSS += c;
     }
-    std::vector<std::string> out = {entry};
-    for (const std::string& s : {withSS, foldLetters(entry)})
-        if (std::find(out.begin(), out.end(), s) == out.end()) out.push_back(s);
+    std::vector<std::string> out = {readingLetters(entry)};
+    if (const std::string s = readingLetters(withSS); s != out.front()) out.push_back(s);
     return out;
 }
 
@@ -37,13 +42,15 @@ Blocklist::Blocklist(const std::vector<std::string>& entries) {
         }
 }
 
-std::vector<Blocklist::Match> Blocklist::matchesIn(std::string_view line) const {
+std::vector<Blocklist::Match> Blocklist::matchesIn(std::string_view line) const { return matchesInReading(readingLetters(line)); }
+
+std::vector<Blocklist::Match> Blocklist::matchesInReading(std::string_view reading) const {
     std::vector<Match> out;
-    for (std::size_t at = 0; at < line.size(); ++at) {
+    for (std::size_t at = 0; at < reading.size(); ++at) {
         std::uint32_t node = 0;
-        for (std::size_t i = at; i < line.size(); ++i) {
+        for (std::size_t i = at; i < reading.size(); ++i) {
             const auto& next = m_nodes[node].next;
-            auto it = std::find_if(next.begin(), next.end(), [c = (unsigned char)line[i]](const auto& p) { return p.first == c; });
+            auto it = std::find_if(next.begin(), next.end(), [c = (unsigned char)reading[i]](const auto& p) { return p.first == c; });
             if (it == next.end()) break;
             node = it->second;
             if (m_nodes[node].end) out.push_back({at, i - at + 1});
@@ -54,7 +61,7 @@ std::vector<Blocklist::Match> Blocklist::matchesIn(std::string_view line) const 
 
 bool Blocklist::blocks(std::string_view word) const {
     std::uint32_t node = 0;
-    for (unsigned char c : word) {
+    for (unsigned char c : readingLetters(word)) {
         const auto& next = m_nodes[node].next;
         auto it = std::find_if(next.begin(), next.end(), [c](const auto& p) { return p.first == c; });
         if (it == next.end()) return false;
@@ -66,8 +73,9 @@ bool Blocklist::blocks(std::string_view word) const {
 bool Blocklist::refuses(std::string_view word, bool readBackwards) const {
     if (blocks(word)) return true;
     if (!readBackwards) return false;
-    const std::string backwards(word.rbegin(), word.rend());
-    for (const Match& m : matchesIn(backwards)) {
+    const std::string reading = readingLetters(word);
+    const std::string backwards(reading.rbegin(), reading.rend());
+    for (const Match& m : matchesInReading(backwards)) {
         const std::string_view text = std::string_view(backwards).substr(m.at, m.length);
         if (!std::equal(text.begin(), text.end(), text.rbegin())) return true;
     }
@@ -78,6 +86,16 @@ bool Blocklist::shows(std::string_view text) const {
     if (empty()) return false;
     std::string reversed(text.rbegin(), text.rend());
     return !matchesIn(text).empty() || !matchesIn(reversed).empty();
+}
+
+std::vector<Blocklist::Match> Blocklist::readingsAlong(const int* cells, std::string_view letters,
+                                                        const std::vector<std::vector<int>>& words) const {
+    std::vector<Match> out;
+    if (empty()) return out;
+    const std::string reading = readingLetters(letters);
+    for (const Match& m : matchesInReading(reading))
+        if (!insideAWord(cells + m.at, std::string_view(reading).substr(m.at, m.length), words)) out.push_back(m);
+    return out;
 }
 
 bool insideAWord(const int* cells, std::string_view text, const std::vector<std::vector<int>>& words) {

@@ -67,19 +67,24 @@ bool isWordLetter(unsigned char c, int gameLanguage) {
     return isKeyboardLetter(c, kGameLanguages[gameLanguage].textLanguageId);
 }
 
-std::string foldLetters(std::string_view latin1) {
-    // The base letter of each ISO-8859-1 byte from 0xC0 (0 where the byte is no letter).
+char baseLetter(unsigned char c) {
+    // The base letter of each ISO-8859-1 byte from 0xC0 (0 where the byte is no letter with an
+    // accent: Æ, ×, ß, ÷ and the Icelandic letters).
     static const char kBase[64] = {'A', 'A', 'A', 'A', 'A', 'A', 0, 'C', 'E', 'E', 'E', 'E', 'I', 'I', 'I', 'I',
                                    'D', 'N', 'O', 'O', 'O', 'O', 'O', 0, 'O', 'U', 'U', 'U', 'U', 'Y', 0, 0,
                                    'A', 'A', 'A', 'A', 'A', 'A', 0, 'C', 'E', 'E', 'E', 'E', 'I', 'I', 'I', 'I',
                                    'D', 'N', 'O', 'O', 'O', 'O', 'O', 0, 'O', 'U', 'U', 'U', 'U', 'Y', 0, 'Y'};
+    if (c >= 'a' && c <= 'z') return (char)(c - 'a' + 'A');
+    if (c >= 0xC0 && kBase[c - 0xC0]) return kBase[c - 0xC0];
+    return (char)c;
+}
+
+std::string foldLetters(std::string_view latin1) {
     std::string out;
     for (unsigned char c : latin1) {
-        if (c >= 'a' && c <= 'z') out += (char)(c - 'a' + 'A');
-        else if (c == 0xDF) out += "SS";
+        if (c == 0xDF) out += "SS";
         else if (c == 0xC6 || c == 0xE6) out += "AE";
-        else if (c >= 0xC0 && kBase[c - 0xC0]) out += kBase[c - 0xC0];
-        else out += (char)c;
+        else out += baseLetter(c);
     }
     return out;
 }

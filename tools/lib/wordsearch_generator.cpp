@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <random>
 #include <stdexcept>
-#include <string_view>
 
 namespace qtools {
 
@@ -230,17 +229,17 @@ WordsearchRecord generateWordsearch(const WordTheme& theme, const LetterWeights&
             }
             for (const std::vector<int>& line : lines) {
                 if (!mendable || blocklist.empty()) break;
+                std::vector<int> cells = line;
                 std::string text;
-                for (int cell : line) text += grid.letters()[(size_t)cell];
+                for (int cell : cells) text += grid.letters()[(size_t)cell];
                 for (int way = 0; way < 2 && mendable; ++way) {
-                    if (way) std::reverse(text.begin(), text.end());
-                    for (const Blocklist::Match& m : blocklist.matchesIn(text)) {
-                        int at[kMaxLine];  // a match lies within its line, of at most kMaxLine cells
-                        for (std::size_t k = 0; k < m.length; ++k)
-                            at[k] = line[way ? line.size() - 1 - (m.at + k) : m.at + k];
-                        if (insideAWord(at, std::string_view(text).substr(m.at, m.length), trails)) continue;
+                    if (way) {
+                        std::reverse(text.begin(), text.end());
+                        std::reverse(cells.begin(), cells.end());
+                    }
+                    for (const Blocklist::Match& m : blocklist.readingsAlong(cells.data(), text, trails)) {
                         clean = false;
-                        if (!(mendable = redraw(at, m.length))) break;
+                        if (!(mendable = redraw(cells.data() + m.at, m.length))) break;
                     }
                 }
             }

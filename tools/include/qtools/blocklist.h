@@ -1,14 +1,19 @@
 // The words no grid may show (the shared disc/words/blocklist.txt and each language's own, read
-// by word_lists.h), as the puzzle generators look for them in the lines of a grid.
+// by word_lists.h), as the puzzle generators and the puzzle checker look for them in the lines
+// of a grid.
 //
-// Each entry is looked for in every spelling a grid of any language could show it in: as it is
-// written, with SS for ß (German capitals), and folded as the word lists of the languages
-// without those letters fold them (Ä Ö Ü Ñ to A O U N, ß to SS). A line shows a word when the
-// word or its reverse lies anywhere along it.
+// A reading is taken as a player takes it in: with its accents and umlauts dropped (ANÜS reads
+// ANUS), in a grid of any language. An entry is looked for in every spelling a grid could show
+// it in, so folded: as it is written and with SS for ß (German capitals), accents dropped either
+// way (MÖSE is MOSE, SCHEIß is SCHEIß and SCHEISS). A line shows a word when the word or its
+// reverse lies anywhere along it.
 //
 // A blocked word inside a longer word of the puzzle, read the way that word reads (RAPE in
 // GRAPE, COON in RACCOON), is that word's own letters and no reading to refuse; the same
-// letters read the other way are one, unless they read alike both ways (KAK in KAKKERLAK).
+// letters read the other way are one, unless they read alike both ways (KAK in KAKKERLAK). The
+// exception holds only for a reading that lies wholly inside the word: one that runs on past
+// the word's end into the filler or into another word (GRAPE and a D beside it, RAPED) is a
+// reading of its own.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -17,7 +22,11 @@
 
 namespace qtools {
 
-// An entry's spellings, without repeats.
+// Letters as a player reads them: each with its accent or umlaut dropped (baseLetter), one
+// letter for one, so that positions along a line stay where they are (ß stays ß).
+std::string readingLetters(std::string_view latin1);
+
+// An entry's spellings, as readingLetters gives them, without repeats.
 std::vector<std::string> blockedSpellings(const std::string& entry);
 
 class Blocklist {
@@ -29,7 +38,7 @@ public:
     bool empty() const { return m_nodes.size() <= 1; }
 
     // Every place along the line where a blocked word reads forwards: its first position and
-    // length, in order of position.
+    // length, in order of position, then of length.
     struct Match {
         std::size_t at, length;
     };
@@ -42,8 +51,14 @@ public:
     // with readBackwards, both ways: the word is itself blocked, or read backwards it shows a
     // blocked word other than its own letters (see above).
     bool refuses(std::string_view word, bool readBackwards) const;
+    // The readings a line of a puzzle shows, read one way (cells: the line's cells in that order,
+    // letters: their letters), but those inside a word of the puzzle (insideAWord; words: each
+    // word's cells, in its own order): the one rule for the generators and the checker alike.
+    std::vector<Match> readingsAlong(const int* cells, std::string_view letters, const std::vector<std::vector<int>>& words) const;
 
 private:
+    std::vector<Match> matchesInReading(std::string_view reading) const;
+
     // A trie over the spellings; a node's children are found by a scan of its (letter, node)
     // pairs, which stay few.
     struct Node {
@@ -53,10 +68,10 @@ private:
     std::vector<Node> m_nodes = std::vector<Node>(1);
 };
 
-// Whether a blocked word, text, read along cells (its letters' cells in reading order) lies inside
-// a longer word of the puzzle (words: each word's cells, in its own order) and reads there as that
-// word reads, or against it with letters that read alike both ways: the word's own letters, no
-// reading to refuse (see above).
+// Whether a blocked word, text (as readingLetters gives it), read along cells (its letters'
+// cells in reading order) lies wholly inside a longer word of the puzzle (words: each word's
+// cells, in its own order) and reads there as that word reads, or against it with letters that
+// read alike both ways: the word's own letters, no reading to refuse (see above).
 bool insideAWord(const int* cells, std::string_view text, const std::vector<std::vector<int>>& words);
 
 } // namespace qtools

@@ -93,6 +93,10 @@ std::string describeProblem(const WordListProblem& problem);
 // Whether a byte is a letter of the game language's words (A-Z and the keyboard's extra letters).
 bool isWordLetter(unsigned char c, int gameLanguage);
 
+// An ISO-8859-1 letter as a capital without its accent or umlaut (é and É to E, Ñ to N); a byte
+// that is no letter with an accent (ß, Æ, a digit) stays as it is, but for a-z, made capitals.
+char baseLetter(unsigned char c);
+
 // ISO-8859-1 text in capitals without accents, ß as SS (Æ as AE), for comparing words across
 // spellings; other characters stay as they are.
 std::string foldLetters(std::string_view latin1);
