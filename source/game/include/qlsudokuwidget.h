@@ -98,6 +98,9 @@ public:
     int m_mode = MODE_PEN;
     int m_lastPenPencilMode = MODE_PEN;
     lSharedPtr<lFont> m_bigFont;
+    // The pen numbers printed black: the grid numbers' font without its halo, which a black
+    // tint turns to ink that fills a 3's and a 5's notches and closes a 6.
+    lSharedPtr<lFont> m_bigBareFont;
     lSharedPtr<lFont> m_mediumFont;
     lSharedPtr<lFont> m_smallFont, m_tinyFont;
     lSharedPtr<lFont> m_zoomFont;

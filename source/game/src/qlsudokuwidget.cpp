@@ -152,6 +152,7 @@ QLSudokuWidget::QLSudokuWidget() {
     Place(m_zoomBGSprite, (float)DisplayWidth() - Width(m_zoomBGSprite), 65.0f);
 
     m_bigFont = Font("font20", "quorlin20");
+    m_bigBareFont = Font("font20_bare", "quorlin20_bare");
     m_mediumFont = Font("wii_font_30", "wii_font_30");
     m_smallFont = Font("font10", "quorlin10");
     m_tinyFont = Font("font10", "quorlin10");
@@ -578,9 +579,10 @@ void QLSudokuWidget::RenderGrid() {
                            (m_sudoku->IsPrePlaced(cell) || gameMode == QL_GAMEMODE_FASTANDFUN)) {
                     colour = kGivenGrey;
                 }
-                Colour(m_bigFont, colour);
+                const lSharedPtr<lFont>& font = colour == kBlack && m_bigBareFont->HasSprite() ? m_bigBareFont : m_bigFont;
+                Colour(font, colour);
                 snprintf(text, sizeof text, "%d", pen);
-                PrintCentred(m_bigFont, x, y, s_gridCellWidth, s_gridCellHeight, text);
+                PrintCentred(font, x, y, s_gridCellWidth, s_gridCellHeight, text);
                 continue;
             }
             for (int mark = 1; mark <= n; ++mark) {
