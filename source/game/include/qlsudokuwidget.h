@@ -81,6 +81,7 @@ public:
     lSharedPtr<lSprite> m_zoomCellSprite6;
     lSharedPtr<lSprite> m_gridBGSprite;
     lSharedPtr<lSprite> m_zoomBGSprite;
+    lSharedPtr<lSprite> m_statusTab;
     lSharedPtr<lSprite> m_penSprite;
     lSharedPtr<lSprite> m_pencilSprite;
     lSharedPtr<lSprite> m_penCellSprite;

@@ -114,6 +114,7 @@ QLSudokuWidget::QLSudokuWidget() {
     m_zoomCellSprite6 = PuzzleSprite("su_zoom_cell_6x6");
     m_gridBGSprite = PuzzleSprite("SU_Grid_BG");
     m_zoomBGSprite = PuzzleSprite("SU_Zoom_BG");
+    m_statusTab = StatusTab();
     m_penSprite = PuzzleSprite("su_pen_icon");
     m_pencilSprite = PuzzleSprite("su_pencil_icon");
     m_penCellSprite = PuzzleSprite("su_pen_number_off");
@@ -513,6 +514,7 @@ void QLSudokuWidget::Render() {
         Draw(m_hintSprite);
         PrintOnButton(m_mainFont, m_hintSprite, lText::Text(kTextHint));
     }
+    Draw(m_statusTab);
     RenderStatus();
     Place(m_mouseSprite, (float)lUIMouse::GetIntX(), (float)lUIMouse::GetIntY());
     Draw(m_mouseSprite);
