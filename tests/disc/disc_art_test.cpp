@@ -172,7 +172,7 @@ TEST(DiscFonts, EveryCharacterEachFontPrintsHasAGlyph) {
                     }
         }
     }
-    EXPECT_EQ(12, fonts);
+    EXPECT_EQ(13, fonts);
 }
 
 // ---- Labels and wrapped texts -----------------------------------------------------------------

@@ -79,23 +79,10 @@ const Exemption kListed[] = {
     // The list menus print the help button's label before they draw the button over it: it shows
     // through the button's light glass, its pixels no text colour.
     {.x0 = 532, .y0 = 420, .x1 = 620, .y1 = 460, .why = "the help button's label, under the button", .veiled = true},
-    // The Fitword's word list prints black words, placed white ones, the carried word yellow and
-    // locked ones pale blue (C8EEFF) on one panel, and the length headings in blue (0096C8): no
-    // ground keeps black and that blue 3:1 apart. The panel's slate grey is the one that keeps
-    // black and the pale blue furthest from it (4.1:1 each; white 5.1, yellow 4.8); the headings
-    // are carried by the black shadow the game gives them.
-    {.why = "the Fitword list's headings, by their shadow", .floor = 3.0, .colour = 0x0096C8, .shadow = true,
-     .ground = 0x676F7F},
-    {.why = "the Fitword list's words on its slate panel", .floor = 4.1, .ground = 0x676F7F},
-    // The puzzle screens' clock, and in Head to Head the line of the player waiting, are printed
-    // black straight onto the backdrop, in its looks' colours: a black text takes no halo (the
-    // game's tint darkens a halo to black); the white shadow the game gives it carries it.
-    {.x0 = 380, .y0 = 0, .x1 = 640, .y1 = 44, .why = "black status lines on the backdrop, by their shadow", .floor = 3.0,
-     .colour = 0x000000, .shadow = true},
-    // The Fitword prints the word carried in white below its list, on the backdrop: carried by
-    // its grey shadow.
-    {.x0 = 380, .y0 = 441, .x1 = 640, .y1 = 480, .why = "the Fitword's carried word below the list, by its shadow",
-     .floor = 3.0, .colour = 0xFFFFFF, .shadow = true},
+    // The Fitword's word list prints black words and light ones on one slate panel: the light
+    // ones (the headings' blue among them) on the grid font's dark halo, the black ones plain, at
+    // 4.1:1 on the slate, which keeps the pale blue of locked words as far from it.
+    {.why = "black words on the Fitword list's slate panel", .floor = 4.1, .colour = 0x000000, .ground = 0x676F7F},
     // The Sudoku's given grey (606060) on the game's tint of a highlighted row (BDDADE, white
     // cells taking it whole): 4.27:1, the most these two colours reach.
     {.why = "the Sudoku's given numbers on a highlighted row", .floor = 4.2, .colour = 0x606060, .ground = 0xBDDADE},

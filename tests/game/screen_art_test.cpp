@@ -2,8 +2,9 @@
 // things comes from the screens themselves (their layout records, sprites and keys), what a player
 // sees there from the sample disc's own pictures (drawn alone on black) or fonts. The two name
 // keyboards stand centred, the anagram's frame keeps inside the screen round its circle of
-// letters, the Sudoku's pencil marks stay apart in both grids, and the history graph shows its
-// axes and a guide for each of its columns.
+// letters, the Sudoku's pencil marks stay apart in both grids and the player's pen numbers keep
+// the givens' strokes, the Tournament grid's marks sit in their wells under the slot numbers, and
+// the history graph shows its axes and a guide for each of its columns.
 #include <stdint.h>
 
 #include <algorithm>
@@ -27,6 +28,8 @@
 #include "sample_disc.h"
 #include "screen_driver.h"
 #include "sudoku_fixture.h"
+#include "text_contrast.h"
+#include "tournament_rig.h"
 #include "ui_fixture.h"
 
 using namespace Tarko_lib;
@@ -279,6 +282,137 @@ TEST(ScreenArt, PencilMarksStandApartInBothGrids) {
                                                                     << below << " (" << marks[below] << ")";
             }
             for (int other = 1; other < mark; ++other) EXPECT_NE(pictures[other], pictures[mark]) << other << " and " << mark;
+        }
+    }
+}
+
+// ---- Pen numbers ------------------------------------------------------------------------------
+
+// The grid's numbers as the disc's fonts draw them: each of 1 to 9 entered by the player (black)
+// puts no more ink in its cell than the same number given (grey, on a dark halo) shows in grey.
+// A halo under black ink thickens every stroke: it fills a 3's and a 5's notches and narrows a
+// 6's opening to a slit.
+TEST(ScreenArt, ThePlayersPenNumbersKeepTheGivensStrokes) {
+    using W = QLSudokuWidget;
+    const int n = 9;
+    const auto solved = puzzlefixtures::solvedGrid(n);
+    std::vector<int> blanks;  // rows 4 and 5, for the player
+    for (int cell = 4 * n; cell < 6 * n; ++cell) blanks.push_back(cell);
+    sudokufixture::SudokuScreen s;
+    s.start(sudokufixture::record(n, blanks));
+    s.pastIntro();
+    s.play("point 630 5\nwait 2\n");
+    // Cells off the selected cell's row and column (the first), which a highlight may tint.
+    auto box = [](int cell) {
+        const int x = W::s_gridXList[cell % n], y = W::s_gridYList[cell / n];
+        return Box{x, y, x + W::s_gridCellWidth, y + W::s_gridCellHeight};
+    };
+    auto find = [&](int number, int from, int to) {
+        for (int cell = from; cell < to; ++cell)
+            if (cell % n != 0 && solved[(size_t)cell] == number) return cell;
+        return -1;
+    };
+    s.driver.redraw();
+    const golden::Image blank = s.driver.capture();
+    const Box blankCell = box(find(1, 4 * n, 6 * n));
+    std::vector<int> entered(n + 1);
+    for (int number = 1; number <= n; ++number) {
+        entered[number] = find(number, 4 * n, 6 * n);
+        s.game()->EnterPenNumber(entered[number], number);
+    }
+    s.driver.redraw();
+    const golden::Image drawn = s.driver.capture();
+    // A number's strokes: the pixels of its cell, within 0x30 of its colour in each channel,
+    // where a blank cell shows something else.
+    auto strokes = [&](int cell, uint32_t colour) {
+        const Box b = box(cell);
+        int count = 0;
+        for (int y = 0; y < b.bottom - b.top; ++y)
+            for (int x = 0; x < b.right - b.left; ++x) {
+                const uint32_t c = rgb(drawn, b.left + x, b.top + y);
+                bool near = c != rgb(blank, blankCell.left + x, blankCell.top + y);
+                for (int k = 0; k < 24 && near; k += 8) near = std::abs((int)(c >> k & 0xFF) - (int)(colour >> k & 0xFF)) <= 0x30;
+                count += near;
+            }
+        return count;
+    };
+    for (int number = 1; number <= n; ++number) {
+        SCOPED_TRACE("number " + std::to_string(number));
+        const int given = find(number, n, 4 * n);
+        ASSERT_GE(given, 0);
+        const int grey = strokes(given, 0x606060), black = strokes(entered[number], 0x000000);
+        ASSERT_GT(grey, 20) << "the given drawn";
+        EXPECT_LE(black, grey * 5 / 4) << "black strokes " << black << " pixels, the given's grey " << grey;
+    }
+}
+
+// ---- The Tournament grid ----------------------------------------------------------------------
+
+// The selection screen on the sample disc's front-end art with the disc's fonts as `fonts` has
+// them, its slots laid as `statuses` (tournament_rig.h): the picture, and each grid button's box
+// by its number, from the layout.
+std::pair<golden::Image, std::vector<Box>> tournamentGrid(const std::string& statuses, textcontrast::Fonts fonts) {
+    seedGameRandom(7);  // the same backdrop in every picture
+    tournamentrig::Rig r(modekit::ModeKit::kPlayerName, tournamentrig::bank(), {}, [fonts](const FixtureDisc& disc) {
+        sampledisc::addBanks(disc, {"fe", "ptr"});
+        for (const auto& [path, bytes] : textcontrast::fontBanks(fonts)) disc.write(path, bytes);
+    });
+    r.lay(statuses);
+    r.menu->Open();
+    r.press(r.menu->m_resumeButton);
+    EXPECT_EQ(r.menu->m_selectScreen, r.menu->GetActiveScreen());
+    r.kit.driver.recordLayouts();
+    r.kit.play("point 630 5\nwait 2\n");
+    std::vector<Box> buttons(QLTournamentMenu::kNumSlots + 1);
+    std::istringstream lines(r.kit.driver.layouts().back());
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string kind, enabled, visible, ids, text;
+        int x = 0, y = 0, w = 0, h = 0;
+        if (!(words >> kind >> x >> y >> w >> h >> enabled >> visible >> ids) || kind != "button") continue;
+        std::getline(words, text);  // ' "16"'
+        const int number = text.size() > 2 ? atoi(text.c_str() + 2) : 0;
+        if (number >= 1 && number <= QLTournamentMenu::kNumSlots) buttons[(size_t)number] = {x, y, x + w, y + h};
+    }
+    return {r.kit.driver.capture(), buttons};
+}
+
+// A slot's mark (a finished puzzle's tick, a passed one's "!") goes into the well at its box's
+// lower right, and the slot's number stands clear above the well. Three pictures of the grid:
+// the slots open or locked, their numbers faint (the well alone), and the slots finished or
+// passed, which keep the open and locked ones' tints (enabled and disabled alike).
+TEST(ScreenArt, TheTournamentGridsMarksSitInTheirWellsBelowTheNumbers) {
+    using textcontrast::Fonts;
+    const std::string open = "10101010101010101010", marked = "14353435343534353435";
+    const auto [plain, buttons] = tournamentGrid(open, Fonts::Bare);
+    const golden::Image faint = tournamentGrid(open, Fonts::Faint).first, marks = tournamentGrid(marked, Fonts::Bare).first;
+    for (int number = 1; number <= QLTournamentMenu::kNumSlots; ++number) {
+        SCOPED_TRACE("slot " + std::to_string(number) + " (" + marked.substr((size_t)number - 1, 1) + ")");
+        const Box button = buttons[(size_t)number];
+        ASSERT_FALSE(button.empty());
+        const Box around = {button.left - 4, button.top - 4, button.right + 4, button.bottom + 4};
+        // The well: the box's lightest part (its rim is darker, whatever the button's tint), and
+        // the pixel round it where its edge blends into the face.
+        double light = 0.0;
+        for (int y = button.top; y < button.bottom; ++y)
+            for (int x = button.left; x < button.right; ++x) light = std::max(light, lightness(faint, x, y));
+        Box solid;
+        for (int y = button.top; y < button.bottom; ++y)
+            for (int x = button.left; x < button.right; ++x)
+                if (lightness(faint, x, y) >= 0.9 * light) solid.add(x, y);
+        ASSERT_FALSE(solid.empty());
+        const Box well = {solid.left - 1, solid.top - 1, solid.right + 1, solid.bottom + 1};
+        const Box label = differences(plain, faint, around), mark = differences(marks, plain, around);
+        ASSERT_FALSE(label.empty()) << "the number drawn";
+        if (marked[(size_t)number - 1] == open[(size_t)number - 1]) {
+            EXPECT_TRUE(mark.empty()) << "no mark on an open slot";
+        } else {
+            ASSERT_FALSE(mark.empty()) << "the mark drawn";
+            EXPECT_TRUE(well.left <= mark.left && mark.right <= well.right && well.top <= mark.top && mark.bottom <= well.bottom)
+                << "the mark at " << mark << ", its well at " << well;
+        }
+        if (label.right > well.left) {
+            EXPECT_GE(well.top - label.bottom, 1) << "the number at " << label << " above its well at " << well;
         }
     }
 }

@@ -1,6 +1,7 @@
 // The Tournament on the mode kit (mode_kit.h): the mode current over a fresh tournament record,
 // with helpers that lay out the twenty slots and drive the menu's buttons.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,9 +36,11 @@ inline std::vector<std::string> sprites(std::vector<std::string> more = {}) {
 }
 
 struct Rig {
+    // disc: writes onto the fixture disc over the kit's own files (the sample disc's art).
     explicit Rig(const char* name = modekit::ModeKit::kPlayerName, const std::vector<qtools::BankPuzzle>& puzzles = bank(),
-                 const std::vector<std::string>& moreSprites = {})
-        : kit(puzzles, name, sprites(moreSprites)) {
+                 const std::vector<std::string>& moreSprites = {},
+                 const std::function<void(const FixtureDisc&)>& disc = nullptr)
+        : kit(puzzles, name, sprites(moreSprites), {}, disc) {
         mode = kit.add<QLTournament>();
         menu = mode->GetMenu();
         QLProfileManager::GetProfile(0)->ClearTournamentData();

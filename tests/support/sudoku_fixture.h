@@ -25,7 +25,7 @@ inline std::vector<std::string> sprites() {
     return {"su_grid_cell",      "su_grid_cell_highlight", "su_zoom_cell",   "su_zoom_cell_6x6",
             "SU_Grid_BG",        "SU_Zoom_BG",             "su_pen_number_off", "su_pen_number_on",
             "su_pen_icon",       "su_pencil_icon",         "su_pen_icon_on", "su_pen_icon_off",
-            "Generic_BG_Buttons", "quorlin10",             "quorlin20",      "wii_font_64",
+            "Generic_BG_Buttons", "quorlin10",             "quorlin20",      "quorlin20_bare", "wii_font_64",
             "wii_grid_font"};
 }
 

@@ -6,9 +6,9 @@
 // letter's ink is its halo. A pixel that the text turned into one of the text colours is a text
 // pixel (its drop shadow aside), and must stand at 4.5:1 or more against its ground: the halo,
 // or the picture under the text where that stands out more (a halo darkened by a dark tint only
-// makes dark letters bolder). A drop shadow alone does not make a text legible: it counts only
-// where a test says so (Exemption), as the pixels down and right of a letter's stroke that
-// its text drew.
+// makes dark letters bolder). A drop shadow does not make a text legible, and never counts as
+// its ground: a text the backdrop's looks leave dim needs a ground of the game's own under it (a
+// panel) or a halo.
 //
 // The halo rings every letter's outside but leaves its counters clear (a dark-tinted digit
 // keeps its holes), so inside an o or an e the stroke's edge still meets the backdrop: what is
@@ -230,19 +230,17 @@ inline const std::vector<uint32_t>& gameTextColours() {
 
 // A rectangle of the screen where texts are not held to the ratio as others are, and why: not
 // measured at all; or, with a floor, held to that lower ratio instead (a text whose colours,
-// fixed by the game, cannot all reach 4.5:1 on one ground); or carried by its drop shadow, which
-// then counts as a ground (a text the game prints in a colour of its own straight onto a
-// picture of its own); or veiled: printed under a picture drawn over it, so that its pixels are
-// no text colour, and whatever its letters drew inside them is measured. The first that fits a
-// pixel is its rule: only for texts of one colour (within 2 of it in each channel) when `colour`
-// is given, and only on one ground (within 12) when `ground` is.
+// fixed by the game, cannot all reach 4.5:1 on one ground); or veiled: printed under a picture
+// drawn over it, so that its pixels are no text colour, and whatever its letters drew inside
+// them is measured. The first that fits a pixel is its rule: only for texts of one colour
+// (within 2 of it in each channel) when `colour` is given, and only on one ground (within 12)
+// when `ground` is.
 constexpr uint32_t kAnyColour = 0xFFFFFFFF;
 struct Exemption {
     int x0 = 0, y0 = 0, x1 = 1 << 20, y1 = 1 << 20;
     const char* why = "";
     double floor = 0.0;
     uint32_t colour = kAnyColour;
-    bool shadow = false;
     bool veiled = false;
     uint32_t ground = kAnyColour;
 };
@@ -365,14 +363,10 @@ inline std::string lowContrast(const golden::Image& text, const golden::Image& g
                     continue;
             }
             if (!veiled && softEdge(x, y, t, g)) continue;
-            if (rule && rule->floor <= 0.0 && !rule->shadow && !veiled) continue;
+            if (rule && rule->floor <= 0.0 && !veiled) continue;
             ++measured;
-            // The ground that stands out more: the picture under the letter or its halo; and
-            // for a text the game carries by its drop shadow, the shadow too, down and right of
-            // the letter's stroke.
-            uint32_t u = contrast(t, at(halo, x, y)) > contrast(t, g) ? at(halo, x, y) : g;
-            for (int k = 1; rule && rule->shadow && x + k < text.width && y + k < text.height && drawn(x + k, y + k); ++k)
-                if (contrast(t, at(text, x + k, y + k)) > contrast(t, u)) u = at(text, x + k, y + k);
+            // The ground that stands out more: the picture under the letter or its halo.
+            const uint32_t u = contrast(t, at(halo, x, y)) > contrast(t, g) ? at(halo, x, y) : g;
             const double ratio = contrast(t, u), need = rule && rule->floor > 0.0 ? rule->floor : 4.5;
             if (ratio >= need) continue;
             Finding& f = findings[{veiled ? kAnyColour : t, need}];

@@ -135,6 +135,7 @@ private:
     lSharedPtr<lFont> m_playerFont;
     lSharedPtr<lSprite> m_upArrow, m_downArrow;
     lSharedPtr<lSprite> m_gridBG;
+    lSharedPtr<lSprite> m_statusTab;
     lSharedPtr<lSprite> m_resolve;
     lSharedPtr<lSprite> m_swapback;
     lSharedPtr<lSprite> m_answer;

@@ -156,6 +156,7 @@ private:
 
     void RenderIntro();
     void RenderWordList();
+    void PrintListEntry(const word& entry);
     void RenderGrid();
     void RenderStatus();
     void RenderPointer();
@@ -164,7 +165,11 @@ private:
     // Head to Head's line of the player to play, yellow straight on the backdrop: the grid font
     // with a dark halo, which the backdrop's light looks need.
     lSharedPtr<lFont> m_playerFont;
-    lSharedPtr<lSprite> m_spriteCell, m_hint, m_mouseSprite, m_menu, m_bgGrid, m_bgWordlist;
+    // The list's light entries (every colour but black) and the carried word below the list: the
+    // grid font with a dark halo, which carries them on the list's slate panel, where the
+    // headings' blue stands at 1.5:1, and on the backdrop's light looks.
+    lSharedPtr<lFont> m_haloFont;
+    lSharedPtr<lSprite> m_spriteCell, m_hint, m_mouseSprite, m_menu, m_bgGrid, m_bgWordlist, m_statusTab;
     lArray<word> m_wordList;
     lArray<word> m_wordHeaderList;
     lArray<gridline> m_gridLineList;

@@ -44,6 +44,14 @@ inline lSharedPtr<lSprite> PixelSprite(const char* bank, const char* name) {
     return sprite;
 }
 
+// The paper tab at a puzzle screen's top right corner, flush with it, under the clock or Head to
+// Head's two lines: they are printed black, and the backdrop's dark looks leave black under 3:1.
+inline lSharedPtr<lSprite> StatusTab() {
+    lSharedPtr<lSprite> tab = PixelSprite("puzzles", "status_tab");
+    Place(tab, (float)lSpriteManager::GetDisplayWidth() - Width(tab), 0.0f);
+    return tab;
+}
+
 // The pointer in whole pixels of the display.
 inline int PointerPixelX() { return (int)(lUIMouse::GetX() * (float)lSpriteManager::GetDisplayWidth()); }
 inline int PointerPixelY() { return (int)(lUIMouse::GetY() * (float)lSpriteManager::GetDisplayHeight()); }

@@ -81,6 +81,7 @@ public:
     lSharedPtr<lSprite> m_zoomCellSprite6;
     lSharedPtr<lSprite> m_gridBGSprite;
     lSharedPtr<lSprite> m_zoomBGSprite;
+    lSharedPtr<lSprite> m_statusTab;
     lSharedPtr<lSprite> m_penSprite;
     lSharedPtr<lSprite> m_pencilSprite;
     lSharedPtr<lSprite> m_penCellSprite;
@@ -98,6 +99,9 @@ public:
     int m_mode = MODE_PEN;
     int m_lastPenPencilMode = MODE_PEN;
     lSharedPtr<lFont> m_bigFont;
+    // The pen numbers printed black: the grid numbers' font without its halo, which a black
+    // tint turns to ink that fills a 3's and a 5's notches and closes a 6.
+    lSharedPtr<lFont> m_bigBareFont;
     lSharedPtr<lFont> m_mediumFont;
     lSharedPtr<lFont> m_smallFont, m_tinyFont;
     lSharedPtr<lFont> m_zoomFont;

@@ -107,6 +107,7 @@ private:
     lSharedPtr<lSprite> m_menu;
     lSharedPtr<lSprite> m_gridBG;
     lSharedPtr<lSprite> m_clueBG;
+    lSharedPtr<lSprite> m_statusTab;
     lSharedPtr<lSprite> m_capStart, m_capEnd, m_capMiddle;
     lSharedPtr<lSprite> m_mouseSprite;
     float m_fScanTime = 0.0f;

@@ -162,6 +162,7 @@ QLCrosswordWidget::QLCrosswordWidget() {
     Place(m_down, dw - Width(m_down), 43.0f);
     m_gridBG = PuzzleSprite("CW_BG_Grid_BG");
     Place(m_gridBG, 30.0f, 0.0f);
+    m_statusTab = StatusTab();
     m_menu = PuzzleSprite("Generic_BG_Buttons");
     Place(m_menu, 80.0f, dh - Height(m_menu));
     m_hint = PuzzleSprite("Generic_BG_Buttons");
@@ -608,6 +609,7 @@ void QLCrosswordWidget::Render() {
         return;
     }
     m_font->SetFixedCharWidth(0);
+    Draw(m_statusTab);  // under the clock, which RenderGrid prints, and Head to Head's lines
     RenderGrid();
     if (m_state == STATE_ANSWER) {
         RenderInputScreen();

@@ -95,6 +95,8 @@ QLFitwordWidget::QLFitwordWidget() {
     m_clueFont->SetColour(kWhite);
     m_clueFont->SetScale(1.0f);
     m_playerFont = QLResourceManager::GetFont("wii_grid_font_halo", "wii_grid_font_halo");
+    m_haloFont = QLResourceManager::GetFont("wii_grid_font_halo", "wii_grid_font_halo");
+    m_haloFont->SetScale(1.0f);
 
     const float displayWidth = (float)lSpriteManager::GetDisplayWidth();
     const float displayHeight = (float)lSpriteManager::GetDisplayHeight();
@@ -107,6 +109,7 @@ QLFitwordWidget::QLFitwordWidget() {
     Place(m_bgWordlist, displayWidth - Width(m_bgWordlist), 45.0f);
     m_bgGrid = PuzzleSprite("FW_BG_Grid_BG");
     Place(m_bgGrid, 35.0f, 0.0f);
+    m_statusTab = StatusTab();
     m_mouseSprite = lSharedPtr<lSprite>(lSprite::Create(QLResourceManager::GetSpriteBank("ptr"), "ptr"));
 
     m_fitword = new QLFitword;
@@ -604,6 +607,7 @@ void QLFitwordWidget::Render() {
         m_font->Print((int)(X(m_bgWordlist) + Width(m_bgWordlist) * 0.5f - (float)(w / 2)), 50, title, 0, 0.0f);
     }
     RenderGrid();
+    Draw(m_statusTab);
     RenderStatus();
 
     m_font->SetColour(kWhite);
@@ -612,8 +616,10 @@ void QLFitwordWidget::Render() {
         const char* text = m_fitword->GetWord(selected);
         int w, h;
         TextSize(m_font.Get(), text, w, h);
-        m_font->Print((int)(X(m_bgWordlist) + Width(m_bgWordlist) * 0.5f - (float)(w / 2)),
-                      (int)(Y(m_bgWordlist) + Height(m_bgWordlist) + (float)h), text, 0, 0.0f);
+        lFont* font = m_haloFont->HasSprite() ? m_haloFont.Get() : m_font.Get();
+        font->SetColour(kWhite);
+        font->Print((int)(X(m_bgWordlist) + Width(m_bgWordlist) * 0.5f - (float)(w / 2)),
+                    (int)(Y(m_bgWordlist) + Height(m_bgWordlist) + (float)h), text, 0, 0.0f);
     }
     if (AnyHintsLeft()) {
         Draw(m_hint);
@@ -668,8 +674,7 @@ void QLFitwordWidget::RenderWordList() {
     lFont* font = m_clueFont.Get();
     font->SetColour(kHeadingColour);
     font->SetShadow(true, kBlack);
-    for (int k = 0; k < m_wordHeaderList.Size(); ++k)
-        font->Print(m_wordHeaderList(k).x, m_wordHeaderList(k).y, m_wordHeaderList(k).str.CStr(), 0, 0.0f);
+    for (int k = 0; k < m_wordHeaderList.Size(); ++k) PrintListEntry(m_wordHeaderList(k));
 
     const int selected = m_fitword->GetSelectedWord();
     for (int i = 0; i < m_wordList.Size() && i < m_fitword->GetNumWords(); ++i) {
@@ -688,9 +693,22 @@ void QLFitwordWidget::RenderWordList() {
             font->SetColour(kLockedColour);
             font->SetShadow(true, kLockedShadow);
         }
-        font->Print(m_wordList(i).x, m_wordList(i).y, m_wordList(i).str.CStr(), 0, 0.0f);
+        PrintListEntry(m_wordList(i));
     }
     font->SetColour(kBlack);
+}
+
+// An entry of the list in the colour and shadow m_clueFont has now: a light one with the haloed
+// twin, a black one plain (a halo under black only thickens it, and clots a list twelve pixels
+// apart).
+void QLFitwordWidget::PrintListEntry(const word& entry) {
+    lFont* font = m_clueFont.Get();
+    if (font->GetColour() != kBlack && m_haloFont->HasSprite()) {
+        m_haloFont->SetColour(font->GetColour(), true);
+        m_haloFont->SetShadow(font->m_bShadow, (unsigned)font->m_shadowColour);
+        font = m_haloFont.Get();
+    }
+    font->Print(entry.x, entry.y, entry.str.CStr(), 0, 0.0f);
 }
 
 void QLFitwordWidget::RenderGrid() {

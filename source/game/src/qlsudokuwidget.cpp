@@ -115,6 +115,7 @@ QLSudokuWidget::QLSudokuWidget() {
     m_zoomCellSprite6 = PuzzleSprite("su_zoom_cell_6x6");
     m_gridBGSprite = PuzzleSprite("SU_Grid_BG");
     m_zoomBGSprite = PuzzleSprite("SU_Zoom_BG");
+    m_statusTab = StatusTab();
     m_penSprite = PuzzleSprite("su_pen_icon");
     m_pencilSprite = PuzzleSprite("su_pencil_icon");
     m_penCellSprite = PuzzleSprite("su_pen_number_off");
@@ -153,6 +154,7 @@ QLSudokuWidget::QLSudokuWidget() {
     Place(m_zoomBGSprite, (float)DisplayWidth() - Width(m_zoomBGSprite), 65.0f);
 
     m_bigFont = Font("font20", "quorlin20");
+    m_bigBareFont = Font("font20_bare", "quorlin20_bare");
     m_mediumFont = Font("wii_font_30", "wii_font_30");
     m_smallFont = Font("font10", "quorlin10");
     m_tinyFont = Font("font10", "quorlin10");
@@ -513,6 +515,7 @@ void QLSudokuWidget::Render() {
         Draw(m_hintSprite);
         PrintOnButton(m_mainFont, m_hintSprite, lText::Text(kTextHint));
     }
+    Draw(m_statusTab);
     RenderStatus();
     Place(m_mouseSprite, (float)lUIMouse::GetIntX(), (float)lUIMouse::GetIntY());
     Draw(m_mouseSprite);
@@ -579,9 +582,10 @@ void QLSudokuWidget::RenderGrid() {
                            (m_sudoku->IsPrePlaced(cell) || gameMode == QL_GAMEMODE_FASTANDFUN)) {
                     colour = kGivenGrey;
                 }
-                Colour(m_bigFont, colour);
+                const lSharedPtr<lFont>& font = colour == kBlack && m_bigBareFont->HasSprite() ? m_bigBareFont : m_bigFont;
+                Colour(font, colour);
                 snprintf(text, sizeof text, "%d", pen);
-                PrintCentred(m_bigFont, x, y, s_gridCellWidth, s_gridCellHeight, text);
+                PrintCentred(font, x, y, s_gridCellWidth, s_gridCellHeight, text);
                 continue;
             }
             for (int mark = 1; mark <= n; ++mark) {

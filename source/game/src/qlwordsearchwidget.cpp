@@ -90,6 +90,7 @@ QLWordsearchWidget::QLWordsearchWidget() {
     m_gridBG = PuzzleSprite("WS_BG_Grid_BG");
     if (m_gridBG.Get()) m_gridBG->SetPosition(35.0f, 0.0f);
     m_clueBG = PuzzleSprite("WS_BG_Clue_BG");
+    m_statusTab = StatusTab();
     if (m_clueBG.Get()) m_clueBG->SetPosition(displayWidth - m_clueBG->GetWidth(), 45.0f);
     m_menu = PuzzleSprite("Generic_BG_Buttons");
     if (m_menu.Get()) m_menu->SetPosition(80.0f, displayHeight - m_menu->GetHeight());
@@ -375,6 +376,7 @@ void QLWordsearchWidget::Render() {
 
     if (m_clueBG.Get()) m_clueBG->Render();
     RenderWordList();
+    Draw(m_statusTab);
     RenderStatus();
     RenderPointer();
 }
