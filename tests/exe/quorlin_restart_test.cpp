@@ -126,6 +126,21 @@ TEST(QuorlinRestart, AScriptedResetKeepsTheScriptsPlaceTheBudgetTheDumpsAndTheRe
     }
 }
 
+// A list of frames to dump names the whole run's frames, those after the reset included.
+TEST(QuorlinRestart, DumpFramesAtTakesTheWholeRunsNumbers) {
+    TempDir dir;
+    const std::string input = writeFile(dir, "input.txt", std::string("wait 10\n") + kToTheTitle + kReset + kToTheTitle);
+    QuorlinProcess quorlin({"--headless", "--disc", QUORLIN_SAMPLE_DISC, "--input", input, "--frames", "1200",
+                            "--dump-frames", dir / "frames", "--dump-frames-at", "300,1000,1200"});
+    ASSERT_TRUE(quorlin.started());
+    EXPECT_EQ(0, quorlin.wait(300));
+    const std::string err = quorlin.err();
+    EXPECT_EQ("", faultIn(err)) << err;
+    EXPECT_EQ(1, QuorlinProcess::occurrences(err, kRestarting)) << "one reset, between frames 300 and 1000";
+    EXPECT_EQ(std::vector<std::string>({"frame_000300.png", "frame_001000.png", "frame_001200.png"}),
+              framesIn(dir / "frames"));
+}
+
 // The signal comes as the first run leaves: the run that starts next ends in order, however
 // far the restart had got when it came.
 TEST(QuorlinRestart, ASigtermDuringTheRestartEndsTheRunInOrder) {
