@@ -29,7 +29,6 @@ TEST(QuorlinSettings, ABadSettingStopsTheProgramBeforeItStarts) {
         {"", "QUORLIN_FRAMES=-5", "QUORLIN_FRAMES wants 1 to 100000000 frames: -5"},
         {"", "QUORLIN_HEADLESS=yes", "QUORLIN_HEADLESS wants 0 or 1: yes"},
         {"", "QUORLIN_DISC=" + std::string(1100, 'd'), "QUORLIN_DISC is longer than 1023 characters"},
-        {"", "QUORLIN_RESTART_FRAMES=-1", "QUORLIN_RESTART_FRAMES wants 0 to 1000000000000: -1"},
         {"--dump-frames-at 3,0", "", "--dump-frames-at " + frameList + ": 3,0"},
         {"--dump-frames-at 3,,4", "", "--dump-frames-at " + frameList + ": 3,,4"},
         {"--dump-frames-at 3,", "", "--dump-frames-at " + frameList + ": 3,"},

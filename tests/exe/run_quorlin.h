@@ -72,8 +72,9 @@ inline std::vector<std::string> framesIn(const std::string& dir) {
 }
 
 // quorlin running in the background, for tests that act on it while it runs (signals): its
-// arguments, each a word, and the environment settings it gets on top of the test's own. The
-// saves go to a storage folder of its own unless the settings name one.
+// arguments, each a word, and the environment settings it gets on top of the test's own, where
+// "{pid}" stands for its process id. The saves go to a storage folder of its own unless the
+// settings name one.
 class QuorlinProcess {
 public:
     QuorlinProcess(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
@@ -82,7 +83,11 @@ public:
         settings.insert(settings.end(), env.begin(), env.end());
         m_pid = fork();
         if (m_pid != 0) return;
-        for (const std::string& s : settings) putenv(strdup(s.c_str()));
+        for (std::string s : settings) {
+            for (size_t at = s.find("{pid}"); at != std::string::npos; at = s.find("{pid}"))
+                s.replace(at, 5, std::to_string(getpid()));
+            putenv(strdup(s.c_str()));
+        }
         int err = open(m_errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int none = open("/dev/null", O_RDWR);
         dup2(none, 0);
