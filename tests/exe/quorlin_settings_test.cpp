@@ -83,6 +83,36 @@ TEST(QuorlinSettings, GoodSettingsFromTheEnvironmentAreTaken) {
     EXPECT_EQ(framesIn(dir / "frames").size(), 12u);
 }
 
+// Without --disc the program plays the disc the build makes beside it, found from its own path;
+// a program with none beside it, or a --disc that is no folder, stops before it starts, in a
+// window as headless, and says so, naming --disc.
+TEST(QuorlinSettings, WithoutADiscTheOneBesideTheProgramIsPlayed) {
+    std::string err;
+    EXPECT_EQ(0, runQuorlin("--headless --frames 8", &err, "QUORLIN_DISC=")) << err;
+    EXPECT_NE(std::string::npos, err.find("lSpriteBank::Construct: wii/splash.LSB")) << err;
+
+    TempDir dir;
+    const std::string alone = dir / "quorlin";
+    ASSERT_EQ(0, system(("cp " QUORLIN_EXE " " + alone).c_str()));
+    const std::string inAWindow = "QUORLIN_HEADLESS=0 DISPLAY=:9999 SDL_VIDEODRIVER=dummy ";
+    const struct {
+        const char* what;
+        std::string args, env, message;
+    } cases[] = {
+        {"headless", "--headless", "QUORLIN_DISC=", "no game disc: there is none beside the program (" + dir / "disc" + ")"},
+        {"a window", "", inAWindow + "QUORLIN_DISC=", "no game disc: there is none beside the program (" + dir / "disc" + ")"},
+        {"a file", "--disc " + alone, inAWindow, "cannot use " + alone + " as the game disc (--disc): Not a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string frames = dir / "frames";
+        EXPECT_EQ(2, runQuorlin(c.args + " --frames 8 --dump-frames " + frames, &err, c.env, alone)) << err;
+        EXPECT_NE(std::string::npos, err.find("quorlin: " + c.message)) << err;
+        EXPECT_NE(std::string::npos, err.find("--disc")) << err;
+        EXPECT_TRUE(framesIn(frames).empty()) << "frames were shown";
+    }
+}
+
 // In a window played with the mouse and keyboard the log goes to quorlin.log in the storage
 // folder, and to standard error as well only with --verbose; with an input script, and headless,
 // it stays on standard error. The window is SDL's dummy display's; SDL's D-Bus connection keeps

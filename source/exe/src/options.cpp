@@ -112,7 +112,8 @@ bool parseQuorlinOptions(int argc, char** argv, QuorlinOptions* options, char* e
 
 void printQuorlinUsage(const char* program) {
     printf("usage: %s [options]\n"
-           "  --disc DIR         the game disc folder\n"
+           "  --disc DIR         the game disc folder (default: the disc the build makes beside this\n"
+           "                     program, build/<preset>/disc)\n"
            "  --nand DIR         the console's internal storage, where the saves are kept\n"
            "                     (default $XDG_DATA_HOME/quorlin or ~/.local/share/quorlin)\n"
            "  --headless         run without a window (also when no display is available)\n"
