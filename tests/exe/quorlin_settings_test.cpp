@@ -16,14 +16,20 @@ TEST(QuorlinSettings, ABadSettingStopsTheProgramBeforeItStarts) {
     };
     const std::string tvFormats = "0 (NTSC), 1 (PAL), 2 (MPAL) or 5 (PAL60)";
     const std::string frameList = "wants up to 64 frame numbers, 1 to 100000000, with commas between";
+    const std::string mem1 = "9 to 1024 MiB, the least the game runs in";
+    const std::string mem2 = "24 to 1024 MiB, the least the game runs in";
     std::string many = "1";  // 65 frames, one too many
     for (int n = 2; n <= 65; ++n) many += ",1";
     const Case cases[] = {
         {"--tv-format 3", "", "--tv-format wants " + tvFormats + ": 3"},
         {"", "QUORLIN_TV_FORMAT=7", "QUORLIN_TV_FORMAT wants " + tvFormats + ": 7"},
-        {"--mem1 1", "", "--mem1 wants 4 to 1024 MiB: 1"},
-        {"", "QUORLIN_MEM1_MIB=1", "QUORLIN_MEM1_MIB wants 4 to 1024 MiB: 1"},
-        {"", "QUORLIN_MEM2_MIB=4096", "QUORLIN_MEM2_MIB wants 4 to 1024 MiB: 4096"},
+        // Below what the game runs in, though the host would take it.
+        {"--mem1 1", "", "--mem1 wants " + mem1 + ": 1"},
+        {"--mem1 8", "", "--mem1 wants " + mem1 + ": 8"},
+        {"", "QUORLIN_MEM1_MIB=4", "QUORLIN_MEM1_MIB wants " + mem1 + ": 4"},
+        {"--mem2 23", "", "--mem2 wants " + mem2 + ": 23"},
+        {"", "QUORLIN_MEM2_MIB=23", "QUORLIN_MEM2_MIB wants " + mem2 + ": 23"},
+        {"", "QUORLIN_MEM2_MIB=4096", "QUORLIN_MEM2_MIB wants " + mem2 + ": 4096"},
         {"--sound-mode 5", "", "--sound-mode wants 0 (mono), 1 (stereo) or 2 (surround): 5"},
         {"", "QUORLIN_SOUND_MODE=surround", "QUORLIN_SOUND_MODE wants 0 (mono), 1 (stereo) or 2 (surround): surround"},
         {"", "QUORLIN_FRAMES=-5", "QUORLIN_FRAMES wants 1 to 100000000 frames: -5"},
@@ -76,8 +82,8 @@ TEST(QuorlinSettings, GoodSettingsFromTheEnvironmentAreTaken) {
     TempDir dir;
     std::string err;
     EXPECT_EQ(0, runQuorlin("--dump-frames " + dir / "frames", &err,
-                            "QUORLIN_HEADLESS=1 QUORLIN_FRAMES=12 QUORLIN_TV_FORMAT=0 QUORLIN_MEM1_MIB=4 "
-                            "QUORLIN_MEM2_MIB=8 QUORLIN_SOUND_MODE=2"))
+                            "QUORLIN_HEADLESS=1 QUORLIN_FRAMES=12 QUORLIN_TV_FORMAT=0 QUORLIN_MEM1_MIB=9 "
+                            "QUORLIN_MEM2_MIB=24 QUORLIN_SOUND_MODE=2"))
         << err;
     EXPECT_NE(err.find("-->NTSC"), std::string::npos) << err;
     EXPECT_EQ(framesIn(dir / "frames").size(), 12u);

@@ -8,6 +8,7 @@
 // with --verbose; a fatal error still shows there.
 #include <errno.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -111,7 +112,17 @@ int main(int argc, char** argv) {
         printQuorlinUsage(argv[0]);
         return 0;
     }
-    // A setting of the environment the program does not take stops it as a bad option does.
+    // An arena smaller than the game needs would end it in an assertion: one from the
+    // environment is refused here as the command line's are when read, as any bad setting is.
+    for (int arena = 1; arena <= 2; ++arena) {
+        const bool first = arena == 1;
+        const char* name = first ? "QUORLIN_MEM1_MIB" : "QUORLIN_MEM2_MIB";
+        const char* value = getenv(name);
+        if (!value || !*value || quorlinArenaTaken(first, value)) continue;
+        fprintf(stderr, "quorlin: %s wants %s: %s\n", name, quorlinArenaWants(first), value);
+        return 2;
+    }
+    // Any other setting of the environment the program does not take stops it as a bad option does.
     if (const char* refused = sdkhost::configError()) {
         fprintf(stderr, "quorlin: %s\n", refused);
         return 2;

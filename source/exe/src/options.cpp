@@ -34,6 +34,20 @@ bool frameList(sdkhost::Config& c, const char* text) {
 
 } // namespace
 
+bool quorlinArenaTaken(bool first, const char* text) {
+    if (!text || !*text) return false;
+    char* end = nullptr;
+    const long n = strtol(text, &end, 10);
+    return *end == '\0' && n >= (first ? kGameMem1MiB : kGameMem2MiB) && n <= 1024;
+}
+
+const char* quorlinArenaWants(bool first) {
+    static char wants[2][64];
+    char* text = wants[first ? 0 : 1];
+    snprintf(text, sizeof wants[0], "%ld to 1024 MiB, the least the game runs in", first ? kGameMem1MiB : kGameMem2MiB);
+    return text;
+}
+
 bool parseQuorlinOptions(int argc, char** argv, QuorlinOptions* options, char* error, size_t errorSize) {
     sdkhost::Config& c = sdkhost::config();
     options->help = false;
@@ -50,6 +64,15 @@ bool parseQuorlinOptions(int argc, char** argv, QuorlinOptions* options, char* e
             snprintf(error, errorSize, "%s wants %s: %s", option, sdkhost::settingWants(setting),
                      value ? value : "(missing)");
         }
+        return false;
+    };
+    // An arena size: one the host takes, and at least what the game needs.
+    auto arena = [&](const char* option, bool first, const char* value) {
+        if (quorlinArenaTaken(first, value)) {
+            sdkhost::setSetting(first ? sdkhost::Setting::Mem1MiB : sdkhost::Setting::Mem2MiB, value);
+            return true;
+        }
+        if (error) snprintf(error, errorSize, "%s wants %s: %s", option, quorlinArenaWants(first), value ? value : "(missing)");
         return false;
     };
     for (int i = 1; i < argc; ++i) {
@@ -98,10 +121,10 @@ bool parseQuorlinOptions(int argc, char** argv, QuorlinOptions* options, char* e
             if (!set(arg, sdkhost::Setting::TvFormat, value)) return false;
             ++i;
         } else if (!strcmp(arg, "--mem1")) {
-            if (!set(arg, sdkhost::Setting::Mem1MiB, value)) return false;
+            if (!arena(arg, true, value)) return false;
             ++i;
         } else if (!strcmp(arg, "--mem2")) {
-            if (!set(arg, sdkhost::Setting::Mem2MiB, value)) return false;
+            if (!arena(arg, false, value)) return false;
             ++i;
         } else {
             return fail("unknown option", arg);
@@ -128,8 +151,8 @@ void printQuorlinUsage(const char* program) {
            "  --dump-layout FILE write what the top screen shows, frame by frame, to FILE (a debug aid)\n"
            "  --sound-mode N     the console's sound setting: 0 mono, 1 stereo (the default), 2 surround\n"
            "  --tv-format N      0 NTSC, 1 PAL, 2 MPAL, 5 PAL60 (the default)\n"
-           "  --mem1 MIB         size of the first memory arena (default 24)\n"
-           "  --mem2 MIB         size of the second memory arena (default 64)\n"
+           "  --mem1 MIB         size of the first memory arena, 9 to 1024 (default 24)\n"
+           "  --mem2 MIB         size of the second memory arena, 24 to 1024 (default 64)\n"
            "  --help             this text\n",
            program);
 }
