@@ -2,6 +2,7 @@
 // with a message naming the setting, whether it came from the command line or the environment.
 #include <gtest/gtest.h>
 #include <stdio.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -117,6 +118,25 @@ TEST(QuorlinSettings, WithoutADiscTheOneBesideTheProgramIsPlayed) {
         EXPECT_NE(std::string::npos, err.find("--disc")) << err;
         EXPECT_TRUE(framesIn(frames).empty()) << "frames were shown";
     }
+}
+
+// The help names the files a user is sent to read; each is where it says, in the source tree.
+TEST(QuorlinSettings, TheHelpSendsItsReaderToFilesThatExist) {
+    std::string help;
+    if (FILE* out = popen(QUORLIN_EXE " --help", "r")) {
+        char buf[4096];
+        for (size_t n; (n = fread(buf, 1, sizeof buf, out)) > 0;) help.append(buf, n);
+        EXPECT_EQ(0, pclose(out));
+    }
+    int named = 0;
+    for (size_t at = help.find("(see "); at != std::string::npos; at = help.find("(see ", at + 1)) {
+        const size_t end = help.find(')', at);
+        ASSERT_NE(std::string::npos, end) << help;
+        const std::string path = help.substr(at + 5, end - at - 5);
+        EXPECT_EQ(0, access((QUORLIN_SOURCE_DIR "/" + path).c_str(), R_OK)) << path << " is not in the source tree";
+        ++named;
+    }
+    EXPECT_GE(named, 1) << help;
 }
 
 // In a window played with the mouse and keyboard the log goes to quorlin.log in the storage
