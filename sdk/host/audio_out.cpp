@@ -10,6 +10,7 @@
 // the whole run's sound and its header's sizes cover all of it.
 #include <SDL.h>
 #include <errno.h>
+#include <stdarg.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <string.h>
@@ -17,6 +18,7 @@
 #include "audio_internal.h"
 #include "sdk/ai.h"
 #include "sdk/host.h"
+#include "sdk/os.h"
 
 namespace sdkhost::internal {
 namespace {
@@ -124,9 +126,53 @@ void pull(void*, Uint8* stream, int len) {
     }
 }
 
+// The sound library SDL plays through on Linux prints its complaints straight to standard
+// error: eight lines at every start on a machine with no sound card. They go to the game's log
+// instead (where --verbose shows them), with what the program itself says about its sound. The
+// library is the one SDL loads; it stays loaded from here on, so that the handler stays valid.
+// Where the library silences itself for a while (a thread's own handler, which it sets while it
+// looks through its devices), that handler is given the message, as the library's own would.
+typedef void (*AlsaLocalHandler)(const char* file, int line, const char* function, int err, const char* format, va_list);
+const char* (*s_alsaError)(int) = nullptr;
+AlsaLocalHandler (*s_alsaSetLocal)(AlsaLocalHandler) = nullptr;
+
+void alsaToLog(const char* file, int line, const char* function, int err, const char* format, ...)
+    __attribute__((format(printf, 5, 6)));
+void alsaToLog(const char* file, int line, const char* function, int err, const char* format, ...) {
+    va_list ap;
+    va_start(ap, format);
+    if (AlsaLocalHandler local = s_alsaSetLocal ? s_alsaSetLocal(nullptr) : nullptr) {
+        s_alsaSetLocal(local);
+        local(file, line, function, err, format, ap);
+        va_end(ap);
+        return;
+    }
+    char text[512];
+    vsnprintf(text, sizeof text, format, ap);
+    va_end(ap);
+    const char* why = err && s_alsaError ? s_alsaError(err) : nullptr;
+    OSReport("audio: ALSA lib %s:%d:(%s) %s%s%s\n", file ? file : "?", line, function ? function : "?", text,
+             why ? ": " : "", why ? why : "");
+}
+
+void alsaMessagesToLog() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    void* lib = SDL_LoadObject("libasound.so.2");
+    if (!lib) return;
+    typedef void (*Handler)(const char*, int, const char*, int, const char*, ...);
+    auto setHandler = (int (*)(Handler))SDL_LoadFunction(lib, "snd_lib_error_set_handler");
+    s_alsaError = (const char* (*)(int))SDL_LoadFunction(lib, "snd_strerror");
+    s_alsaSetLocal = (AlsaLocalHandler(*)(AlsaLocalHandler))SDL_LoadFunction(lib, "snd_lib_error_set_local");
+    if (setHandler) setHandler(alsaToLog);
+    SDL_ClearError();
+}
+
 bool openSoundCard() {
+    alsaMessagesToLog();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        fprintf(stderr, "audio: %s; no sound card, playing to nothing\n", SDL_GetError());
+        OSReport("audio: %s; no sound card, playing to nothing\n", SDL_GetError());
         return false;
     }
     SDL_AudioSpec want = {}, have = {};
@@ -137,7 +183,7 @@ bool openSoundCard() {
     want.callback = pull;
     s_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (!s_device) {
-        fprintf(stderr, "audio: %s; no sound card, playing to nothing\n", SDL_GetError());
+        OSReport("audio: %s; no sound card, playing to nothing\n", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }

@@ -1,6 +1,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 #include "host_internal.h"
 #include "sdk/host.h"
@@ -60,12 +61,6 @@ void readEnvironment() {
         strcpy(p.dst, v);
     }
 
-    const char* const notes[] = {"QUORLIN_RESTART_FRAMES", "QUORLIN_RESTART_RETRACES"};
-    for (const char* note : notes) {
-        const char* v = getenv(note);
-        if (v && *v) s_config.restarted = true;
-    }
-
     const char* headless = getenv("QUORLIN_HEADLESS");
     if (headless && *headless) {
         if (strcmp(headless, "0") == 0 || strcmp(headless, "1") == 0) {
@@ -82,8 +77,7 @@ void readEnvironment() {
     const Number numbers[] = {
         {"QUORLIN_FRAMES", Setting::Frames},     {"QUORLIN_SOUND_MODE", Setting::SoundMode},
         {"QUORLIN_TV_FORMAT", Setting::TvFormat}, {"QUORLIN_MEM1_MIB", Setting::Mem1MiB},
-        {"QUORLIN_MEM2_MIB", Setting::Mem2MiB},   {"QUORLIN_RESTART_FRAMES", Setting::RestartFrames},
-        {"QUORLIN_RESTART_RETRACES", Setting::RestartRetraces},
+        {"QUORLIN_MEM2_MIB", Setting::Mem2MiB},
     };
     char wants[96];
     for (const Number& n : numbers) {
@@ -92,6 +86,44 @@ void readEnvironment() {
         snprintf(wants, sizeof wants, "wants %s", settingWants(n.setting));
         refuse(n.name, wants, v);
     }
+}
+
+// The note a restart leaves for the program it starts again (OSRestart): each variable holds
+// "PID:N", PID being the process that wrote it. A restart keeps the process, so a note naming
+// another one was not left for this program (it was exported by hand, or inherited from a
+// program that restarted and then started others) and is ignored whole. Once read, the note
+// leaves the environment, so that nothing this program starts takes it for its own.
+void readRestartNote() {
+    struct Note {
+        const char* name;
+        Setting setting;
+        const char* value;
+    };
+    Note notes[] = {{"QUORLIN_RESTART_FRAMES", Setting::RestartFrames, nullptr},
+                    {"QUORLIN_RESTART_RETRACES", Setting::RestartRetraces, nullptr}};
+    bool any = false, ours = true;
+    for (Note& n : notes) {
+        const char* v = getenv(n.name);
+        if (!v || !*v) continue;
+        any = true;
+        char* end = nullptr;
+        const long pid = strtol(v, &end, 10);
+        if (end == v || *end != ':' || pid != (long)getpid()) {
+            ours = false;
+        } else {
+            n.value = end + 1;
+        }
+    }
+    if (any && ours) {
+        s_config.restarted = true;
+        char wants[96];
+        for (const Note& n : notes) {
+            if (!n.value || setSetting(n.setting, n.value)) continue;
+            snprintf(wants, sizeof wants, "wants %s", settingWants(n.setting));
+            refuse(n.name, wants, getenv(n.name));
+        }
+    }
+    for (const Note& n : notes) unsetenv(n.name);
 }
 
 } // namespace
@@ -138,6 +170,7 @@ Config& config() {
         s_config.mem2Bytes = 64u << 20;
 
         readEnvironment();
+        readRestartNote();
         // The program that restarted left SIGTERM and SIGINT blocked, so that one coming
         // meanwhile waits: it is taken now, as early as the program can answer it.
         if (s_config.restarted) internal::takeSignalsBack();

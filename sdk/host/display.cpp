@@ -92,11 +92,13 @@ void takeSignalsBack() {
 void present(const u8* rgba, int width, int height) {
     ++s_presented;
     const Config& c = config();
+    // Frames are numbered over the whole run, across a restart, and the list names them so.
+    const long frame = presentedFrames();
     bool dump = c.dumpFramesDir[0] && c.dumpFramesAtCount == 0;
-    for (int i = 0; i < c.dumpFramesAtCount && !dump; ++i) dump = c.dumpFramesAt[i] == s_presented;
+    for (int i = 0; i < c.dumpFramesAtCount && !dump; ++i) dump = c.dumpFramesAt[i] == frame;
     if (dump && c.dumpFramesDir[0]) {
         char path[1200];
-        snprintf(path, sizeof path, "%s/frame_%06ld.png", c.dumpFramesDir, presentedFrames());
+        snprintf(path, sizeof path, "%s/frame_%06ld.png", c.dumpFramesDir, frame);
         writePng(path, rgba, width, height);
     }
     if (!headless()) windowShow(rgba, width, height);

@@ -25,6 +25,11 @@ void mouseKeyboardEvent(const SDL_Event* event);
 // The state for a new frame: what is held now, plus every button pressed since the last call
 // even when it has already been let go, so that a quick click is seen for one frame.
 RemoteState mouseKeyboardLatch();
+// The mouse is over the window at x, y (pixels of the 640x480 picture, kept on it): the pointer
+// is there from now on. Events say so as the mouse moves; the window says so where the mouse
+// already is before it moves.
+void mouseKeyboardPointAt(s32 x, s32 y);
+bool mouseKeyboardPointerSeen();
 // Forgets what was held (the window lost the focus and will not see the keys come up).
 void mouseKeyboardReleaseAll();
 

@@ -351,9 +351,13 @@ RemoteState inputScriptStateAt(InputScript* s, u64 frame) {
         case kPoint:
             s->state.x = e.x;
             s->state.y = e.y;
+            s->state.nowhere = false;
             s->move = nullptr;
             break;
-        case kMove: s->move = &e; break;
+        case kMove:
+            s->state.nowhere = false;
+            s->move = &e;
+            break;
         case kPress: s->state.hold |= e.button; break;
         case kRelease: s->state.hold &= ~e.button; break;
         }
@@ -396,8 +400,9 @@ void inputRecordStart(InputRecorder* r, FILE* out) {
 void inputRecordFrame(InputRecorder* r, u64 frame, const RemoteState& state) {
     if (!r->out || (state == r->last && !r->restate)) return;
     waitUntil(r, frame);
-    // A release of a button that is up changes nothing, so a whole state always plays.
-    if (state.x != r->last.x || state.y != r->last.y || r->restate)
+    // A release of a button that is up changes nothing, so a whole state always plays. A pointer
+    // that is nowhere has no line; it never goes back there once it has pointed.
+    if (!state.nowhere && (state.x != r->last.x || state.y != r->last.y || r->last.nowhere || r->restate))
         fprintf(r->out, "point %d %d\n", (int)state.x, (int)state.y);
     u32 changed = r->restate ? ~0u : state.hold ^ r->last.hold;
     for (const ButtonName& b : kButtons) {

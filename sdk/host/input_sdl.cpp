@@ -1,5 +1,6 @@
-// The mouse and keyboard of the window as the first remote: the pointer follows the mouse, the
-// left button is A and the right button B; keys give HOME (Escape, Home), PLUS (+), MINUS (-),
+// The mouse and keyboard of the window as the first remote: the pointer follows the mouse (and
+// points nowhere until the mouse is first seen over the window), the left button is A and the
+// right button B; keys give HOME (Escape, Home), PLUS (+), MINUS (-),
 // 1, 2 and the pad's directions (arrows). Ctrl+R is the console's reset button; F11 and
 // Alt+Enter are the window's own (fullscreen). Letters alone do nothing, so that a player who
 // types on the keyboard out of habit neither resets the game nor opens the home-button menu.
@@ -15,6 +16,7 @@ namespace {
 int s_holders[16];
 u32 s_pressedSinceLatch = 0;
 s32 s_x = kRemoteAtRest.x, s_y = kRemoteAtRest.y;
+bool s_nowhere = true;  // the mouse has not been seen over the window yet
 ResetKeyHandler s_resetHandler = nullptr;
 
 int bitIndex(u32 bit) { return __builtin_ctz(bit); }
@@ -81,15 +83,13 @@ void mouseKeyboardEvent(const SDL_Event* e) {
     switch (e->type) {
     case SDL_MOUSEMOTION:
         // The window's renderer reports positions in pixels of the 640x480 picture.
-        s_x = clampTo(e->motion.x, 640);
-        s_y = clampTo(e->motion.y, 480);
+        mouseKeyboardPointAt(e->motion.x, e->motion.y);
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         u32 bit = e->button.button == SDL_BUTTON_LEFT ? WPAD_BUTTON_A : e->button.button == SDL_BUTTON_RIGHT ? WPAD_BUTTON_B : 0;
         if (!bit) break;
-        s_x = clampTo(e->button.x, 640);
-        s_y = clampTo(e->button.y, 480);
+        mouseKeyboardPointAt(e->button.x, e->button.y);
         change(bit, e->type == SDL_MOUSEBUTTONDOWN);
         break;
     }
@@ -108,8 +108,16 @@ void mouseKeyboardEvent(const SDL_Event* e) {
     }
 }
 
+void mouseKeyboardPointAt(s32 x, s32 y) {
+    s_x = clampTo(x, 640);
+    s_y = clampTo(y, 480);
+    s_nowhere = false;
+}
+
+bool mouseKeyboardPointerSeen() { return !s_nowhere; }
+
 RemoteState mouseKeyboardLatch() {
-    RemoteState state = {heldNow() | s_pressedSinceLatch, s_x, s_y};
+    RemoteState state = {heldNow() | s_pressedSinceLatch, s_x, s_y, s_nowhere};
     s_pressedSinceLatch = 0;
     return state;
 }

@@ -115,6 +115,14 @@ bool windowPoll() {
             toggleFullscreen();
         mouseKeyboardEvent(&e);
     }
+    // A mouse already over the window is where the pointer starts, though it has not moved.
+    if (!mouseKeyboardPointerSeen() && SDL_GetMouseFocus() == s_window) {
+        int wx = 0, wy = 0;
+        float x = 0, y = 0;
+        SDL_GetMouseState(&wx, &wy);
+        SDL_RenderWindowToLogical(s_renderer, wx, wy, &x, &y);
+        mouseKeyboardPointAt((s32)x, (s32)y);
+    }
     return closed;
 }
 

@@ -66,6 +66,26 @@ TEST(Boot, FromPowerOnToAPuzzleOnTheSampleDisc) {
         EXPECT_FALSE(shown.rgba == previous.rgba) << s.what << " is not the screen before";
         previous = shown;
     }
+
+    // The profile screen opens before the script has pointed anywhere: no slot is lit by a
+    // pointer the player never put there (it once stood on Empty Slot 3, lighting it). A lit
+    // slot's glass turns gold; the others stay slate, bluer than red, frame after frame until
+    // the first point (the first slot is the menu's own choice, lit for the direction pad).
+    for (int frame = 460; frame <= 475; frame += 3) {
+        golden::Image shown;
+        char name[64];
+        snprintf(name, sizeof name, "/frame_%06d.png", frame);
+        ASSERT_TRUE(golden::readPng(frames + name, shown)) << name;
+        for (const int centreY : {136, 184, 232}) {
+            long red = 0, blue = 0;
+            for (int y = centreY - 8; y <= centreY + 8; ++y)
+                for (int x = 234; x < 262; ++x) {
+                    red += shown.rgba[((size_t)y * 640 + (size_t)x) * 4];
+                    blue += shown.rgba[((size_t)y * 640 + (size_t)x) * 4 + 2];
+                }
+            EXPECT_GT(blue, red) << "the slot at row " << centreY << " lit in " << name;
+        }
+    }
 }
 
 // Plays on from the boot through the shared screens and both puzzles (tests/scripts/play.txt

@@ -126,6 +126,68 @@ TEST(QuorlinRestart, AScriptedResetKeepsTheScriptsPlaceTheBudgetTheDumpsAndTheRe
     }
 }
 
+// A list of frames to dump names the whole run's frames, those after the reset included.
+TEST(QuorlinRestart, DumpFramesAtTakesTheWholeRunsNumbers) {
+    TempDir dir;
+    const std::string input = writeFile(dir, "input.txt", std::string("wait 10\n") + kToTheTitle + kReset + kToTheTitle);
+    QuorlinProcess quorlin({"--headless", "--disc", QUORLIN_SAMPLE_DISC, "--input", input, "--frames", "1200",
+                            "--dump-frames", dir / "frames", "--dump-frames-at", "300,1000,1200"});
+    ASSERT_TRUE(quorlin.started());
+    EXPECT_EQ(0, quorlin.wait(300));
+    const std::string err = quorlin.err();
+    EXPECT_EQ("", faultIn(err)) << err;
+    EXPECT_EQ(1, QuorlinProcess::occurrences(err, kRestarting)) << "one reset, between frames 300 and 1000";
+    EXPECT_EQ(std::vector<std::string>({"frame_000300.png", "frame_001000.png", "frame_001200.png"}),
+              framesIn(dir / "frames"));
+}
+
+// The note a reset leaves is taken only by the process that wrote it: one exported by hand, or
+// left by another process, is ignored, and the run starts afresh (its frames from 1, its budget
+// whole, its recording and layout written anew). One that names this process counts on from it.
+TEST(QuorlinRestart, ARestartNoteFromAnotherProcessIsIgnored) {
+    const struct {
+        const char* frames;
+        const char* retraces;
+        long firstFrame;  // 0: refused
+    } cases[] = {
+        {"5000", "5000", 1},
+        {"1:5000", "1:5000", 1},
+        {"1:5000", "", 1},
+        {"{pid}:5000", "1:5000", 1},
+        {"{pid}:40", "{pid}:40", 41},
+        {"{pid}:-1", "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.frames) + " " + c.retraces);
+        TempDir dir;
+        const std::string recording = writeFile(dir, "recording.txt", "old recording\n");
+        const std::string layout = writeFile(dir, "layout.txt", "old layout\n");
+        QuorlinProcess quorlin({"--headless", "--frames", "100", "--dump-frames", dir / "frames", "--record-input",
+                                recording, "--dump-layout", layout},
+                               {std::string("QUORLIN_RESTART_FRAMES=") + c.frames,
+                                std::string("QUORLIN_RESTART_RETRACES=") + c.retraces});
+        ASSERT_TRUE(quorlin.started());
+        const int status = quorlin.wait(120);
+        const std::string err = quorlin.err();
+        EXPECT_EQ("", faultIn(err)) << err;
+        const std::vector<std::string> frames = framesIn(dir / "frames");
+        if (c.firstFrame == 0) {
+            EXPECT_EQ(2, status);
+            EXPECT_NE(std::string::npos, err.find("QUORLIN_RESTART_FRAMES wants 0 to 1000000000000: ")) << err;
+            EXPECT_TRUE(frames.empty());
+            continue;
+        }
+        EXPECT_EQ(0, status) << err;
+        ASSERT_EQ((size_t)(101 - c.firstFrame), frames.size()) << "the budget counts on from the note";
+        char first[32];
+        snprintf(first, sizeof first, "frame_%06ld.png", c.firstFrame);
+        EXPECT_EQ(first, frames.front());
+        const bool fresh = c.firstFrame == 1;
+        EXPECT_EQ(fresh, readFile(recording).rfind("# The first remote", 0) == 0) << readFile(recording);
+        EXPECT_EQ(fresh, readFile(layout).rfind("old layout", 0) != 0) << "written anew or added to";
+    }
+}
+
 // The signal comes as the first run leaves: the run that starts next ends in order, however
 // far the restart had got when it came.
 TEST(QuorlinRestart, ASigtermDuringTheRestartEndsTheRunInOrder) {

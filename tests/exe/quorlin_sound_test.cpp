@@ -31,19 +31,44 @@ TEST(QuorlinSound, HeadlessTheDumpFollowsTheFrames) {
 }
 
 // Not headless, with SDL's dummy display: the clock is real, and SDL's dummy sound driver stands
-// in for a sound card that pulls the sound, an unknown driver for a machine with none. SDL's
-// D-Bus connection keeps a block to the end, which the leak checker would count against us.
-TEST(QuorlinSound, StartsWithASoundCardAndWithout) {
+// in for a sound card that pulls the sound, an unknown driver, or the system's sound library
+// asked for a device it does not have, for a machine with none. Without a card the program says
+// so in its log, with the library's own complaints, and the terminal stays quiet unless
+// --verbose echoes the log there. SDL's D-Bus connection keeps a block to the end, which the
+// leak checker would count against us.
+TEST(QuorlinSound, StartsWithASoundCardAndWithoutAndKeepsTheTerminalQuiet) {
     TempDir dir;
     std::string suppressions = dir / "lsan.supp";
     std::ofstream(suppressions) << "leak:libdbus-1.so\n";
     const std::string window = "QUORLIN_HEADLESS=0 DISPLAY=:9999 SDL_VIDEODRIVER=dummy LSAN_OPTIONS=suppressions=" +
                                suppressions + " ";
-    std::string err;
-    EXPECT_EQ(0, runQuorlin("--frames 10", &err, window + "SDL_AUDIODRIVER=dummy")) << err;
-    EXPECT_EQ(std::string::npos, err.find("no sound card")) << err;
-    EXPECT_EQ(0, runQuorlin("--frames 10", &err, window + "SDL_AUDIODRIVER=no-such-driver")) << err;
-    EXPECT_NE(std::string::npos, err.find("no sound card, playing to nothing")) << err;
+    const std::string library = "SDL_AUDIODRIVER=alsa AUDIODEV=quorlin-no-such-device";
+    const struct {
+        std::string env;
+        bool verbose;
+        bool card;
+        const char* complaint;  // the library's, in the log; null: none
+    } cases[] = {
+        {"SDL_AUDIODRIVER=dummy", false, true, nullptr},
+        {"SDL_AUDIODRIVER=no-such-driver", false, false, nullptr},
+        {library, false, false, "ALSA lib pcm.c"},
+        {library, true, false, "ALSA lib pcm.c"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.env + (c.verbose ? " --verbose" : ""));
+        TempDir run;
+        std::string err;
+        EXPECT_EQ(0, runQuorlin(std::string("--frames 10 --nand ") + run / "nand" + (c.verbose ? " --verbose" : ""), &err,
+                                window + c.env))
+            << err;
+        const std::string log = readFile(run / "nand/quorlin.log");
+        EXPECT_EQ(!c.card, log.find("no sound card, playing to nothing") != std::string::npos) << log;
+        if (c.complaint) {
+            EXPECT_NE(std::string::npos, log.find(c.complaint)) << log;
+        }
+        for (const char* text : {"sound card", "ALSA"})
+            EXPECT_EQ(c.verbose && !c.card, err.find(text) != std::string::npos) << text << "\n" << err;
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -24,14 +25,17 @@ inline std::string readFile(const std::string& path) {
     return s.str();
 }
 
-// Runs quorlin with the arguments (and environment settings put before it); answers its exit
-// status, with what it wrote to stderr in *err. The saves go to a storage folder of the run's
-// own unless the arguments or the settings name one.
-inline int runQuorlin(const std::string& args, std::string* err, const std::string& env = "") {
+// Runs quorlin (or the program exe) with the arguments (and environment settings put before it);
+// answers its exit status, with what it wrote to stderr in *err. The saves go to a storage folder
+// of the run's own, and the disc is an empty folder of its own, unless the arguments or the
+// settings name others.
+inline int runQuorlin(const std::string& args, std::string* err, const std::string& env = "",
+                      const std::string& exe = QUORLIN_EXE) {
     TempDir dir;
     std::string errFile = dir / "stderr";
-    std::string command = "QUORLIN_NAND=" + dir / "nand" + " " + env + " " QUORLIN_EXE " " + args + " >/dev/null 2>" +
-                          errFile + " </dev/null";
+    mkdir((dir / "disc").c_str(), 0755);
+    std::string command = "QUORLIN_NAND=" + dir / "nand" + " QUORLIN_DISC=" + dir / "disc" + " " + env + " " + exe + " " +
+                          args + " >/dev/null 2>" + errFile + " </dev/null";
     int status = system(command.c_str());
     *err = readFile(errFile);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -77,17 +81,23 @@ inline std::vector<std::string> framesIn(const std::string& dir) {
 constexpr double kHangSeconds = 600;
 
 // quorlin running in the background, for tests that act on it while it runs (signals): its
-// arguments, each a word, and the environment settings it gets on top of the test's own. The
-// saves go to a storage folder of its own unless the settings name one.
+// arguments, each a word, and the environment settings it gets on top of the test's own, where
+// "{pid}" stands for its process id. The saves go to a storage folder of its own, and the disc is
+// an empty folder of its own, unless the arguments or the settings name others.
 class QuorlinProcess {
 public:
     QuorlinProcess(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
         m_errFile = m_dir / "stderr";
-        std::vector<std::string> settings = {"QUORLIN_NAND=" + m_dir / "nand"};
+        mkdir((m_dir / "disc").c_str(), 0755);
+        std::vector<std::string> settings = {"QUORLIN_NAND=" + m_dir / "nand", "QUORLIN_DISC=" + m_dir / "disc"};
         settings.insert(settings.end(), env.begin(), env.end());
         m_pid = fork();
         if (m_pid != 0) return;
-        for (const std::string& s : settings) putenv(strdup(s.c_str()));
+        for (std::string s : settings) {
+            for (size_t at = s.find("{pid}"); at != std::string::npos; at = s.find("{pid}"))
+                s.replace(at, 5, std::to_string(getpid()));
+            putenv(strdup(s.c_str()));
+        }
         int err = open(m_errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int none = open("/dev/null", O_RDWR);
         dup2(none, 0);

@@ -6,8 +6,9 @@ quorlin_test(quorlin_sound_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/quorlin_sound_
 target_compile_definitions(quorlin_sound_test PRIVATE QUORLIN_EXE="$<TARGET_FILE:quorlin>")
 add_dependencies(quorlin_sound_test quorlin)
 quorlin_test(quorlin_settings_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/quorlin_settings_test.cpp LIBS sdk)
-target_compile_definitions(quorlin_settings_test PRIVATE QUORLIN_EXE="$<TARGET_FILE:quorlin>")
-add_dependencies(quorlin_settings_test quorlin)
+target_compile_definitions(quorlin_settings_test PRIVATE QUORLIN_EXE="$<TARGET_FILE:quorlin>"
+  QUORLIN_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+add_dependencies(quorlin_settings_test quorlin disc)
 # The program's start-up, main loop and remote poll, driven in-process.
 quorlin_test(exe_remotepoll_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/remotepoll_test.cpp LIBS quorlin_main)
 quorlin_test(exe_mainloop_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/mainloop_test.cpp LIBS quorlin_main quorlin_tools)

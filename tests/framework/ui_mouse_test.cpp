@@ -4,6 +4,9 @@
 
 #include "framework/lspritemanager.h"
 #include "sdk/host.h"
+#include "sdk/input_script.h"
+#include "sdk/kpad.h"
+#include "sdk/vi.h"
 #include "sdk/wpad.h"
 #include "tarko/input/linputwii.h"
 #include "tarko/platform/lplatform.h"
@@ -27,6 +30,7 @@ protected:
         lRender::Deinit();
     }
     void Raw(float x, float y) {
+        lInputSystemWII::s_lastStatus[0].pointerValid = 1;  // as a reading that points would say
         m_input.SetInputState(LI_MOUSE_X_AXIS, x, 0);
         m_input.SetInputState(LI_MOUSE_Y_AXIS, y, 0);
     }
@@ -47,8 +51,9 @@ TEST_F(MouseTest, WithoutASurfaceOrAnInputSystem) {
     EXPECT_EQ(lUIMouse::GetPixelX(), 0) << "no surface, no pixels";
     EXPECT_EQ(lUIMouse::GetPixelY(), 0);
     lInputSystemBase::Select(nullptr);
-    EXPECT_FLOAT_EQ(lUIMouse::GetX(), 0.5f) << "no input system: the centre of the remote's range";
-    EXPECT_FLOAT_EQ(lUIMouse::GetY(), 0.375f);
+    EXPECT_FLOAT_EQ(lUIMouse::GetX(), -1.0f) << "no input system: the pointer is nowhere on the screen";
+    EXPECT_FLOAT_EQ(lUIMouse::GetY(), -1.0f);
+    EXPECT_LT(lUIMouse::GetPixelX(), 0);
 }
 
 TEST_F(MouseTest, MappingTable) {
@@ -106,4 +111,40 @@ TEST_F(MouseTest, EveryQueryReadsTheLatestTable) {
             ASSERT_EQ(lUIMouse::GetPixelY(), y) << x << ", " << y;
         }
     }
+}
+
+// The pointer is where the first remote's last reading puts it only when that reading points at
+// the screen: not while its camera is off (until play starts), nor before a window's mouse or a
+// script has pointed. Until then it is a screen's width and height off the screen, where nothing
+// is hit, rather than on the place the remote's centred (0, 0) maps to, (320, 180).
+TEST_F(MouseTest, UntilARemoteReadingPointsAtTheScreenThePointerIsNowhere) {
+    StartScreen();
+    ASSERT_TRUE(m_input.Init(nullptr));
+    const struct {
+        bool camera;
+        const char* script;
+        int px, py;
+    } cases[] = {
+        {false, "point 100 50\n", -640, -480},
+        {true, "press A\n", -640, -480},
+        {true, "point 100 50\n", 100, 50},
+        {false, "point 100 50\n", -640, -480},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.script) + (c.camera ? "camera on" : "camera off"));
+        char error[256];
+        ASSERT_TRUE(sdkhost::setInputScript(c.script, error, sizeof error)) << error;
+        if (c.camera) {
+            KPADEnableDPD(0);
+        } else {
+            KPADDisableDPD(0);
+        }
+        VIWaitForRetrace();
+        m_input.Update();
+        EXPECT_EQ(lUIMouse::GetPixelX(), c.px);
+        EXPECT_EQ(lUIMouse::GetPixelY(), c.py);
+        EXPECT_EQ(lUIMouse::GetX() < 0.0f, c.px < 0);
+    }
+    sdkhost::setInputScript(nullptr, nullptr, 0);
+    KPADEnableDPD(0);
 }

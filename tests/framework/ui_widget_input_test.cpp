@@ -87,6 +87,7 @@ protected:
     // The remote points at the centre of pixel (x, y) with the sensor bar below the screen, as
     // the remote library reports it.
     void Point(int x, int y) {
+        lInputSystemWII::s_lastStatus[0].pointerValid = 1;  // as a reading that points would say
         m_input.SetInputState(LI_MOUSE_X_AXIS, ((float)x + 0.5f) / 640.0f * 2.7f - 1.35f, 0);
         m_input.SetInputState(LI_MOUSE_Y_AXIS, ((float)y + 0.5f) / 480.0f * 1.6f - 0.6f, 0);
     }

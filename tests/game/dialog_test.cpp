@@ -45,7 +45,10 @@ protected:
     void TearDown() override { m_rig.stop(); }
 
     // The pointer on a pixel row (the remote's centred coordinates, the sensor bar below).
-    void PointAtRow(int y) { m_input.SetInputState(LI_MOUSE_Y_AXIS, ((float)y + 0.5f) / 480.0f * 1.6f - 0.6f, 0); }
+    void PointAtRow(int y) {
+        lInputSystemWII::s_lastStatus[0].pointerValid = 1;  // as a reading that points would say
+        m_input.SetInputState(LI_MOUSE_Y_AXIS, ((float)y + 0.5f) / 480.0f * 1.6f - 0.6f, 0);
+    }
     void PressA() { m_input.SetInputState(LI_WII_PAD1_BUTTON_A, 1.0f, 0); }
     bool AHeld() { return m_input.GetInputState(LI_WII_PAD1_BUTTON_A, 0) != 0.0f; }
 

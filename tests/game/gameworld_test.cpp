@@ -167,6 +167,7 @@ protected:
     }
     // The remote points at the middle of the screen, A held or not.
     void Pointer(bool a) {
+        lInputSystemWII::s_lastStatus[0].pointerValid = 1;  // as a reading that points would say
         m_input.SetInputState(LI_MOUSE_X_AXIS, 0.0f, 0);
         m_input.SetInputState(LI_MOUSE_Y_AXIS, 0.2f, 0);
         m_input.SetInputState(LI_WII_PAD1_BUTTON_A, a ? 1.0f : 0.0f, 0);

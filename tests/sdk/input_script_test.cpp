@@ -30,7 +30,7 @@ struct Parsed {
 
 std::string show(const RemoteState& s) {
     char buf[64];
-    snprintf(buf, sizeof buf, "{hold %#x at %d, %d}", (unsigned)s.hold, (int)s.x, (int)s.y);
+    snprintf(buf, sizeof buf, "{hold %#x at %d, %d%s}", (unsigned)s.hold, (int)s.x, (int)s.y, s.nowhere ? ", nowhere" : "");
     return buf;
 }
 
@@ -91,8 +91,9 @@ TEST(InputScript, EachLineTakesEffectAtItsFrame) {
              "wait 5\n");
     ASSERT_NE(p.script, nullptr) << p.error;
     const u32 A = WPAD_BUTTON_A, B = WPAD_BUTTON_B, UP = WPAD_BUTTON_UP;
+    const RemoteState nowhere = sdkhost::kRemoteAtRest;  // before the first point
     const RemoteState expected[] = {
-        {0, 320, 240}, {0, 320, 240}, {B, 10, 20}, {A, 100, 200}, {0, 100, 200}, {A, 0, 0},
+        nowhere,       nowhere,       {B, 10, 20}, {A, 100, 200}, {0, 100, 200}, {A, 0, 0},
         {A, 3, 1},     {A, 6, 3},     {A, 9, 4},   {0, 9, 4},     {UP, 9, 4},
     };
     const size_t n = sizeof expected / sizeof expected[0];

@@ -106,7 +106,7 @@ TEST(OSLeaveDeathTest, MenuAndShutdownEndInOrderWithStatusZero) {
 TEST(OSRestart, RunsTheProgramAgainWithTheSameArguments) {
     std::string output;
     EXPECT_EQ(0, runProbe(kArguments, "PROBE_MODE=exec", &output));
-    EXPECT_EQ(output, std::string("run ") + kPrinted + "\nleave\nrun " + kPrinted + "\n");
+    EXPECT_EQ(output, std::string("run ") + kPrinted + "\nleave\nrun " + kPrinted + "\ncontinued, the note cleared\n");
 }
 
 // A SIGTERM that comes while the program leaves for its restart is answered by the program run

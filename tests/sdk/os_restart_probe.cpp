@@ -1,5 +1,6 @@
 // A program for os_leave_test: prints its arguments, then restarts itself through OSRestart,
-// either for real (PROBE_MODE=exec; the second run, which finds PROBE_AGAIN set, ends) or
+// either for real (PROBE_MODE=exec; the second run, which finds PROBE_AGAIN set, says whether it
+// goes on from the restart's note and whether the note is still in its environment, and ends) or
 // with a restart handler that prints what it was given (PROBE_MODE=handler). The first run's
 // leave handler prints "leave". PROBE_MODE=signal restarts for real with a SIGTERM arriving
 // while the first run leaves; the second run says whether the host asks it to end.
@@ -59,7 +60,14 @@ int main(int argc, char** argv) {
         sdkhost::setRestartHandler(onRestart);
         OSRestart(7);
     }
-    if (getenv("PROBE_AGAIN")) return signalled ? answerTheSignal() : 0;
+    if (getenv("PROBE_AGAIN")) {
+        if (signalled) return answerTheSignal();
+        // The run goes on from the note, which nothing this run starts inherits.
+        const bool continued = sdkhost::config().restarted;
+        const bool cleared = !getenv("QUORLIN_RESTART_FRAMES") && !getenv("QUORLIN_RESTART_RETRACES");
+        printf("%s, the note %s\n", continued ? "continued" : "afresh", cleared ? "cleared" : "left");
+        return 0;
+    }
     // The host's signal handlers are in place from the first frame's events on.
     if (signalled && sdkhost::pumpEvents()) return 4;
     setenv("PROBE_AGAIN", "1", 1);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "input_internal.h"
+#include "remote_internal.h"
 #include "sdk/host.h"
 #include "sdk/input_script.h"
 #include "sdk/kpad.h"
@@ -224,6 +225,38 @@ protected:
     void send(const SDL_Event& e) { sdkhost::internal::mouseKeyboardEvent(&e); }
     u32 latch() { return sdkhost::internal::mouseKeyboardLatch().hold; }
 };
+
+// First of the mouse's tests: the window's mouse has not been seen yet in this program. Until it
+// is, the remote points nowhere (a reading's pointer is not valid, whatever its camera), rather
+// than at the middle of the screen; a key does not change that, a move of the mouse does.
+TEST_F(MouseKeyboardTest, ThePointerIsNowhereUntilTheMouseIsSeen) {
+    char error[256];
+    ASSERT_TRUE(sdkhost::setInputScript(nullptr, error, sizeof error)) << error;
+    KPADEnableDPD(0);
+    auto reading = [] {
+        VIWaitForRetrace();
+        KPADStatus s = {};
+        EXPECT_EQ(KPADRead(0, &s, 1), 1);
+        return s;
+    };
+    EXPECT_TRUE(sdkhost::internal::mouseKeyboardLatch().nowhere);
+    EXPECT_EQ(0, reading().pointerValid);
+    send(key(true, SDLK_HOME));
+    send(key(false, SDLK_HOME));
+    EXPECT_EQ(0, reading().pointerValid) << "a key points at nothing";
+    SDL_Event motion = {};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = 100;
+    motion.motion.y = 50;
+    send(motion);
+    const KPADStatus s = reading();
+    EXPECT_EQ(1, s.pointerValid);
+    f32 x = 0, y = 0;
+    sdkhost::internal::pointerPixel(s.pos, &x, &y);
+    EXPECT_EQ(100, (int)x);
+    EXPECT_EQ(50, (int)y);
+    EXPECT_FALSE(sdkhost::internal::mouseKeyboardLatch().nowhere);
+}
 
 TEST_F(MouseKeyboardTest, ButtonsAndKeysHoldTheirRemoteButtons) {
     struct Case {

@@ -264,7 +264,8 @@ private:
                        {WPAD_BUTTON_PLUS, "PLUS"}, {WPAD_BUTTON_MINUS, "MINUS"}, {WPAD_BUTTON_1, "1"},
                        {WPAD_BUTTON_2, "2"},       {WPAD_BUTTON_UP, "UP"},     {WPAD_BUTTON_DOWN, "DOWN"},
                        {WPAD_BUTTON_LEFT, "LEFT"}, {WPAD_BUTTON_RIGHT, "RIGHT"}};
-        std::string lines = "point " + std::to_string(m_remote.x) + " " + std::to_string(m_remote.y) + "\n";
+        std::string lines;
+        if (!m_remote.nowhere) lines = "point " + std::to_string(m_remote.x) + " " + std::to_string(m_remote.y) + "\n";
         for (const auto& b : buttons)
             if (m_remote.hold & b.bit) lines += std::string("press ") + b.name + "\n";
         return lines;

@@ -82,6 +82,7 @@ protected:
 
     // Puts the pointer on a point of the display (fractions).
     void Point(float x, float y) {
+        lInputSystemWII::s_lastStatus[0].pointerValid = 1;  // as a reading that points would say
         m_input.SetInputState(LI_MOUSE_X_AXIS, x * 2.7f - 1.35f, 0);
         const float offset = WPADGetSensorBarPosition() == 0 ? 0.6f : 1.0f;
         m_input.SetInputState(LI_MOUSE_Y_AXIS, y * 1.6f - offset, 0);

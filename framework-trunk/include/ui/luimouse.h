@@ -7,6 +7,11 @@
 // (right edge); y from -0.6 (top) to 1.0 (bottom) with the sensor bar below the screen, from
 // -1.0 to 0.6 with it above. With the NTSC correction on (lSpriteManager's scale s = 0.903226)
 // the main loop has scaled y by s already, and y may reach 1/s before it is clamped.
+//
+// Until the first remote's last reading has its pointer on the screen (the pointer camera is off
+// until play starts; a window's mouse may not have been over it yet), the pointer is nowhere: it
+// answers a place a whole screen above and to the left of the screen (-1 as a fraction, minus the
+// surface's size in pixels), where nothing is hit and its sprite is not seen.
 #pragma once
 
 namespace Tarko_lib {

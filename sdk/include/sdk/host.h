@@ -35,7 +35,7 @@ struct Config {
     // A program restarted by OSRestart goes on as one run with the runs before it: its frames
     // shown and retraces count on from theirs, and the recording, the audio dump and the
     // program's own dumps and log are added to, not started again.
-    bool restarted;             // the environment holds a restart's note
+    bool restarted;             // the environment held a restart's note left for this process
     long restartFrames;         // frames the runs before showed
     long restartRetraces;       // retraces they passed: the input script's frame at the start
 };
@@ -45,7 +45,8 @@ struct Config {
 // QUORLIN_MEM2_MIB, QUORLIN_TV_FORMAT, QUORLIN_DUMP_FRAMES, QUORLIN_FRAMES, QUORLIN_INPUT,
 // QUORLIN_DUMP_AUDIO, QUORLIN_SOUND_MODE, QUORLIN_NAND, QUORLIN_NAND_ERRORS, and the restart's
 // note, QUORLIN_RESTART_FRAMES and QUORLIN_RESTART_RETRACES, which OSRestart sets for the
-// program it starts again). Change it before the platform starts; the arena
+// program it starts again: "PID:N", taken only when PID is this process, which a restart keeps,
+// and cleared from the environment once read). Change it before the platform starts; the arena
 // sizes are fixed once the arenas exist, the audio dump file once the sound has started.
 // A variable set to a value its setting does not take (see Setting) is refused: the setting
 // keeps its default and configError says so; an empty variable counts as unset.
@@ -59,7 +60,7 @@ enum class Setting {
     TvFormat,   // VI_NTSC, VI_PAL, VI_MPAL or VI_EURGB60
     Mem1MiB,    // arena sizes in MiB: 4 to 1024. Start-up carves the graphics FIFO and two
     Mem2MiB,    //   frame buffers (about 1.5 MiB) out of the first and leaves the rest as its heap
-    RestartFrames,    // a restart's note: 0 to 10^12
+    RestartFrames,    // a restart's note (the N of "PID:N"): 0 to 10^12
     RestartRetraces,
 };
 // Sets the setting from its text. Answers false, leaving the configuration as it was, when the

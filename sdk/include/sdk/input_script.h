@@ -27,8 +27,9 @@
 // holds A on pixel (320, 240) during frame 60, releases it in frame 61, holds it on (330, 240)
 // in frame 62 and releases it in frame 63. In a drag that starts at frame t the pointer is
 // k/N of the way (rounded to the nearest pixel) in frame t + k, and A comes up in frame
-// t + N + 1. Before its first `point` the pointer is on pixel (320, 240); after its last line
-// the remote stays as the script left it.
+// t + N + 1. Before its first `point` (or `click`, `drag`) the pointer is on no part of the
+// screen, as a remote not yet pointed at it; after its last line the remote stays as the script
+// left it.
 //
 // Errors name the line: anything but the lines above, a number out of range, a click or drag
 // while A is already held, and a button pressed and released (or released and pressed again)
@@ -42,14 +43,18 @@ namespace sdkhost {
 
 // Channel 0 in one frame: the buttons held and the pixel the pointer is on.
 struct RemoteState {
-    u32 hold;  // WPAD_BUTTON_*
-    s32 x, y;  // 0-639, 0-479
-    bool operator==(const RemoteState& o) const { return hold == o.hold && x == o.x && y == o.y; }
+    u32 hold;             // WPAD_BUTTON_*
+    s32 x, y;             // 0-639, 0-479
+    bool nowhere = false; // the pointer is on no pixel anyone knows of (x, y say nothing): before
+                          // a script first points, or in a window before the mouse is seen over it
+    bool operator==(const RemoteState& o) const {
+        return hold == o.hold && x == o.x && y == o.y && nowhere == o.nowhere;
+    }
     bool operator!=(const RemoteState& o) const { return !(*this == o); }
 };
 
-// Nothing held, the pointer at the centre: the remote before anything happens.
-constexpr RemoteState kRemoteAtRest = {0, 320, 240};
+// Nothing held, the pointer nowhere yet: the remote before anything happens.
+constexpr RemoteState kRemoteAtRest = {0, 320, 240, true};
 
 constexpr size_t kInputScriptMaxBytes = 64u << 20;
 constexpr u64 kInputScriptMaxFrame = 1000000000;
@@ -87,8 +92,8 @@ void inputRecordEnd(InputRecorder* recorder, long framesShown);
 // up to frame, where the next program's frames begin, and flushed; the recording is not closed.
 void inputRecordPause(InputRecorder* recorder, u64 frame);
 // Goes on with a paused recording, out opened for appending, from frame. The first frame written
-// states the pointer and every button, so that the recording plays right without this program
-// knowing what the lines before it left.
+// states the pointer (where it is on the screen) and every button, so that the recording plays
+// right without this program knowing what the lines before it left.
 void inputRecordResume(InputRecorder* recorder, FILE* out, u64 frame);
 
 // Tests: plays the script in text on channel 0 from the current frame on, in place of the

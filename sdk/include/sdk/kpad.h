@@ -48,7 +48,8 @@ typedef struct KPADStatus {
     KPADVec2 vertical;  // gravity in the remote's plane
     u8 devType;         // WPAD_DEV_*
     s8 error;           // WPAD_ERR_*
-    s8 pointerValid;    // 1 when pos is meaningful: the pointer camera is on (KPADEnableDPD)
+    s8 pointerValid;    // 1 when pos is meaningful: the pointer camera is on (KPADEnableDPD) and
+                        //   the remote points at the screen (see RemoteState::nowhere)
     union {
         u8 raw[32];
         KPADClassicStatus classic;

@@ -93,8 +93,10 @@ s32 KPADRead(s32 chan, KPADStatus* buffer, u32 length) {
     s.release = c.lastHold & ~s.hold;
     c.lastHold = s.hold;
     s.acc = KPADVec3{0.0f, -1.0f, 0.0f};
-    if (c.pointerOn) s.pos = centred(state.x, state.y);
-    s.pointerValid = c.pointerOn ? 1 : 0;
+    // The pointer is there while its camera is on and the remote points at the screen.
+    const bool pointing = c.pointerOn && !state.nowhere;
+    if (pointing) s.pos = centred(state.x, state.y);
+    s.pointerValid = pointing ? 1 : 0;
     s.horizon = KPADVec2{1.0f, 0.0f};
     s.dist = 2.0f;
     s.vertical = KPADVec2{0.0f, 1.0f};

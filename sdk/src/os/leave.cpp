@@ -107,9 +107,10 @@ void OSRestart(u32 resetCode) {
     // The next program's first retrace comes after every one this program could have read.
     const sdkhost::Config& c = sdkhost::config();
     const long retraces = c.restartRetraces + (long)VIGetRetraceCount() + 1;
-    char frames[32], next[32];
-    snprintf(frames, sizeof frames, "%ld", sdkhost::presentedFrames());
-    snprintf(next, sizeof next, "%ld", retraces);
+    // The note names this process, which the program started again keeps (see sdk/host.h).
+    char frames[48], next[48];
+    snprintf(frames, sizeof frames, "%ld:%ld", (long)getpid(), sdkhost::presentedFrames());
+    snprintf(next, sizeof next, "%ld:%ld", (long)getpid(), retraces);
     sdkhost::internal::inputPause((u64)retraces);
     sdkhost::shutdown();
     fflush(nullptr);

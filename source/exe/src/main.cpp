@@ -1,6 +1,6 @@
-// quorlin: reads the command line, checks what the host needs (the settings, the frame dump
-// folder, the input script, the sound dump file), then runs the game (QuorlinMain) until the
-// window is closed or the frame budget is spent.
+// quorlin: reads the command line, checks what the host needs (the settings, the storage and
+// disc folders, the frame dump folder, the input script, the sound dump file), then runs the
+// game (QuorlinMain) until the window is closed or the frame budget is spent.
 //
 // The game's log (OSReport) goes to standard error, where a test, a script's writer or a
 // headless run reads it. A player in a window does not: there it goes to quorlin.log in the
@@ -8,8 +8,10 @@
 // with --verbose; a fatal error still shows there.
 #include <errno.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "options.h"
 #include "qlmain.h"
@@ -51,6 +53,39 @@ void chooseLogDestination(bool verbose) {
     sdkhost::setPanicHandler(fatalToTerminal);
 }
 
+// The game's disc: the folder named (--disc, QUORLIN_DISC), or else the one the build makes beside
+// the program (build/<preset>/disc next to build/<preset>/quorlin), found from the program's
+// own path so that it is found from any working folder and through a link. Without a disc the
+// game would show a black screen through its whole splash and then an empty backdrop, so none
+// stops it before it starts.
+bool chooseDisc(char* error, size_t size) {
+    sdkhost::Config& c = sdkhost::config();
+    struct stat st;
+    if (c.discDir[0]) {
+        const int err = stat(c.discDir, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+        if (!err) return true;
+        snprintf(error, size, "cannot use %s as the game disc (--disc): %s", c.discDir, strerror(err));
+        return false;
+    }
+    char beside[1100] = "";
+    char exe[1024];
+    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n > 0) {
+        exe[n] = '\0';
+        if (char* slash = strrchr(exe, '/')) {
+            *slash = '\0';
+            snprintf(beside, sizeof beside, "%s/disc", exe);
+            if (stat(beside, &st) == 0 && S_ISDIR(st.st_mode) && strlen(beside) < sizeof c.discDir) {
+                strcpy(c.discDir, beside);
+                return true;
+            }
+        }
+    }
+    snprintf(error, size, "no game disc: there is none beside the program (%s); name its folder with --disc DIR",
+             beside[0] ? beside : "the program's own folder cannot be read");
+    return false;
+}
+
 bool makeFolder(const char* path) {
     char partial[1024];
     snprintf(partial, sizeof partial, "%s", path);
@@ -77,7 +112,17 @@ int main(int argc, char** argv) {
         printQuorlinUsage(argv[0]);
         return 0;
     }
-    // A setting of the environment the program does not take stops it as a bad option does.
+    // An arena smaller than the game needs would end it in an assertion: one from the
+    // environment is refused here as the command line's are when read, as any bad setting is.
+    for (int arena = 1; arena <= 2; ++arena) {
+        const bool first = arena == 1;
+        const char* name = first ? "QUORLIN_MEM1_MIB" : "QUORLIN_MEM2_MIB";
+        const char* value = getenv(name);
+        if (!value || !*value || quorlinArenaTaken(first, value)) continue;
+        fprintf(stderr, "quorlin: %s wants %s: %s\n", name, quorlinArenaWants(first), value);
+        return 2;
+    }
+    // Any other setting of the environment the program does not take stops it as a bad option does.
     if (const char* refused = sdkhost::configError()) {
         fprintf(stderr, "quorlin: %s\n", refused);
         return 2;
@@ -86,6 +131,11 @@ int main(int argc, char** argv) {
     char nandError[1200];
     if (!sdkhost::checkNandRoot(nandError, sizeof nandError)) {
         fprintf(stderr, "quorlin: %s\n", nandError);
+        return 2;
+    }
+    char discError[1400];
+    if (!chooseDisc(discError, sizeof discError)) {
+        fprintf(stderr, "quorlin: %s\n", discError);
         return 2;
     }
     const char* dumpDir = sdkhost::config().dumpFramesDir;

@@ -34,6 +34,20 @@ bool frameList(sdkhost::Config& c, const char* text) {
 
 } // namespace
 
+bool quorlinArenaTaken(bool first, const char* text) {
+    if (!text || !*text) return false;
+    char* end = nullptr;
+    const long n = strtol(text, &end, 10);
+    return *end == '\0' && n >= (first ? kGameMem1MiB : kGameMem2MiB) && n <= 1024;
+}
+
+const char* quorlinArenaWants(bool first) {
+    static char wants[2][64];
+    char* text = wants[first ? 0 : 1];
+    snprintf(text, sizeof wants[0], "%ld to 1024 MiB, the least the game runs in", first ? kGameMem1MiB : kGameMem2MiB);
+    return text;
+}
+
 bool parseQuorlinOptions(int argc, char** argv, QuorlinOptions* options, char* error, size_t errorSize) {
     sdkhost::Config& c = sdkhost::config();
     options->help = false;
@@ -50,6 +64,15 @@ bool parseQuorlinOptions(int argc, char** argv, QuorlinOptions* options, char* e
             snprintf(error, errorSize, "%s wants %s: %s", option, sdkhost::settingWants(setting),
                      value ? value : "(missing)");
         }
+        return false;
+    };
+    // An arena size: one the host takes, and at least what the game needs.
+    auto arena = [&](const char* option, bool first, const char* value) {
+        if (quorlinArenaTaken(first, value)) {
+            sdkhost::setSetting(first ? sdkhost::Setting::Mem1MiB : sdkhost::Setting::Mem2MiB, value);
+            return true;
+        }
+        if (error) snprintf(error, errorSize, "%s wants %s: %s", option, quorlinArenaWants(first), value ? value : "(missing)");
         return false;
     };
     for (int i = 1; i < argc; ++i) {
@@ -98,10 +121,10 @@ bool parseQuorlinOptions(int argc, char** argv, QuorlinOptions* options, char* e
             if (!set(arg, sdkhost::Setting::TvFormat, value)) return false;
             ++i;
         } else if (!strcmp(arg, "--mem1")) {
-            if (!set(arg, sdkhost::Setting::Mem1MiB, value)) return false;
+            if (!arena(arg, true, value)) return false;
             ++i;
         } else if (!strcmp(arg, "--mem2")) {
-            if (!set(arg, sdkhost::Setting::Mem2MiB, value)) return false;
+            if (!arena(arg, false, value)) return false;
             ++i;
         } else {
             return fail("unknown option", arg);
@@ -112,7 +135,8 @@ bool parseQuorlinOptions(int argc, char** argv, QuorlinOptions* options, char* e
 
 void printQuorlinUsage(const char* program) {
     printf("usage: %s [options]\n"
-           "  --disc DIR         the game disc folder\n"
+           "  --disc DIR         the game disc folder (default: the disc the build makes beside this\n"
+           "                     program, build/<preset>/disc)\n"
            "  --nand DIR         the console's internal storage, where the saves are kept\n"
            "                     (default $XDG_DATA_HOME/quorlin or ~/.local/share/quorlin)\n"
            "  --headless         run without a window (also when no display is available)\n"
@@ -121,14 +145,15 @@ void printQuorlinUsage(const char* program) {
            "  --frames N         end after N frames\n"
            "  --dump-frames DIR  write every frame shown to DIR as a PNG\n"
            "  --dump-frames-at N,N,...  with --dump-frames, write only these frames (at most 64)\n"
-           "  --input FILE       the first remote plays this input script (see sdk/input_script.h)\n"
+           "  --input FILE       the first remote plays this input script\n"
+           "                     (see sdk/include/sdk/input_script.h)\n"
            "  --record-input FILE  write what the first remote did as an input script\n"
            "  --dump-audio FILE  write the sound to FILE as a WAV (16-bit stereo, 32 kHz)\n"
            "  --dump-layout FILE write what the top screen shows, frame by frame, to FILE (a debug aid)\n"
            "  --sound-mode N     the console's sound setting: 0 mono, 1 stereo (the default), 2 surround\n"
            "  --tv-format N      0 NTSC, 1 PAL, 2 MPAL, 5 PAL60 (the default)\n"
-           "  --mem1 MIB         size of the first memory arena (default 24)\n"
-           "  --mem2 MIB         size of the second memory arena (default 64)\n"
+           "  --mem1 MIB         size of the first memory arena, 9 to 1024 (default 24)\n"
+           "  --mem2 MIB         size of the second memory arena, 24 to 1024 (default 64)\n"
            "  --help             this text\n",
            program);
 }

@@ -32,7 +32,9 @@ bool endsNaming(const std::string& message, size_t room, const std::string& arg)
     return false;
 }
 
-bool inMiB(u32 bytes, u32 fallback) { return bytes == fallback || (bytes % (1u << 20) == 0 && bytes >> 20 >= 4 && bytes >> 20 <= 1024); }
+bool inMiB(u32 bytes, u32 fallback, long least) {
+    return bytes == fallback || (bytes % (1u << 20) == 0 && (long)(bytes >> 20) >= least && bytes >> 20 <= 1024);
+}
 
 } // namespace
 
@@ -75,7 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     expect(c.dumpFramesAtCount >= 0 && c.dumpFramesAtCount <= 64, "a frame list of a length out of range");
     for (int i = 0; i < c.dumpFramesAtCount; ++i)
         expect(c.dumpFramesAt[i] >= 1 && c.dumpFramesAt[i] <= 100000000, "a listed frame out of range");
-    expect(inMiB(c.mem1Bytes, g_defaults.mem1Bytes) && inMiB(c.mem2Bytes, g_defaults.mem2Bytes), "an arena size out of range");
+    expect(inMiB(c.mem1Bytes, g_defaults.mem1Bytes, kGameMem1MiB) && inMiB(c.mem2Bytes, g_defaults.mem2Bytes, kGameMem2MiB),
+           "an arena size out of range");
     const char* paths[] = {c.discDir, c.dumpFramesDir, c.inputScript, c.recordInput, c.audioDumpFile};
     for (const char* path : paths) {
         expect(terminated(path, sizeof c.discDir), "a path without its end");
