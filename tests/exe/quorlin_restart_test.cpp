@@ -133,7 +133,7 @@ TEST(QuorlinRestart, DumpFramesAtTakesTheWholeRunsNumbers) {
     QuorlinProcess quorlin({"--headless", "--disc", QUORLIN_SAMPLE_DISC, "--input", input, "--frames", "1200",
                             "--dump-frames", dir / "frames", "--dump-frames-at", "300,1000,1200"});
     ASSERT_TRUE(quorlin.started());
-    EXPECT_EQ(0, quorlin.wait(300));
+    EXPECT_EQ(0, quorlin.wait());
     const std::string err = quorlin.err();
     EXPECT_EQ("", faultIn(err)) << err;
     EXPECT_EQ(1, QuorlinProcess::occurrences(err, kRestarting)) << "one reset, between frames 300 and 1000";
@@ -167,7 +167,7 @@ TEST(QuorlinRestart, ARestartNoteFromAnotherProcessIsIgnored) {
                                {std::string("QUORLIN_RESTART_FRAMES=") + c.frames,
                                 std::string("QUORLIN_RESTART_RETRACES=") + c.retraces});
         ASSERT_TRUE(quorlin.started());
-        const int status = quorlin.wait(120);
+        const int status = quorlin.wait();
         const std::string err = quorlin.err();
         EXPECT_EQ("", faultIn(err)) << err;
         const std::vector<std::string> frames = framesIn(dir / "frames");

@@ -749,7 +749,9 @@ TEST(StorageCrash, AProgramKilledWhileSavingLeavesTheOldOrTheNewBlock) {
         // Half the kills within 3 ms of the start (most before the first save is done), half
         // within 3 ms after the first save is done (among later ones): both kinds happen however
         // busy the machine is.
-        if (round % 2) ASSERT_TRUE(progress.await());
+        if (round % 2) {
+            ASSERT_TRUE(progress.await());
+        }
         usleep(std::uniform_int_distribution<unsigned>(0, 3000)(random));
         kill(child, SIGKILL);
         int status = 0;
@@ -846,7 +848,9 @@ TEST(StorageCrash, AFirstBootKilledAnywhereLeavesNoSaveFileOrAWholeOne) {
         }
         // Every other kill comes after the first boot is done, so that whole boots are among
         // them however busy the machine is.
-        if (round % 2) ASSERT_TRUE(progress.await());
+        if (round % 2) {
+            ASSERT_TRUE(progress.await());
+        }
         usleep(std::uniform_int_distribution<unsigned>(0, (unsigned)(3 * bootMicros + 500))(random));
         kill(child, SIGKILL);
         int status = 0;
