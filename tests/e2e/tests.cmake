@@ -51,4 +51,5 @@ add_test(NAME e2e_contrast COMMAND e2e_contrast_test)
 # The front end's bank, built whole for its marks, needs more than the first arena's 24 MiB.
 set_tests_properties(e2e_contrast PROPERTIES ENVIRONMENT "QUORLIN_HEADLESS=1;QUORLIN_MEM1_MIB=128" LABELS "e2e;long"
   COST 120)
-quorlin_heavy(e2e_contrast PROCESSORS 4)
+# Two minutes beside the sanitizer pass on a quiet machine, five on a busy one.
+quorlin_heavy(e2e_contrast PROCESSORS 4 TIMEOUT 1500)
