@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -75,10 +76,18 @@ inline std::vector<std::string> framesIn(const std::string& dir) {
     return names;
 }
 
-// How long a test waits on quorlin before it takes the run for hung. The tests' runs end on frame
-// counts, not on the clock, and a busy machine may make a run of seconds take minutes: this only
-// catches a program that stopped, well before CTest's own limit on the test would.
+// How long a test waits on quorlin before it takes the run for hung, in real time. The tests' runs
+// end on frame counts, not on the clock, and a busy machine may make a run of seconds take
+// minutes: this only catches a program that stopped, and says so well before CTest's own limit on
+// the test (900 s at the least) would end the test without a word.
 constexpr double kHangSeconds = 600;
+
+// Seconds on a clock that only goes forward, for the waits on a running quorlin.
+inline double monotonicSeconds() {
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec + t.tv_nsec / 1e9;
+}
 
 // quorlin running in the background, for tests that act on it while it runs (signals): its
 // arguments, each a word, and the environment settings it gets on top of the test's own, where
@@ -123,20 +132,23 @@ public:
     // Waits until what it wrote to stderr holds text count times (or it ended, or it seems hung);
     // answers whether it does.
     bool waitForText(const std::string& text, int count = 1) {
-        for (double waited = 0; waited < kHangSeconds; waited += 0.005) {
+        for (const double until = monotonicSeconds() + kHangSeconds; monotonicSeconds() < until;) {
             if (occurrences(err(), text) >= count) return true;
             if (m_status != kRunning || ended()) return occurrences(err(), text) >= count;
             pause(0.005);
         }
+        fprintf(stderr, "quorlin (pid %d) seems hung: \"%s\" not written %d times in %.0f s\n", (int)m_pid,
+                text.c_str(), count, kHangSeconds);
         return false;
     }
     // Waits for the end (killing it when it seems hung); answers its exit status, -1 when it did
     // not exit by itself.
     int wait() {
-        for (double waited = 0; m_status == kRunning && waited < kHangSeconds; waited += 0.005) {
+        for (const double until = monotonicSeconds() + kHangSeconds; m_status == kRunning && monotonicSeconds() < until;) {
             if (!ended()) pause(0.005);
         }
         if (m_status == kRunning) {
+            fprintf(stderr, "quorlin (pid %d) seems hung: not ended in %.0f s; killed\n", (int)m_pid, kHangSeconds);
             kill(m_pid, SIGKILL);
             waitpid(m_pid, nullptr, 0);
             m_status = -1;
