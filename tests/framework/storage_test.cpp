@@ -685,8 +685,6 @@ TEST(StorageInit, ABlockOfTheLargestFileSizeIsRefused) {
     EXPECT_DEATH(lStorageManager::Init(lStorageManager::MAX_FILE_SIZE, "", ""), "s_dataSize < MAX_FILE_SIZE");
 }
 
-// A program killed at any moment of its saves leaves the file it had or the one it was writing,
-// whole, never a mixture or a part.
 // A child's word to its parent that it got so far: the kill tests time some kills from there, not
 // from the fork, since on a busy machine a child may not have run at all a few milliseconds in.
 class ProgressPipe {
@@ -717,6 +715,8 @@ private:
     int m_fds[2];
 };
 
+// A program killed at any moment of its saves leaves the file it had or the one it was writing,
+// whole, never a mixture or a part.
 TEST(StorageCrash, AProgramKilledWhileSavingLeavesTheOldOrTheNewBlock) {
     TempNand nand;
     ASSERT_TRUE(nand.ok());
