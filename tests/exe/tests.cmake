@@ -40,7 +40,7 @@ add_dependencies(exe_boot_test quorlin disc)
 # compared. It takes half a minute in the release build and many under the sanitizers, which
 # play the same run in exe_boot_test, so it is labelled "long".
 quorlin_test(exe_boot_contrast_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/boot_contrast_test.cpp LIBS sdk quorlin_tools PNG::PNG
-  LABELS long)
+  LABELS long PROCESSORS 3)
 target_compile_definitions(exe_boot_contrast_test PRIVATE QUORLIN_EXE="$<TARGET_FILE:quorlin>"
   QUORLIN_SAMPLE_DISC="${PROJECT_BINARY_DIR}/disc" QUORLIN_DISC_SOURCES="${PROJECT_SOURCE_DIR}/disc"
   QUORLIN_BOOT_SCRIPT="${PROJECT_SOURCE_DIR}/tests/scripts/boot.txt"

@@ -22,8 +22,9 @@ quorlin_test(framework_spritebank_test
 quorlin_test(framework_soundmanager_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/soundmanager_test.cpp
   LIBS tarko_framework quorlin_tools)
 target_include_directories(framework_soundmanager_test PRIVATE ${PROJECT_SOURCE_DIR}/sdk/host)
+# Heavy though it runs no game: its kill tests fork and kill hundreds of saving children.
 quorlin_test(framework_storage_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/storage_test.cpp
-  LIBS tarko_framework quorlin_tools)
+  LIBS tarko_framework quorlin_tools HEAVY)
 
 # The sprite renderer, sprites, fonts and the splash sequence: golden images under
 # tests/golden/framework, fixtures from the tools.

@@ -18,13 +18,13 @@ quorlin_test(sdk_fullscreen_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/fullscreen_te
 target_include_directories(sdk_fullscreen_test PRIVATE ${PROJECT_SOURCE_DIR}/sdk/host)
 quorlin_test(sdk_os_thread_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/os_thread_test.cpp LIBS sdk LABELS threads)
 # The software GX: golden scenes, textures, the movie's combiner and the fast paths against the
-# reference.
+# reference (heavy though it runs no game: the reference draws every scene pixel by pixel).
 quorlin_test(sdk_gx_test SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/gx_scene_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gx_texture_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gx_yuv_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gx_reference_test.cpp
-  LIBS sdk PNG::PNG)
+  LIBS sdk PNG::PNG HEAVY)
 target_include_directories(sdk_gx_test PRIVATE ${PROJECT_SOURCE_DIR}/sdk/host)
 target_compile_definitions(sdk_gx_test PRIVATE QUORLIN_GOLDEN_DIR="${PROJECT_SOURCE_DIR}/tests/golden")
 quorlin_test(sdk_gx_init_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/gx_init_test.cpp LIBS sdk)
