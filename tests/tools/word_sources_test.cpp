@@ -33,6 +33,7 @@ const LostAccent kLostAccents[] = {
     {"it", "PAPA", "papa (pope), not pap\xC3\xA0"},
     {"it", "META", "meta (goal), not met\xC3\xA0"},
     {"it", "PERO", "pero (pear tree), not per\xC3\xB2"},
+    {"it", "ETA", "eta (the Greek letter) or ETA (an armed group), not et\xC3\xA0"},
     {"fr", "MARCHE", "marche (step, walk), not march\xC3\xA9"},
     {"fr", "SALE", "sale (dirty), not sal\xC3\xA9"},
     {"fr", "TACHE", "tache (stain), not t\xC3\xA2" "che"},
