@@ -115,8 +115,8 @@ TEST(QuorlinSettings, GoodSettingsFromTheEnvironmentAreTaken) {
 }
 
 // Without --disc the program plays the disc the build makes beside it, found from its own path;
-// a program with none beside it, or a --disc that is no folder, stops before it starts, in a
-// window as headless, and says so, naming --disc.
+// a program with none beside it, or one beside it that is not whole, or a --disc that is no
+// folder, stops before it starts, in a window as headless, and says so, naming --disc.
 TEST(QuorlinSettings, WithoutADiscTheOneBesideTheProgramIsPlayed) {
     std::string err;
     EXPECT_EQ(0, runQuorlin("--headless --frames 8", &err, "QUORLIN_DISC=")) << err;
