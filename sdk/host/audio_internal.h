@@ -16,6 +16,9 @@ void audioClose();
 void audioRetrace(long nanoseconds);
 // True when a sound card pulls the sound in real time.
 bool audioRealTime();
+// From now on the messages of the sound library SDL plays through (ALSA's, which it would print
+// to standard error) go to the game's log (OSReport). Done as the sound card is opened.
+void soundLibraryMessagesToLog();
 
 // ---- AI (ai.cpp) --------------------------------------------------------------------------
 

@@ -155,7 +155,9 @@ void alsaToLog(const char* file, int line, const char* function, int err, const 
              why ? ": " : "", why ? why : "");
 }
 
-void alsaMessagesToLog() {
+} // namespace
+
+void soundLibraryMessagesToLog() {
     static bool done = false;
     if (done) return;
     done = true;
@@ -169,8 +171,10 @@ void alsaMessagesToLog() {
     SDL_ClearError();
 }
 
+namespace {
+
 bool openSoundCard() {
-    alsaMessagesToLog();
+    soundLibraryMessagesToLog();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         OSReport("audio: %s; no sound card, playing to nothing\n", SDL_GetError());
         return false;

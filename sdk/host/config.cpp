@@ -1,3 +1,4 @@
+#include <limits.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -106,12 +107,12 @@ void readRestartNote() {
         const char* v = getenv(n.name);
         if (!v || !*v) continue;
         any = true;
-        char* end = nullptr;
-        const long pid = strtol(v, &end, 10);
-        if (end == v || *end != ':' || pid != (long)getpid()) {
+        const char* colon = strchr(v, ':');
+        long pid = 0;
+        if (!colon || !readNumber(v, (size_t)(colon - v), 1, LONG_MAX, &pid) || pid != (long)getpid()) {
             ours = false;
         } else {
-            n.value = end + 1;
+            n.value = colon + 1;
         }
     }
     if (any && ours) {
@@ -128,12 +129,23 @@ void readRestartNote() {
 
 } // namespace
 
+bool readNumber(const char* text, size_t length, long lo, long hi, long* value) {
+    // 18 digits and fewer never overflow a long.
+    if (!text || length == 0 || length > 18) return false;
+    long n = 0;
+    for (size_t i = 0; i < length; ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+        n = n * 10 + (text[i] - '0');
+    }
+    if (n < lo || n > hi) return false;
+    *value = n;
+    return true;
+}
+
 bool setSetting(Setting setting, const char* text) {
     const SettingRule& rule = kRules[(int)setting];
-    if (!text || !*text) return false;
-    char* end = nullptr;
-    long n = strtol(text, &end, 10);
-    if (*end != '\0' || n < rule.lo || n > rule.hi) return false;
+    long n = 0;
+    if (!text || !readNumber(text, strlen(text), rule.lo, rule.hi, &n)) return false;
     Config& c = config();
     switch (setting) {
     case Setting::Frames: c.frameBudget = n; break;

@@ -32,6 +32,8 @@ void mouseKeyboardPointAt(s32 x, s32 y);
 bool mouseKeyboardPointerSeen();
 // Forgets what was held (the window lost the focus and will not see the keys come up).
 void mouseKeyboardReleaseAll();
+// Back to how a program starts: nothing held or pressed, the mouse not seen yet (tests).
+void mouseKeyboardReset();
 
 // What a key of the window does, from its key code, its position (scan code) and the modifiers
 // held (SDL's values): a remote button it holds, or one of the window's own actions.

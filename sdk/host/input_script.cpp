@@ -22,7 +22,7 @@ constexpr u64 kMaxWait = 100000000;
 constexpr u64 kMaxDragFrames = 100000;
 constexpr s32 kScreenWidth = 640, kScreenHeight = 480;
 
-enum EventKind : u8 { kPoint, kMove, kPress, kRelease };
+enum EventKind : u8 { kPoint, kNowhere, kMove, kPress, kRelease };
 
 // One change of the remote, in the order the lines give them.
 struct Event {
@@ -216,7 +216,8 @@ bool parseLine(Parser* p, const char* text, size_t len) {
         return advance(p, n);
     }
     if (wordIs(command, "point")) {
-        if (args != 2) return fail(p, "point wants X Y");
+        if (args == 1 && wordIs(words[1], "nowhere")) return addEvent(p, Event{p->now, kNowhere, 0, 0, 0, 0, 0, 0});
+        if (args != 2) return fail(p, "point wants X Y, or nowhere");
         return point(p, words + 1, "point");
     }
     if (wordIs(command, "press") || wordIs(command, "release")) {
@@ -354,6 +355,12 @@ RemoteState inputScriptStateAt(InputScript* s, u64 frame) {
             s->state.nowhere = false;
             s->move = nullptr;
             break;
+        case kNowhere:
+            s->state.x = kRemoteAtRest.x;
+            s->state.y = kRemoteAtRest.y;
+            s->state.nowhere = true;
+            s->move = nullptr;
+            break;
         case kMove:
             s->state.nowhere = false;
             s->move = &e;
@@ -392,6 +399,7 @@ void waitUntil(InputRecorder* r, u64 frame) {
 void inputRecordStart(InputRecorder* r, FILE* out) {
     r->out = out;
     r->now = 0;
+    // What a script leaves before its first line: nothing held, the pointer nowhere.
     r->last = kRemoteAtRest;
     r->restate = false;
     fprintf(out, "# The first remote, frame by frame: an input script for quorlin --input.\n");
@@ -400,10 +408,13 @@ void inputRecordStart(InputRecorder* r, FILE* out) {
 void inputRecordFrame(InputRecorder* r, u64 frame, const RemoteState& state) {
     if (!r->out || (state == r->last && !r->restate)) return;
     waitUntil(r, frame);
-    // A release of a button that is up changes nothing, so a whole state always plays. A pointer
-    // that is nowhere has no line; it never goes back there once it has pointed.
-    if (!state.nowhere && (state.x != r->last.x || state.y != r->last.y || r->last.nowhere || r->restate))
+    // A release of a button that is up changes nothing, and so does a point where the pointer
+    // already is, so a whole state always plays.
+    if (state.nowhere) {
+        if (!r->last.nowhere || r->restate) fprintf(r->out, "point nowhere\n");
+    } else if (state.x != r->last.x || state.y != r->last.y || r->last.nowhere || r->restate) {
         fprintf(r->out, "point %d %d\n", (int)state.x, (int)state.y);
+    }
     u32 changed = r->restate ? ~0u : state.hold ^ r->last.hold;
     for (const ButtonName& b : kButtons) {
         if (changed & b.bit) fprintf(r->out, "%s %s\n", (state.hold & b.bit) ? "press" : "release", b.name);

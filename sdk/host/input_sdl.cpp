@@ -126,6 +126,14 @@ void mouseKeyboardReleaseAll() {
     for (int& n : s_holders) n = 0;
 }
 
+void mouseKeyboardReset() {
+    mouseKeyboardReleaseAll();
+    s_pressedSinceLatch = 0;
+    s_x = kRemoteAtRest.x;
+    s_y = kRemoteAtRest.y;
+    s_nowhere = true;
+}
+
 void setResetKeyHandler(ResetKeyHandler handler) { s_resetHandler = handler; }
 
 } // namespace sdkhost::internal

@@ -36,7 +36,8 @@ TEST(QuorlinInput, ABadScriptStopsTheProgramBeforeItStarts) {
     for (const Case& c : cases) {
         std::string frames = dir / "frames";
         std::string err;
-        int status = runQuorlin("--headless --frames 5 --dump-frames " + frames + " " + c.args, &err, c.env);
+        int status = runQuorlin("--headless --disc " QUORLIN_SAMPLE_DISC " --frames 5 --dump-frames " + frames + " " + c.args,
+                                &err, c.env);
         EXPECT_EQ(status, 2) << c.args << c.env;
         EXPECT_NE(err.find("quorlin: " + c.message), std::string::npos) << err;
         EXPECT_EQ(err.find("Init KPAD"), std::string::npos) << "the input system started: " << err;
@@ -55,7 +56,7 @@ TEST(QuorlinInput, ARecordedSessionReplaysToTheSameInputAndFrames) {
                                "click 0 0\n";
     writeFile(dir / "played.txt", played);
     const int frames = 40;
-    const std::string common = "--headless --frames " + std::to_string(frames);
+    const std::string common = "--headless --disc " QUORLIN_SAMPLE_DISC " --frames " + std::to_string(frames);
 
     std::string err;
     ASSERT_EQ(runQuorlin(common + " --input " + dir / "played.txt" + " --record-input " + dir / "first.txt" +

@@ -162,7 +162,7 @@ TEST(QuorlinRestart, ARestartNoteFromAnotherProcessIsIgnored) {
         TempDir dir;
         const std::string recording = writeFile(dir, "recording.txt", "old recording\n");
         const std::string layout = writeFile(dir, "layout.txt", "old layout\n");
-        QuorlinProcess quorlin({"--headless", "--frames", "100", "--dump-frames", dir / "frames", "--record-input",
+        QuorlinProcess quorlin({"--headless", "--disc", QUORLIN_SAMPLE_DISC, "--frames", "100", "--dump-frames", dir / "frames", "--record-input",
                                 recording, "--dump-layout", layout},
                                {std::string("QUORLIN_RESTART_FRAMES=") + c.frames,
                                 std::string("QUORLIN_RESTART_RETRACES=") + c.retraces});

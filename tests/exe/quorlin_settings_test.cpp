@@ -2,18 +2,26 @@
 // with a message naming the setting, whether it came from the command line or the environment.
 #include <gtest/gtest.h>
 #include <stdio.h>
+#include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "run_quorlin.h"
 #include "temp_dir.h"
 
 namespace {
 
+// Every number, on the command line or in the environment, is plain digits: a sign or a space
+// is refused as any other bad value is.
 TEST(QuorlinSettings, ABadSettingStopsTheProgramBeforeItStarts) {
     struct Case {
         std::string args, env, message;
+        bool dumping = true;  // with --dump-frames
     };
     const std::string tvFormats = "0 (NTSC), 1 (PAL), 2 (MPAL) or 5 (PAL60)";
     const std::string frameList = "wants up to 64 frame numbers, 1 to 100000000, with commas between";
@@ -40,12 +48,27 @@ TEST(QuorlinSettings, ABadSettingStopsTheProgramBeforeItStarts) {
         {"--dump-frames-at 3,,4", "", "--dump-frames-at " + frameList + ": 3,,4"},
         {"--dump-frames-at 3,", "", "--dump-frames-at " + frameList + ": 3,"},
         {"--dump-frames-at " + many, "", "--dump-frames-at " + frameList + ": " + many},
+        {"--dump-frames-at 5", "", "--dump-frames-at wants --dump-frames DIR beside it: 5", false},
+        // Numbers are digits alone.
+        {"--mem1 ' 9'", "", "--mem1 wants " + mem1 + ":  9"},
+        {"--mem1 +9", "", "--mem1 wants " + mem1 + ": +9"},
+        {"--mem2 99999999999999999999", "", "--mem2 wants " + mem2 + ": 99999999999999999999"},
+        {"", "QUORLIN_MEM2_MIB=+24", "QUORLIN_MEM2_MIB wants " + mem2 + ": +24"},
+        {"--frames +5", "", "--frames wants 1 to 100000000 frames: +5"},
+        {"--frames '5 '", "", "--frames wants 1 to 100000000 frames: 5 "},
+        {"", "QUORLIN_FRAMES=' 5'", "QUORLIN_FRAMES wants 1 to 100000000 frames:  5"},
+        {"--tv-format +0", "", "--tv-format wants " + tvFormats + ": +0"},
+        {"", "QUORLIN_SOUND_MODE=+1", "QUORLIN_SOUND_MODE wants 0 (mono), 1 (stereo) or 2 (surround): +1"},
+        {"--dump-frames-at ' 5'", "", "--dump-frames-at " + frameList + ":  5"},
+        {"--dump-frames-at 3,+5", "", "--dump-frames-at " + frameList + ": 3,+5"},
     };
     TempDir dir;
     for (const Case& c : cases) {
         std::string frames = dir / "frames";
         std::string err;
-        int status = runQuorlin("--headless --frames 5 --dump-frames " + frames + " " + c.args, &err, c.env);
+        const std::string dump = c.dumping ? " --dump-frames " + frames : "";
+        int status = runQuorlin("--headless --disc " QUORLIN_SAMPLE_DISC " --frames 5" + dump + " " + c.args, &err,
+                                c.env);
         EXPECT_EQ(status, 2) << c.message << "\n" << err;
         EXPECT_NE(err.find("quorlin: " + c.message + "\n"), std::string::npos) << err;
         EXPECT_TRUE(framesIn(frames).empty()) << "frames were shown";
@@ -70,7 +93,8 @@ TEST(QuorlinSettings, AStorageFolderThatCannotBeUsedStopsTheProgramBeforeItStart
     for (const auto& c : cases) {
         std::string frames = dir / "frames";
         std::string err;
-        int status = runQuorlin("--headless --frames 5 --dump-frames " + frames + " " + c.args, &err, c.env);
+        int status = runQuorlin("--headless --disc " QUORLIN_SAMPLE_DISC " --frames 5 --dump-frames " + frames + " " + c.args,
+                                &err, c.env);
         EXPECT_EQ(status, 2) << c.folder << "\n" << err;
         EXPECT_NE(err.find("quorlin: cannot use " + c.folder + " as the storage folder: Not a directory\n"),
                   std::string::npos)
@@ -84,39 +108,122 @@ TEST(QuorlinSettings, GoodSettingsFromTheEnvironmentAreTaken) {
     std::string err;
     EXPECT_EQ(0, runQuorlin("--dump-frames " + dir / "frames", &err,
                             "QUORLIN_HEADLESS=1 QUORLIN_FRAMES=12 QUORLIN_TV_FORMAT=0 QUORLIN_MEM1_MIB=9 "
-                            "QUORLIN_MEM2_MIB=24 QUORLIN_SOUND_MODE=2"))
+                            "QUORLIN_MEM2_MIB=24 QUORLIN_SOUND_MODE=2 QUORLIN_DISC=" QUORLIN_SAMPLE_DISC))
         << err;
     EXPECT_NE(err.find("-->NTSC"), std::string::npos) << err;
     EXPECT_EQ(framesIn(dir / "frames").size(), 12u);
 }
 
 // Without --disc the program plays the disc the build makes beside it, found from its own path;
-// a program with none beside it, or a --disc that is no folder, stops before it starts, in a
-// window as headless, and says so, naming --disc.
+// a program with none beside it, or one beside it that is not whole, or a --disc that is no
+// folder, stops before it starts, in a window as headless, and says so, naming --disc.
 TEST(QuorlinSettings, WithoutADiscTheOneBesideTheProgramIsPlayed) {
     std::string err;
     EXPECT_EQ(0, runQuorlin("--headless --frames 8", &err, "QUORLIN_DISC=")) << err;
     EXPECT_NE(std::string::npos, err.find("lSpriteBank::Construct: wii/splash.LSB")) << err;
 
-    TempDir dir;
-    const std::string alone = dir / "quorlin";
-    ASSERT_EQ(0, system(("cp " QUORLIN_EXE " " + alone).c_str()));
+    TempDir dir, other;
+    const std::string alone = dir / "quorlin", besideAnEmptyFolder = other / "quorlin";
+    ASSERT_EQ(0, system(("cp " QUORLIN_EXE " " + alone + " && cp " QUORLIN_EXE " " + besideAnEmptyFolder).c_str()));
+    ASSERT_EQ(0, mkdir((other / "disc").c_str(), 0755));
     const std::string inAWindow = "QUORLIN_HEADLESS=0 DISPLAY=:9999 SDL_VIDEODRIVER=dummy ";
     const struct {
         const char* what;
-        std::string args, env, message;
+        std::string args, env, message, exe;
     } cases[] = {
-        {"headless", "--headless", "QUORLIN_DISC=", "no game disc: there is none beside the program (" + dir / "disc" + ")"},
-        {"a window", "", inAWindow + "QUORLIN_DISC=", "no game disc: there is none beside the program (" + dir / "disc" + ")"},
-        {"a file", "--disc " + alone, inAWindow, "cannot use " + alone + " as the game disc (--disc): Not a directory"},
+        {"headless", "--headless", "QUORLIN_DISC=", "no game disc: there is none beside the program (" + dir / "disc" + ")", alone},
+        {"a window", "", inAWindow + "QUORLIN_DISC=", "no game disc: there is none beside the program (" + dir / "disc" + ")", alone},
+        {"a file", "--disc " + alone, inAWindow, "cannot use " + alone + " as the game disc (--disc): Not a directory", alone},
+        {"an empty folder beside it", "--headless", "QUORLIN_DISC=",
+         "cannot use the disc beside the program (" + other / "disc" + "): it lacks 56 of the 56 files every disc has",
+         besideAnEmptyFolder},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string frames = dir / "frames";
-        EXPECT_EQ(2, runQuorlin(c.args + " --frames 8 --dump-frames " + frames, &err, c.env, alone)) << err;
+        EXPECT_EQ(2, runQuorlin(c.args + " --frames 8 --dump-frames " + frames, &err, c.env, c.exe)) << err;
         EXPECT_NE(std::string::npos, err.find("quorlin: " + c.message)) << err;
         EXPECT_NE(std::string::npos, err.find("--disc")) << err;
         EXPECT_TRUE(framesIn(frames).empty()) << "frames were shown";
+    }
+}
+
+// A folder of links to the sample disc's files, those of `files` only (paths on the disc).
+void linkDisc(const std::string& dir, const std::vector<std::string>& files) {
+    for (const std::string& file : files) {
+        const std::filesystem::path to = dir + "/" + file;
+        std::filesystem::create_directories(to.parent_path());
+        ASSERT_EQ(0, symlink((QUORLIN_SAMPLE_DISC "/" + file).c_str(), to.c_str())) << to;
+    }
+}
+
+// A folder that is not a whole disc stops the program before anything starts or is made (no
+// frame, no storage folder), named with where it was named (--disc or QUORLIN_DISC), what it
+// lacks, and --disc: the disc's sources, an empty folder, and copies of the sample disc cut
+// short, any half of its files or all but one. A copy without the list of its files, as a disc
+// made by other means, is held to the files every disc has, and plays.
+TEST(QuorlinSettings, AFolderThatIsNotAWholeDiscStopsTheProgramBeforeItStarts) {
+    std::vector<std::string> files;  // the sample disc's, its list among them
+    {
+        FILE* find = popen("cd " QUORLIN_SAMPLE_DISC " && find . -type f | cut -c3- | LC_ALL=C sort", "r");
+        ASSERT_NE(nullptr, find);
+        char line[1200];
+        while (fgets(line, sizeof line, find)) files.push_back(std::string(line, strcspn(line, "\n")));
+        pclose(find);
+    }
+    ASSERT_NE(files.end(), std::find(files.begin(), files.end(), "contents.txt"));
+    const size_t n = files.size();
+    auto pick = [&](auto keep) {
+        std::vector<std::string> kept;
+        for (size_t i = 0; i < n; ++i)
+            if (keep(i, files[i])) kept.push_back(files[i]);
+        return kept;
+    };
+    const std::string listed = "files its list contents.txt names: ", everyDisc = "files every disc has: ";
+    const bool evenHasTheList = (std::find(files.begin(), files.end(), "contents.txt") - files.begin()) % 2 == 0;
+    const struct {
+        const char* what;
+        std::vector<std::string> files;  // linked from the sample disc; "" : the folder given below
+        std::string folder, via, lacks;  // lacks: "" when it plays
+    } cases[] = {
+        {"the disc's sources", {}, QUORLIN_SOURCE_DIR "/disc", "--disc", "it lacks 56 of the 56 " + everyDisc},
+        {"an empty folder", {}, "", "QUORLIN_DISC", "it lacks 56 of the 56 " + everyDisc},
+        {"the first half", pick([&](size_t i, auto&) { return i < n / 2; }), "", "--disc", "of the " + std::to_string(n - 1) + " " + listed},
+        {"the second half", pick([&](size_t i, auto&) { return i >= n / 2; }), "", "QUORLIN_DISC", everyDisc},
+        {"every other file", pick([&](size_t i, auto&) { return i % 2 == 0; }), "", "--disc", evenHasTheList ? listed : everyDisc},
+        {"the others", pick([&](size_t i, auto&) { return i % 2 == 1; }), "", "--disc", evenHasTheList ? everyDisc : listed},
+        {"all but the front end's bank", pick([&](size_t, auto& f) { return f != "wii/fe.LSB"; }), "", "--disc",
+         "it lacks 1 of the " + std::to_string(n - 1) + " " + listed + "wii/fe.LSB;"},
+        {"no list and an effect short", pick([&](size_t, auto& f) { return f != "contents.txt" && f != "wii/audio/frontend/FE_Done.dsp"; }),
+         "", "--disc", "it lacks 1 of the 56 " + everyDisc + "wii/audio/frontend/FE_Done.dsp;"},
+        {"no list", pick([&](size_t, auto& f) { return f != "contents.txt"; }), "", "--disc", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        std::string folder = c.folder;
+        if (folder.empty()) {
+            folder = dir / "disc";
+            mkdir(folder.c_str(), 0755);
+            ASSERT_NO_FATAL_FAILURE(linkDisc(folder, c.files));
+        }
+        const std::string frames = dir / "frames", nand = dir / "nand";
+        const std::string args = "--headless --frames 8 --nand " + nand + " --dump-frames " + frames;
+        const bool flag = c.via == "--disc";
+        std::string err;
+        const int status = runQuorlin(args + (flag ? " --disc " + folder : ""), &err, flag ? "" : "QUORLIN_DISC=" + folder);
+        if (c.lacks.empty()) {
+            EXPECT_EQ(0, status) << err;
+            EXPECT_EQ(8u, framesIn(frames).size());
+            continue;
+        }
+        EXPECT_EQ(2, status) << err;
+        const std::string said = "quorlin: cannot use " + folder + " as the game disc (" + c.via + "): it lacks ";
+        EXPECT_EQ(0u, err.find(said)) << err;
+        EXPECT_NE(std::string::npos, err.find(c.lacks)) << err;
+        EXPECT_NE(std::string::npos, err.find("name it with --disc DIR\n")) << err;
+        EXPECT_NE(0, access(nand.c_str(), F_OK)) << "the storage folder was made";
+        EXPECT_NE(0, access(frames.c_str(), F_OK)) << "the frames' folder was made";
     }
 }
 
@@ -165,7 +272,7 @@ TEST(QuorlinSettings, TheLogGoesToAFileInAWindowAndToStandardErrorOtherwise) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
-        std::string args = "--frames 8 --nand " + dir / "nand" + " " + c.args;
+        std::string args = "--disc " QUORLIN_SAMPLE_DISC " --frames 8 --nand " + dir / "nand" + " " + c.args;
         if (c.script) {
             FILE* f = fopen((dir / "input.txt").c_str(), "w");
             ASSERT_NE(nullptr, f);
@@ -188,7 +295,9 @@ TEST(QuorlinSettings, TheLogGoesToAFileInAWindowAndToStandardErrorOtherwise) {
 TEST(QuorlinSettings, DumpFramesAtWritesOnlyTheFramesListed) {
     TempDir dir;
     std::string err;
-    EXPECT_EQ(0, runQuorlin("--headless --frames 12 --dump-frames " + dir / "frames" + " --dump-frames-at 12,3,40,5", &err))
+    EXPECT_EQ(0, runQuorlin("--headless --disc " QUORLIN_SAMPLE_DISC " --frames 12 --dump-frames " + dir / "frames" +
+                                " --dump-frames-at 12,3,40,5",
+                            &err))
         << err;
     EXPECT_EQ(std::vector<std::string>({"frame_000003.png", "frame_000005.png", "frame_000012.png"}), framesIn(dir / "frames"));
 }

@@ -17,7 +17,7 @@ namespace {
 TEST(QuorlinSound, HeadlessTheDumpFollowsTheFrames) {
     TempDir dir;
     std::string wav = dir / "sound.wav", err;
-    ASSERT_EQ(0, runQuorlin("--headless --frames 60 --dump-audio " + wav, &err)) << err;
+    ASSERT_EQ(0, runQuorlin("--headless --disc " QUORLIN_SAMPLE_DISC " --frames 60 --dump-audio " + wav, &err)) << err;
     std::string bytes = readFile(wav);
     ASSERT_GE(bytes.size(), 44u);
     EXPECT_EQ("RIFF", bytes.substr(0, 4));
@@ -26,7 +26,9 @@ TEST(QuorlinSound, HeadlessTheDumpFollowsTheFrames) {
     EXPECT_EQ(0u, data % 384);
     EXPECT_GE(data / 384, 330u);
     EXPECT_LE(data / 384, 340u);
-    EXPECT_EQ(1, runQuorlin("--headless --frames 1 --dump-audio " + dir.path() + "/no/such/dir/x.wav", &err));
+    EXPECT_EQ(1, runQuorlin("--headless --disc " QUORLIN_SAMPLE_DISC " --frames 1 --dump-audio " + dir.path() +
+                                "/no/such/dir/x.wav",
+                            &err));
     EXPECT_NE(std::string::npos, err.find("cannot write")) << err;
 }
 
@@ -58,7 +60,9 @@ TEST(QuorlinSound, StartsWithASoundCardAndWithoutAndKeepsTheTerminalQuiet) {
         SCOPED_TRACE(c.env + (c.verbose ? " --verbose" : ""));
         TempDir run;
         std::string err;
-        EXPECT_EQ(0, runQuorlin(std::string("--frames 10 --nand ") + run / "nand" + (c.verbose ? " --verbose" : ""), &err,
+        EXPECT_EQ(0, runQuorlin(std::string("--disc " QUORLIN_SAMPLE_DISC " --frames 10 --nand ") + run / "nand" +
+                                    (c.verbose ? " --verbose" : ""),
+                                &err,
                                 window + c.env))
             << err;
         const std::string log = readFile(run / "nand/quorlin.log");

@@ -1,13 +1,16 @@
 # Tests of the quorlin program, run as a program: quorlin_test(<name> ...), paths from tests/.
 quorlin_test(quorlin_input_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/quorlin_input_test.cpp LIBS sdk)
-target_compile_definitions(quorlin_input_test PRIVATE QUORLIN_EXE="$<TARGET_FILE:quorlin>")
-add_dependencies(quorlin_input_test quorlin)
+target_compile_definitions(quorlin_input_test PRIVATE QUORLIN_EXE="$<TARGET_FILE:quorlin>"
+  QUORLIN_SAMPLE_DISC="${PROJECT_BINARY_DIR}/disc")
+add_dependencies(quorlin_input_test quorlin disc)
 quorlin_test(quorlin_sound_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/quorlin_sound_test.cpp LIBS sdk)
-target_compile_definitions(quorlin_sound_test PRIVATE QUORLIN_EXE="$<TARGET_FILE:quorlin>")
-add_dependencies(quorlin_sound_test quorlin)
+target_compile_definitions(quorlin_sound_test PRIVATE QUORLIN_EXE="$<TARGET_FILE:quorlin>"
+  QUORLIN_SAMPLE_DISC="${PROJECT_BINARY_DIR}/disc")
+add_dependencies(quorlin_sound_test quorlin disc)
+# Settings, options and the disc check, on the sample disc and on folders that are no disc.
 quorlin_test(quorlin_settings_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/quorlin_settings_test.cpp LIBS sdk)
 target_compile_definitions(quorlin_settings_test PRIVATE QUORLIN_EXE="$<TARGET_FILE:quorlin>"
-  QUORLIN_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  QUORLIN_SOURCE_DIR="${PROJECT_SOURCE_DIR}" QUORLIN_SAMPLE_DISC="${PROJECT_BINARY_DIR}/disc")
 add_dependencies(quorlin_settings_test quorlin disc)
 # The program's start-up, main loop and remote poll, driven in-process.
 quorlin_test(exe_remotepoll_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/remotepoll_test.cpp LIBS quorlin_main)

@@ -1,7 +1,9 @@
 // The software DSP: the ADPCM decoder against hand-computed samples, PCM voices, loops and
 // one-shots, rate conversion, the mixer's laws, the DMA chain and the sinks.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <math.h>
+#include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "audio_internal.h"
+#include "report_capture.h"
 #include "sdk/ai.h"
 #include "sdk/ax.h"
 #include "sdk/host.h"
@@ -402,6 +405,41 @@ TEST(SoundCard, NoneAvailableLeavesTheRetraceToPump) {
     VIWaitForRetrace();
     EXPECT_GE(frames, 5);
     sdkhost::shutdown();
+}
+
+// The sound library SDL plays through complains on standard error, at every start on a machine
+// without a sound card: its messages go to the game's log instead, with what the library said.
+// While a thread of the library has a handler of its own set (as it does while it looks through
+// its devices), that handler gets them, as the library's own would give them to it. A message
+// is made by asking the library for a device it has never heard of.
+std::string s_local;
+void localHandler(const char*, int, const char*, int, const char* format, va_list ap) {
+    char text[256];
+    vsnprintf(text, sizeof text, format, ap);
+    s_local += text;
+}
+
+TEST(SoundCard, TheSoundLibrarysMessagesGoToTheLogOrToTheHandlerSetForAWhile) {
+    void* lib = dlopen("libasound.so.2", RTLD_NOW);
+    if (!lib) GTEST_SKIP() << "no ALSA library here";
+    typedef void (*Local)(const char*, int, const char*, int, const char*, va_list);
+    auto pcmOpen = (int (*)(void**, const char*, int, int))dlsym(lib, "snd_pcm_open");
+    auto setLocal = (Local(*)(Local))dlsym(lib, "snd_lib_error_set_local");
+    ASSERT_TRUE(pcmOpen && setLocal);
+    sdkhost::internal::soundLibraryMessagesToLog();
+    for (const bool local : {false, true}) {
+        SCOPED_TRACE(local ? "a handler set for a while" : "none set");
+        ReportCapture log;
+        s_local.clear();
+        if (local) setLocal(localHandler);
+        void* pcm = nullptr;
+        EXPECT_GT(0, pcmOpen(&pcm, "quorlin_no_such_device", 0, 0));
+        if (local) setLocal(nullptr);
+        const std::string& got = local ? s_local : log.text();
+        EXPECT_NE(std::string::npos, got.find("quorlin_no_such_device")) << got;
+        EXPECT_EQ(!local, log.text().find("audio: ALSA lib ") != std::string::npos) << log.text();
+    }
+    dlclose(lib);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,7 @@ TEST(InputScript, ErrorsNameTheLineAndWhatIsWrong) {
         {"point 640 0\n", "line 1: point wants a pixel"},
         {"point 0 480\n", "line 1: point wants a pixel"},
         {"point 1\n", "line 1: point wants X Y"},
+        {"point somewhere\n", "line 1: point wants X Y, or nowhere"},
         {"click 5\n", "line 1: click wants X Y"},
         {"drag 0 0 10 10\n", "line 1: drag wants X1 Y1 X2 Y2 N"},
         {"drag 0 0 10 10 0\n", "line 1: drag wants a number of frames"},
@@ -88,20 +90,22 @@ TEST(InputScript, EachLineTakesEffectAtItsFrame) {
              "click 100 200\n"        // A down in 3, up in 4
              "drag 0 0 9 4 3\n"       // A down in 5 at (0, 0), moving through 6 and 7, at (9, 4) in 8, up in 9
              "press UP\n"             // frame 10
+             "wait 1\n"
+             "point nowhere\n"        // frame 11: off the screen, UP still held
              "wait 5\n");
     ASSERT_NE(p.script, nullptr) << p.error;
     const u32 A = WPAD_BUTTON_A, B = WPAD_BUTTON_B, UP = WPAD_BUTTON_UP;
     const RemoteState nowhere = sdkhost::kRemoteAtRest;  // before the first point
     const RemoteState expected[] = {
         nowhere,       nowhere,       {B, 10, 20}, {A, 100, 200}, {0, 100, 200}, {A, 0, 0},
-        {A, 3, 1},     {A, 6, 3},     {A, 9, 4},   {0, 9, 4},     {UP, 9, 4},
+        {A, 3, 1},     {A, 6, 3},     {A, 9, 4},   {0, 9, 4},     {UP, 9, 4},    {UP, 0, 0, true},
     };
     const size_t n = sizeof expected / sizeof expected[0];
     for (size_t f = 0; f < n; ++f)
         EXPECT_EQ(sdkhost::inputScriptStateAt(p.script, f), expected[f]) << "frame " << f << ": "
                                                                          << show(sdkhost::inputScriptStateAt(p.script, f));
     EXPECT_EQ(sdkhost::inputScriptStateAt(p.script, 1000000), expected[n - 1]) << "the script's last state stays";
-    EXPECT_EQ(sdkhost::inputScriptEnd(p.script), 10u);
+    EXPECT_EQ(sdkhost::inputScriptEnd(p.script), 11u);
     // Going back in time replays from the start.
     EXPECT_EQ(sdkhost::inputScriptStateAt(p.script, 6), expected[6]);
     EXPECT_EQ(sdkhost::inputScriptStateAt(p.script, 3), expected[3]);
@@ -146,6 +150,7 @@ std::vector<std::pair<u64, RemoteState>> restless(u64 frames) {
         if (next() % 4 == 0) continue;
         if (next() % 3 == 0) state.hold ^= buttons[next() % 11];
         if (next() % 2 == 0) state = RemoteState{state.hold, (s32)(next() % 640), (s32)(next() % 480)};
+        else if (next() % 16 == 0) state = RemoteState{state.hold, (s32)(next() % 640), 0, true};  // off the screen
         read.push_back({f, state});
     }
     return read;
@@ -208,6 +213,57 @@ TEST(InputScript, ARecordingGoesOnAcrossRestarts) {
         ASSERT_EQ(sdkhost::inputScriptStateAt(p.script, frame), expected) << "frame " << frame;
 }
 
+// Records the frames of a session whose program is restarted (RESET) before each frame listed in
+// resets, as the host does: paused by one program, resumed by the next.
+std::string recordAcrossResets(const std::vector<RemoteState>& frames, const std::vector<u64>& resets) {
+    char* text = nullptr;
+    size_t size = 0;
+    FILE* out = open_memstream(&text, &size);
+    sdkhost::InputRecorder recorder;
+    sdkhost::inputRecordStart(&recorder, out);
+    for (u64 f = 0; f < frames.size(); ++f) {
+        if (std::find(resets.begin(), resets.end(), f) != resets.end()) {
+            sdkhost::inputRecordPause(&recorder, f);
+            recorder = sdkhost::InputRecorder{};
+            sdkhost::inputRecordResume(&recorder, out, f);
+        }
+        sdkhost::inputRecordFrame(&recorder, f, frames[f]);
+    }
+    sdkhost::inputRecordEnd(&recorder, (long)frames.size());
+    fclose(out);
+    std::string result(text, size);
+    free(text);
+    return result;
+}
+
+// Where the pointer is nowhere the replay points nowhere too: before the first point, after a
+// RESET in a window (the new program has not seen the mouse yet, wherever the pointer was
+// before), and when a script takes it off the screen. The first point is written whatever its
+// pixel, the pixel a remote at rest is given included.
+TEST(InputScript, ARecordingReplaysThePointerNowhereWhereItWasNowhere) {
+    const u32 A = WPAD_BUTTON_A;
+    const RemoteState nowhere = sdkhost::kRemoteAtRest, there = {0, 100, 50}, middle = {0, 320, 240};
+    const RemoteState held = {A, 100, 50}, heldNowhere = {A, 0, 0, true};
+    const struct {
+        const char* what;
+        std::vector<RemoteState> frames;
+        std::vector<u64> resets;
+    } sessions[] = {
+        {"nowhere, (100, 50), a RESET, nowhere", {nowhere, nowhere, there, there, nowhere, nowhere, there, there}, {4}},
+        {"the middle from the first frame on, across a RESET", {middle, middle, middle, nowhere, middle}, {2}},
+        {"off the screen and back with A held", {held, heldNowhere, heldNowhere, held, there}, {}},
+    };
+    for (const auto& session : sessions) {
+        SCOPED_TRACE(session.what);
+        const std::string text = recordAcrossResets(session.frames, session.resets);
+        Parsed p(text);
+        ASSERT_NE(p.script, nullptr) << p.error << "\n" << text;
+        for (u64 f = 0; f < session.frames.size(); ++f)
+            EXPECT_EQ(sdkhost::inputScriptStateAt(p.script, f), session.frames[f])
+                << "frame " << f << ": " << show(sdkhost::inputScriptStateAt(p.script, f)) << "\n" << text;
+    }
+}
+
 // A remote left alone for longer than one wait may say (100000000 frames, about 19 days) is
 // written as several waits, so that the recording still reads.
 TEST(InputScript, ALongIdleRecordsAsWaitsTheReaderTakes) {
@@ -238,7 +294,7 @@ TEST(InputScript, FilesAreReadWholeOrRefusedByName) {
     ASSERT_EQ(write(fd, text, sizeof text - 1), (ssize_t)(sizeof text - 1));
     close(fd);
     EXPECT_EQ(sdkhost::inputScriptLoad(path, error, sizeof error), nullptr);
-    EXPECT_EQ(std::string(error), std::string(path) + " line 4: point wants X Y");
+    EXPECT_EQ(std::string(error), std::string(path) + " line 4: point wants X Y, or nowhere");
     unlink(path);
 }
 

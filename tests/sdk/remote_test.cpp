@@ -17,9 +17,13 @@ namespace {
 
 class RemoteTest : public ::testing::Test {
 protected:
+    // Each test starts from a remote at rest: the window's mouse and keyboard as at start, and
+    // the channel's previous record (which edges are counted from) one of nothing held.
     void SetUp() override {
+        sdkhost::internal::mouseKeyboardReset();
         play("");
         KPADEnableDPD(0);
+        read();
     }
     void TearDown() override {
         play("");
@@ -218,17 +222,15 @@ SDL_Event key(bool down, SDL_Keycode sym, SDL_Scancode scancode = SDL_SCANCODE_U
 
 class MouseKeyboardTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        sdkhost::internal::mouseKeyboardReleaseAll();
-        sdkhost::internal::mouseKeyboardLatch();
-    }
+    // Each test starts as a program does: nothing held, the mouse not seen over the window.
+    void SetUp() override { sdkhost::internal::mouseKeyboardReset(); }
     void send(const SDL_Event& e) { sdkhost::internal::mouseKeyboardEvent(&e); }
     u32 latch() { return sdkhost::internal::mouseKeyboardLatch().hold; }
 };
 
-// First of the mouse's tests: the window's mouse has not been seen yet in this program. Until it
-// is, the remote points nowhere (a reading's pointer is not valid, whatever its camera), rather
-// than at the middle of the screen; a key does not change that, a move of the mouse does.
+// Until the window's mouse is seen, the remote points nowhere (a reading's pointer is not valid,
+// whatever its camera), rather than at the middle of the screen; a key does not change that, a
+// move of the mouse does.
 TEST_F(MouseKeyboardTest, ThePointerIsNowhereUntilTheMouseIsSeen) {
     char error[256];
     ASSERT_TRUE(sdkhost::setInputScript(nullptr, error, sizeof error)) << error;

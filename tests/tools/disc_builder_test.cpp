@@ -2,6 +2,7 @@
 // change, remaking exactly the files that change asks for; strays removed; a bad recipe named.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -93,6 +94,36 @@ TEST_F(DiscBuilder, ABadRecipeIsNamedAndLeavesNoFileWhileTheRestAreMade) {
     write("audio/sub/b.sound", "rate 16000\npeak -6\ninstrument t triangle\nnote t e5 at 0 for 0.1\n");
     EXPECT_TRUE(build().errors.empty());
     EXPECT_TRUE(fs::exists(out("wii/audio/sub/b.dsp")));
+}
+
+// The disc names its files for the game to check a disc folder against: every file the steps
+// make, sorted, and no other; one whose recipe fails stays named, since the disc lacks it.
+TEST_F(DiscBuilder, ListsEveryFileItMakesForTheGameToCheck) {
+    ASSERT_TRUE(build().errors.empty());
+    auto text = [](const std::string& path) {
+        qtools::Bytes bytes;
+        return qtools::readFileBytes(path, bytes) ? std::string(bytes.begin(), bytes.end()) : std::string("(none)");
+    };
+    std::vector<std::string> made;
+    for (const auto& e : fs::recursive_directory_iterator(m_dir / "disc"))
+        if (e.is_regular_file() && e.path().filename() != qtools::kDiscContentsFile)
+            made.push_back(fs::relative(e.path(), m_dir / "disc").generic_string());
+    ASSERT_EQ(12u, made.size());
+    const std::string listed = text(out(qtools::kDiscContentsFile));
+    EXPECT_EQ(qtools::discContentsText(made), listed);
+    EXPECT_EQ(std::string::npos, listed.find(qtools::kDiscContentsFile)) << listed;
+    std::sort(made.begin(), made.end());
+    EXPECT_EQ(listed.substr(listed.find('\n') + 1), [&] {
+        std::string lines;
+        for (const std::string& path : made) lines += path + "\n";
+        return lines;
+    }()) << "one path a line, sorted, under a comment";
+
+    std::ofstream(out("wii/stray.bin")) << "stray";
+    write("audio/sub/b.sound", "rate 16000\npeak -6\ninstrument t triangle\nnote t e5 at 0 for soon\n");
+    EXPECT_EQ(1u, build().errors.size());
+    EXPECT_FALSE(fs::exists(out("wii/audio/sub/b.dsp")));
+    EXPECT_EQ(listed, text(out(qtools::kDiscContentsFile)));
 }
 
 TEST_F(DiscBuilder, BanksFromTheirFoldersAndSharedTemplatesFontsFromTheirList) {

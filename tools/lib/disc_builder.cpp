@@ -437,7 +437,7 @@ void writeWhole(const fs::path& path, const Bytes& bytes) {
 }
 
 void removeStrays(const DiscBuildOptions& options, const std::vector<DiscStep>& steps, DiscBuildResult& result) {
-    std::set<fs::path> wanted;
+    std::set<fs::path> wanted = {fs::path(options.output) / kDiscContentsFile};
     for (const DiscStep& s : steps) wanted.insert(fs::path(options.output) / s.output);
     std::vector<fs::path> strays, folders;
     std::error_code ec;
@@ -459,6 +459,13 @@ void removeStrays(const DiscBuildOptions& options, const std::vector<DiscStep>& 
 }
 
 } // namespace
+
+std::string discContentsText(std::vector<std::string> paths) {
+    std::sort(paths.begin(), paths.end());
+    std::string text = "# The files of this disc: the game refuses a disc folder that lacks any of them.\n";
+    for (const std::string& path : paths) text += path + "\n";
+    return text;
+}
 
 std::uint64_t contentHash(const void* data, std::size_t size, std::uint64_t hash) {
     const unsigned char* p = (const unsigned char*)data;
@@ -560,6 +567,21 @@ DiscBuildResult buildDisc(const DiscBuildOptions& given) {
     std::sort(result.errors.begin(), result.errors.end());
 
     removeStrays(options, steps, result);
+    // Every file the steps make, those that failed included: a disc without them is not whole.
+    // Written only when it changes, as the files are.
+    std::vector<std::string> paths;
+    for (const DiscStep& step : steps) paths.push_back(step.output);
+    const std::string contents = discContentsText(paths);
+    const fs::path listPath = fs::path(options.output) / kDiscContentsFile;
+    Bytes current;
+    if (!readFileBytes(listPath.string(), current) || std::string(current.begin(), current.end()) != contents) {
+        try {
+            writeWhole(listPath, Bytes(contents.begin(), contents.end()));
+        } catch (const std::exception& e) {
+            result.errors.push_back(std::string(kDiscContentsFile) + ": " + e.what());
+            if (options.log) options.log("error: " + result.errors.back());
+        }
+    }
     return result;
 }
 

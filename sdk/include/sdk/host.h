@@ -64,8 +64,13 @@ enum class Setting {
     RestartRetraces,
 };
 // Sets the setting from its text. Answers false, leaving the configuration as it was, when the
-// text is not a whole number the setting takes.
+// text is not a whole number the setting takes (see readNumber).
 bool setSetting(Setting setting, const char* text);
+// Reads the number written in the length characters at text: plain decimal digits, with no
+// sign and no spaces, from lo to hi. Answers false, leaving *value as it was, for anything
+// else. Every number of the command line and the environment is read by it, so that one rule
+// holds for all of them.
+bool readNumber(const char* text, size_t length, long lo, long hi, long* value);
 // What the setting takes, for messages ("0 (NTSC), 1 (PAL), 2 (MPAL) or 5 (PAL60)").
 const char* settingWants(Setting setting);
 

@@ -6,6 +6,8 @@
 //     wait N                      let N frames pass (0 to 100000000)
 //     point X Y                   put the pointer on pixel X, Y of the 640x480 screen
 //                                 (X 0 to 639, Y 0 to 479; 0 0 is the top-left pixel)
+//     point nowhere               take the pointer off the screen: it is on no pixel, as a
+//                                 remote pointed away (or a window's mouse not yet seen)
 //     press BUTTON                hold a button down
 //     release BUTTON              let it go
 //     click X Y                   point X Y, press A, wait 1, release A, wait 1
@@ -28,8 +30,8 @@
 // in frame 62 and releases it in frame 63. In a drag that starts at frame t the pointer is
 // k/N of the way (rounded to the nearest pixel) in frame t + k, and A comes up in frame
 // t + N + 1. Before its first `point` (or `click`, `drag`) the pointer is on no part of the
-// screen, as a remote not yet pointed at it; after its last line the remote stays as the script
-// left it.
+// screen, as a remote not yet pointed at it, and so it is after `point nowhere` until the next;
+// after its last line the remote stays as the script left it.
 //
 // Errors name the line: anything but the lines above, a number out of range, a click or drag
 // while A is already held, and a button pressed and released (or released and pressed again)
@@ -46,9 +48,11 @@ struct RemoteState {
     u32 hold;             // WPAD_BUTTON_*
     s32 x, y;             // 0-639, 0-479
     bool nowhere = false; // the pointer is on no pixel anyone knows of (x, y say nothing): before
-                          // a script first points, or in a window before the mouse is seen over it
+                          // a script first points or after `point nowhere`, or in a window before
+                          // the mouse is seen over it
+    // Two states that point nowhere are the same whatever their x, y.
     bool operator==(const RemoteState& o) const {
-        return hold == o.hold && x == o.x && y == o.y && nowhere == o.nowhere;
+        return hold == o.hold && nowhere == o.nowhere && (nowhere || (x == o.x && y == o.y));
     }
     bool operator!=(const RemoteState& o) const { return !(*this == o); }
 };
@@ -75,8 +79,8 @@ RemoteState inputScriptStateAt(InputScript* script, u64 frame);
 u64 inputScriptEnd(const InputScript* script);
 
 // Writes channel 0's states as a script, one call per frame read: only the changes are written,
-// each after the wait that brings time to its frame. Playing the result gives the same state in
-// every frame that was written.
+// each after the wait that brings time to its frame, a pointer that goes off the screen as
+// `point nowhere`. Playing the result gives the same state in every frame that was written.
 struct InputRecorder {
     FILE* out;
     u64 now;           // the frame the written lines have reached
@@ -92,8 +96,9 @@ void inputRecordEnd(InputRecorder* recorder, long framesShown);
 // up to frame, where the next program's frames begin, and flushed; the recording is not closed.
 void inputRecordPause(InputRecorder* recorder, u64 frame);
 // Goes on with a paused recording, out opened for appending, from frame. The first frame written
-// states the pointer (where it is on the screen) and every button, so that the recording plays
-// right without this program knowing what the lines before it left.
+// states the pointer (where it is on the screen, or that it is nowhere, as a program that has not
+// yet seen the window's mouse) and every button, so that the recording plays right without this
+// program knowing what the lines before it left.
 void inputRecordResume(InputRecorder* recorder, FILE* out, u64 frame);
 
 // Tests: plays the script in text on channel 0 from the current frame on, in place of the

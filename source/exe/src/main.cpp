@@ -1,6 +1,7 @@
-// quorlin: reads the command line, checks what the host needs (the settings, the storage and
-// disc folders, the frame dump folder, the input script, the sound dump file), then runs the
-// game (QuorlinMain) until the window is closed or the frame budget is spent.
+// quorlin: reads the command line, checks what the host needs (the settings, the disc and
+// storage folders, the frame dump folder, the input script, the sound dump file), then runs the
+// game (QuorlinMain) until the window is closed or the frame budget is spent. Nothing is made
+// on the way (no window, no folder) until every check has passed.
 //
 // The game's log (OSReport) goes to standard error, where a test, a script's writer or a
 // headless run reads it. A player in a window does not: there it goes to quorlin.log in the
@@ -13,8 +14,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "disccheck.h"
 #include "options.h"
+#include "qllanguage.h"
 #include "qlmain.h"
+#include "qlresourcemanager.h"
+#include "qlsound.h"
 #include "sdk/host.h"
 #include "sdk/nand.h"
 
@@ -53,18 +58,39 @@ void chooseLogDestination(bool verbose) {
     sdkhost::setPanicHandler(fatalToTerminal);
 }
 
+// The files every disc has: those the game reads as it starts, the text tables of the eight
+// languages, every sound effect, the logo image's bank and the default font.
+constexpr int kStartUpFiles = (int)Tarko_lib::QL_NUM_LANGUAGES + (int)Tarko_lib::QL_NUM_SFX + 2;
+char s_startUpPaths[kStartUpFiles][96];
+const char* s_startUpFiles[kStartUpFiles];
+
+void listStartUpFiles() {
+    int n = 0;
+    for (const Tarko_lib::QLLanguageText& text : Tarko_lib::g_languageTexts)
+        snprintf(s_startUpPaths[n++], sizeof s_startUpPaths[0], "wii/%s", text.file);
+    for (const char* effect : Tarko_lib::QLSound::kEffectNames)
+        snprintf(s_startUpPaths[n++], sizeof s_startUpPaths[0], "wii/audio/%s.dsp", effect);
+    snprintf(s_startUpPaths[n++], sizeof s_startUpPaths[0], "wii/splash.LSB");
+    snprintf(s_startUpPaths[n++], sizeof s_startUpPaths[0], "wii/%s.LSB", Tarko_lib::QLResourceManager::kDefaultFontBank);
+    for (int i = 0; i < n; ++i) s_startUpFiles[i] = s_startUpPaths[i];
+}
+
 // The game's disc: the folder named (--disc, QUORLIN_DISC), or else the one the build makes beside
 // the program (build/<preset>/disc next to build/<preset>/quorlin), found from the program's
-// own path so that it is found from any working folder and through a link. Without a disc the
-// game would show a black screen through its whole splash and then an empty backdrop, so none
-// stops it before it starts.
-bool chooseDisc(char* error, size_t size) {
+// own path so that it is found from any working folder and through a link. A folder that is not
+// a whole disc would show a black screen through the whole splash and then an empty backdrop,
+// so it stops the program before it starts, named with where it came from and what it lacks.
+bool chooseDisc(bool fromCommandLine, char* error, size_t size) {
     sdkhost::Config& c = sdkhost::config();
     struct stat st;
+    const char* hint = "; a disc is a folder that mkdisc makes (the build makes build/<preset>/disc): name it with --disc DIR";
     if (c.discDir[0]) {
+        const char* via = fromCommandLine ? "--disc" : "QUORLIN_DISC";
         const int err = stat(c.discDir, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
-        if (!err) return true;
-        snprintf(error, size, "cannot use %s as the game disc (--disc): %s", c.discDir, strerror(err));
+        char why[1024];
+        if (err) snprintf(why, sizeof why, "%s", strerror(err));
+        if (!err && checkDiscFolder(c.discDir, s_startUpFiles, kStartUpFiles, why, sizeof why)) return true;
+        snprintf(error, size, "cannot use %s as the game disc (%s): %s%s", c.discDir, via, why, hint);
         return false;
     }
     char beside[1100] = "";
@@ -76,6 +102,11 @@ bool chooseDisc(char* error, size_t size) {
             *slash = '\0';
             snprintf(beside, sizeof beside, "%s/disc", exe);
             if (stat(beside, &st) == 0 && S_ISDIR(st.st_mode) && strlen(beside) < sizeof c.discDir) {
+                char why[1024];
+                if (!checkDiscFolder(beside, s_startUpFiles, kStartUpFiles, why, sizeof why)) {
+                    snprintf(error, size, "cannot use the disc beside the program (%s): %s%s", beside, why, hint);
+                    return false;
+                }
                 strcpy(c.discDir, beside);
                 return true;
             }
@@ -127,15 +158,17 @@ int main(int argc, char** argv) {
         fprintf(stderr, "quorlin: %s\n", refused);
         return 2;
     }
+    // The disc first: a folder that is not one leaves nothing behind, not even the storage's.
+    listStartUpFiles();
+    char discError[2600];
+    if (!chooseDisc(options.discGiven, discError, sizeof discError)) {
+        fprintf(stderr, "quorlin: %s\n", discError);
+        return 2;
+    }
     // A storage folder that cannot be used would fail every save with a dialog about room.
     char nandError[1200];
     if (!sdkhost::checkNandRoot(nandError, sizeof nandError)) {
         fprintf(stderr, "quorlin: %s\n", nandError);
-        return 2;
-    }
-    char discError[1400];
-    if (!chooseDisc(discError, sizeof discError)) {
-        fprintf(stderr, "quorlin: %s\n", discError);
         return 2;
     }
     const char* dumpDir = sdkhost::config().dumpFramesDir;

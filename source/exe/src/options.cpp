@@ -16,18 +16,19 @@ bool copyPath(char* dst, size_t size, const char* src) {
 
 // A list of frame numbers, "N,N,...": each 1 to 100000000, at most as many as the host keeps.
 bool frameList(sdkhost::Config& c, const char* text) {
-    if (!text || !*text) return false;
+    if (!text) return false;
     const int most = (int)(sizeof c.dumpFramesAt / sizeof c.dumpFramesAt[0]);
+    long frames[sizeof c.dumpFramesAt / sizeof c.dumpFramesAt[0]];
     int count = 0;
     for (const char* at = text;; ++at) {
-        if (*at < '0' || *at > '9' || count == most) return false;
-        char* end = nullptr;
-        const long n = strtol(at, &end, 10);
-        if (n < 1 || n > 100000000 || (*end != ',' && *end != '\0')) return false;
-        c.dumpFramesAt[count++] = n;
+        const char* end = strchr(at, ',');
+        if (!end) end = at + strlen(at);
+        if (count == most || !sdkhost::readNumber(at, (size_t)(end - at), 1, 100000000, &frames[count])) return false;
+        ++count;
         at = end;
         if (!*at) break;
     }
+    memcpy(c.dumpFramesAt, frames, sizeof frames);
     c.dumpFramesAtCount = count;
     return true;
 }
@@ -35,10 +36,8 @@ bool frameList(sdkhost::Config& c, const char* text) {
 } // namespace
 
 bool quorlinArenaTaken(bool first, const char* text) {
-    if (!text || !*text) return false;
-    char* end = nullptr;
-    const long n = strtol(text, &end, 10);
-    return *end == '\0' && n >= (first ? kGameMem1MiB : kGameMem2MiB) && n <= 1024;
+    long n = 0;
+    return text && sdkhost::readNumber(text, strlen(text), first ? kGameMem1MiB : kGameMem2MiB, 1024, &n);
 }
 
 const char* quorlinArenaWants(bool first) {
@@ -52,6 +51,7 @@ bool parseQuorlinOptions(int argc, char** argv, QuorlinOptions* options, char* e
     sdkhost::Config& c = sdkhost::config();
     options->help = false;
     options->verbose = false;
+    options->discGiven = false;
     options->dumpLayout[0] = '\0';
     auto fail = [&](const char* what, const char* arg) {
         if (error) snprintf(error, errorSize, "%s: %s", what, arg ? arg : "(missing)");
@@ -75,6 +75,7 @@ bool parseQuorlinOptions(int argc, char** argv, QuorlinOptions* options, char* e
         if (error) snprintf(error, errorSize, "%s wants %s: %s", option, quorlinArenaWants(first), value ? value : "(missing)");
         return false;
     };
+    const char* framesAt = nullptr;  // the frame list given
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -93,6 +94,7 @@ bool parseQuorlinOptions(int argc, char** argv, QuorlinOptions* options, char* e
         } else if (!strcmp(arg, "--dump-frames-at")) {
             if (!frameList(c, value))
                 return fail("--dump-frames-at wants up to 64 frame numbers, 1 to 100000000, with commas between", value);
+            framesAt = value;
             ++i;
         } else if (!strcmp(arg, "--dump-layout")) {
             if (!copyPath(options->dumpLayout, sizeof options->dumpLayout, value))
@@ -106,6 +108,7 @@ bool parseQuorlinOptions(int argc, char** argv, QuorlinOptions* options, char* e
             ++i;
         } else if (!strcmp(arg, "--disc")) {
             if (!copyPath(c.discDir, sizeof c.discDir, value)) return fail("--disc wants a folder", value);
+            options->discGiven = true;
             ++i;
         } else if (!strcmp(arg, "--nand")) {
             if (!copyPath(c.storageDir, sizeof c.storageDir, value)) return fail("--nand wants a folder", value);
@@ -130,6 +133,9 @@ bool parseQuorlinOptions(int argc, char** argv, QuorlinOptions* options, char* e
             return fail("unknown option", arg);
         }
     }
+    // Frames to write are picked from the frames written: without a folder to write them to,
+    // the list would do nothing.
+    if (framesAt && !c.dumpFramesDir[0]) return fail("--dump-frames-at wants --dump-frames DIR beside it", framesAt);
     return true;
 }
 

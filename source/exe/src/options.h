@@ -5,6 +5,7 @@
 struct QuorlinOptions {
     bool help;
     bool verbose;           // --verbose: a window's log echoed to stderr as well
+    bool discGiven;         // --disc DIR: the disc folder came from the command line
     char dumpLayout[1024];  // --dump-layout FILE, empty when not asked
 };
 

@@ -1,4 +1,5 @@
-// Seeds of input_script_fuzz: scripts as a person writes them, recordings made of them, and a
+// Seeds of input_script_fuzz: scripts as a person writes them, recordings made of them (one
+// across a RESET, as a program that has not yet seen the window's mouse goes on with it), and a
 // script idle for longer than one wait may say.
 #include <stdio.h>
 #include <stdlib.h>
@@ -10,7 +11,8 @@
 
 namespace {
 
-std::string recordingOf(const std::string& script) {
+// The recording of the script's states, the program restarted before frame reset (0: never).
+std::string recordingOf(const std::string& script, u64 reset = 0) {
     char error[256];
     sdkhost::InputScript* s = sdkhost::inputScriptParse(script.data(), script.size(), "seed", error, sizeof error);
     if (!s) {
@@ -22,8 +24,13 @@ std::string recordingOf(const std::string& script) {
     FILE* out = open_memstream(&text, &size);
     sdkhost::InputRecorder recorder;
     sdkhost::inputRecordStart(&recorder, out);
-    for (u64 f = 0; f <= sdkhost::inputScriptEnd(s) + 1; ++f)
+    for (u64 f = 0; f <= sdkhost::inputScriptEnd(s) + 1; ++f) {
+        if (reset && f == reset) {
+            sdkhost::inputRecordPause(&recorder, f);
+            sdkhost::inputRecordResume(&recorder, out, f);
+        }
         sdkhost::inputRecordFrame(&recorder, f, sdkhost::inputScriptStateAt(s, f));
+    }
     sdkhost::inputRecordEnd(&recorder, 0);
     fclose(out);
     std::string result(text, size);
@@ -42,6 +49,7 @@ int main(int argc, char** argv) {
         "release UP\nrelease HOME\n",
         "\tpress PLUS\t\nwait 2\nrelease plus\npress MINUS\nwait 1\nrelease MINUS\npress 1\npress 2\nwait 1\n"
         "release 1\nrelease 2\nclick 639 0\nclick 0 479\npress LEFT\npress RIGHT\npress DOWN\nwait 100000000\n",
+        "wait 2\npoint 100 50\nwait 2\npoint nowhere\nwait 2\nclick 100 50\npress B\nwait 1\npoint NOWHERE\n",
     };
     bool ok = true;
     int n = 0;
@@ -49,6 +57,7 @@ int main(int argc, char** argv) {
         ok &= quorlinfuzz::writeSeed(argv[1], "script" + std::to_string(n), script);
         ok &= quorlinfuzz::writeSeed(argv[1], "recording" + std::to_string(n++), recordingOf(script));
     }
+    ok &= quorlinfuzz::writeSeed(argv[1], "recording_reset", recordingOf(scripts[3], 4));
     // Idle for longer than one wait may say, then a press.
     ok &= quorlinfuzz::writeSeed(argv[1], "long_idle", "press A\nwait 1\nrelease A\nwait 100000000\nwait 100000000\n"
                                                       "wait 50000000\npress A\n");

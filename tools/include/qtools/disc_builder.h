@@ -28,6 +28,10 @@
 // font the game asks for (sprite_list.h), which the disc's test holds the banks to, and sheets/,
 // mock-ups of screens for mkcontactsheet (contact_sheet.h).
 //
+// Last, the list of every file the steps make is written to contents.txt at the disc's root (see
+// discContentsText): the game refuses a disc folder that lacks any file on it, as a copy cut
+// short does.
+//
 // A step runs only when its output is missing, differs from what the step last wrote, or
 // any of its sources (or the program that makes the disc) has changed since; each output's
 // stamp, in a folder beside the disc, records the hashes that decide this. Steps run in
@@ -75,6 +79,12 @@ struct DiscBuildResult {
 std::vector<DiscStep> discSteps(const std::string& sources);
 
 DiscBuildResult buildDisc(const DiscBuildOptions& options);
+
+// The list of a disc's files, which the game checks a disc folder against: the paths on the disc
+// (each a file's, '/' between folders), sorted, one a line, under a comment line that says what
+// the list is. The same paths give the same bytes.
+constexpr const char* kDiscContentsFile = "contents.txt";
+std::string discContentsText(std::vector<std::string> paths);
 
 // A 64-bit content hash (FNV-1a), for stamps.
 std::uint64_t contentHash(const void* data, std::size_t size, std::uint64_t hash = 0xcbf29ce484222325ull);
