@@ -29,7 +29,8 @@ inline std::string readFile(const std::string& path) {
 // Runs quorlin (or the program exe) with the arguments (and environment settings put before it);
 // answers its exit status, with what it wrote to stderr in *err. The saves go to a storage folder
 // of the run's own, and the disc is an empty folder of its own, unless the arguments or the
-// settings name others.
+// settings name others. quorlin refuses an empty folder as no disc (status 2, before it makes
+// anything): a run that is to start names a disc, the sample disc or a fixture.
 inline int runQuorlin(const std::string& args, std::string* err, const std::string& env = "",
                       const std::string& exe = QUORLIN_EXE) {
     TempDir dir;
@@ -92,7 +93,8 @@ inline double monotonicSeconds() {
 // quorlin running in the background, for tests that act on it while it runs (signals): its
 // arguments, each a word, and the environment settings it gets on top of the test's own, where
 // "{pid}" stands for its process id. The saves go to a storage folder of its own, and the disc is
-// an empty folder of its own, unless the arguments or the settings name others.
+// an empty folder of its own, unless the arguments or the settings name others; as for
+// runQuorlin, a run that is to start names a disc.
 class QuorlinProcess {
 public:
     QuorlinProcess(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
