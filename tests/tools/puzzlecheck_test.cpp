@@ -312,7 +312,7 @@ TEST_F(PuzzleCheckTest, BlockedWordsAreLookedForAsThePlayerReadsTheGrid) {
         {"the bank language's own list", fruit, {}, {{0, {"RATS"}}}, "the grid shows the blocked word RATS from (2,4) to (2,1)"},
         {"another language's list", fruit, {}, {{1, {"RATS"}}}, ""},
         {"inside a word, then on into the filler", grape, {"RAPE", "RAPED"}, {}, "the grid shows the blocked word RAPED from (1,2) to (1,6)", 3},
-        {"with its accents dropped", grape, {"ANUS"}, {}, "the grid shows the blocked word AN\xDCS from (2,1) to (2,4)", 3},
+        {"with its accents dropped", grape, {"ANUS"}, {}, "the grid shows the blocked word AN\xC3\x9CS from (2,1) to (2,4)", 3},
         // A Crossword's runs are read across and down only: CAT, CAR and TOES (a whole answer
         // blocked is in the table above).
         {"inside an answer", pets, {"OES"}, {}, ""},
