@@ -203,7 +203,7 @@ TEST_F(PuzzleCheckTest, EachBrokenRuleOfTheWordPuzzlesIsNamed) {
         {"a word twice", {1000, 0, 1, fitwordOf({"CAT", "A..", "T.."})}, "the word CAT is listed twice"},
         {"two words in one run", {1000, 0, 1, fitword([](FitwordRecord& r) { r.words.insert(r.words.begin() + 1, r.words[1]); })},
          "the game cannot load it: words 1 and 2 both lie down on cell 0"},
-        {"a letter the keyboard lacks", {1000, 0, 1, fitwordOf({"C\xC4T", "A.O", "R.E", "..S"})}, "the word C\xC4T has a character that is not a letter of the language's keyboard"},
+        {"a letter the keyboard lacks", {1000, 0, 1, fitwordOf({"C\xC4T", "A.O", "R.E", "..S"})}, "the word C\xC3\x84T has a character that is not a letter of the language's keyboard"},
         {"an answer the keyboard cannot type", {0, 0, 1, crosswordOf({"C\xC4T", "A.O", "R.E", "..S"})},
          "the game cannot load it: word 0 has character 196, which no key of the language 0 keyboard types"},
         {"crossing letters that differ", {1000, 0, 1, fitword([](FitwordRecord& r) { r.words[1].word = r.words[1].rendered = "DAR"; })},
@@ -312,7 +312,7 @@ TEST_F(PuzzleCheckTest, BlockedWordsAreLookedForAsThePlayerReadsTheGrid) {
         {"the bank language's own list", fruit, {}, {{0, {"RATS"}}}, "the grid shows the blocked word RATS from (2,4) to (2,1)"},
         {"another language's list", fruit, {}, {{1, {"RATS"}}}, ""},
         {"inside a word, then on into the filler", grape, {"RAPE", "RAPED"}, {}, "the grid shows the blocked word RAPED from (1,2) to (1,6)", 3},
-        {"with its accents dropped", grape, {"ANUS"}, {}, "the grid shows the blocked word AN\xDCS from (2,1) to (2,4)", 3},
+        {"with its accents dropped", grape, {"ANUS"}, {}, "the grid shows the blocked word AN\xC3\x9CS from (2,1) to (2,4)", 3},
         // A Crossword's runs are read across and down only: CAT, CAR and TOES (a whole answer
         // blocked is in the table above).
         {"inside an answer", pets, {"OES"}, {}, ""},

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <set>
@@ -390,60 +391,61 @@ std::vector<std::string> readings(const std::string& grid, int side) {
     return out;
 }
 
+// Blocked words are drawn out of a Wordsearch's filler, read as a player reads it: words picked
+// from a grid's own readings, and in a German grid the readings that hold an umlaut, written
+// without it. A blocklist the grid does not show changes nothing.
 TEST(PuzzleWordsearch, BlockedWordsAreDrawnOutOfTheFiller) {
-    qtools::WordLists lists = qtools::readWordLists(kWords, 0);
-    ASSERT_FALSE(lists.themes.empty());
-    const qtools::LetterWeights weights = qtools::letterWeights(lists.themes);
-    int changed = 0;
-    for (std::uint64_t seed = 1; seed <= 6; ++seed) {
-        SCOPED_TRACE("seed " + std::to_string(seed));
-        const int d = (int)seed % 4;
-        const qtools::WordTheme& theme = lists.themes[seed % lists.themes.size()];
-        const qtools::WordsearchRecord plain = qtools::generateWordsearch(theme, weights, {}, d, seed);
-        // Four letters of every third line, read one way or the other, become blocked words,
-        // three of every fourth, and the short diagonals across the corners.
-        std::vector<std::string> blocked;
-        const std::vector<std::string> lines = readings(plain.grid, plain.rows);
-        for (size_t i = 0; i < lines.size(); i += 6)
-            if (lines[i].size() >= 6) blocked.push_back(lines[i].substr(1, 4));
-        for (size_t i = 2; i < lines.size(); i += 8)
-            if (lines[i].size() >= 5) blocked.push_back(lines[i].substr(2, 3));
-        for (const std::string& line : lines)
-            if (line.size() == 3) blocked.push_back(line);
-        const qtools::WordsearchRecord mended = qtools::generateWordsearch(theme, weights, qtools::Blocklist(blocked), d, seed);
-        changed += mended.grid != plain.grid;
-        EXPECT_EQ(blockedReadings(mended, blocked), std::vector<std::string>());
-        // A blocklist the grid does not show changes nothing.
-        EXPECT_EQ(qtools::generateWordsearch(theme, weights, qtools::Blocklist({"QQQQ"}), d, seed).grid, plain.grid);
-    }
-    EXPECT_EQ(changed, 6);
-}
-
-// A German grid read as a player reads it: a blocked word written without umlauts is drawn out
-// of the filler where the grid spells it with them.
-TEST(PuzzleWordsearch, BlockedWordsAreDrawnOutWithTheirAccentsDropped) {
-    qtools::WordLists lists = qtools::readWordLists(kWords, 3);
-    ASSERT_FALSE(lists.themes.empty());
-    const qtools::LetterWeights weights = qtools::letterWeights(lists.themes);
     auto umlaut = [](char c) { return (unsigned char)c == 0xC4 || (unsigned char)c == 0xD6 || (unsigned char)c == 0xDC; };
-    int changed = 0;
-    for (std::uint64_t seed = 1; seed <= 6; ++seed) {
-        SCOPED_TRACE("seed " + std::to_string(seed));
-        const int d = (int)seed % 4;
-        const qtools::WordTheme& theme = lists.themes[seed % lists.themes.size()];
-        const qtools::WordsearchRecord plain = qtools::generateWordsearch(theme, weights, {}, d, seed);
-        // Every three letters of the grid's lines that hold an umlaut, written without it.
-        std::vector<std::string> blocked;
-        for (const std::string& line : readings(plain.grid, plain.rows))
-            for (size_t at = 0; at + 3 <= line.size(); at += 3)
-                if (std::any_of(line.begin() + (long)at, line.begin() + (long)at + 3, umlaut))
-                    blocked.push_back(qtools::readingLetters(line.substr(at, 3)));
-        ASSERT_FALSE(blocked.empty());
-        const qtools::WordsearchRecord mended = qtools::generateWordsearch(theme, weights, qtools::Blocklist(blocked), d, seed);
-        changed += mended.grid != plain.grid;
-        EXPECT_EQ(blockedReadings(mended, blocked), std::vector<std::string>());
+    struct Case {
+        const char* what;
+        int language;
+        std::function<std::vector<std::string>(const std::vector<std::string>& lines)> blocked;
+    };
+    const Case cases[] = {
+        // Four letters of every third line, read one way or the other, three of every fourth,
+        // and the short diagonals across the corners.
+        {"the grid's readings", 0,
+         [](const std::vector<std::string>& lines) {
+             std::vector<std::string> blocked;
+             for (size_t i = 0; i < lines.size(); i += 6)
+                 if (lines[i].size() >= 6) blocked.push_back(lines[i].substr(1, 4));
+             for (size_t i = 2; i < lines.size(); i += 8)
+                 if (lines[i].size() >= 5) blocked.push_back(lines[i].substr(2, 3));
+             for (const std::string& line : lines)
+                 if (line.size() == 3) blocked.push_back(line);
+             return blocked;
+         }},
+        // Every three letters of the lines that hold an umlaut, written without it.
+        {"the readings with an umlaut, written without it", 3,
+         [&](const std::vector<std::string>& lines) {
+             std::vector<std::string> blocked;
+             for (const std::string& line : lines)
+                 for (size_t at = 0; at + 3 <= line.size(); at += 3)
+                     if (std::any_of(line.begin() + (long)at, line.begin() + (long)at + 3, umlaut))
+                         blocked.push_back(qtools::readingLetters(line.substr(at, 3)));
+             return blocked;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        qtools::WordLists lists = qtools::readWordLists(kWords, c.language);
+        ASSERT_FALSE(lists.themes.empty());
+        const qtools::LetterWeights weights = qtools::letterWeights(lists.themes);
+        int changed = 0;
+        for (std::uint64_t seed = 1; seed <= 6; ++seed) {
+            SCOPED_TRACE("seed " + std::to_string(seed));
+            const int d = (int)seed % 4;
+            const qtools::WordTheme& theme = lists.themes[seed % lists.themes.size()];
+            const qtools::WordsearchRecord plain = qtools::generateWordsearch(theme, weights, {}, d, seed);
+            const std::vector<std::string> blocked = c.blocked(readings(plain.grid, plain.rows));
+            ASSERT_FALSE(blocked.empty());
+            const qtools::WordsearchRecord mended = qtools::generateWordsearch(theme, weights, qtools::Blocklist(blocked), d, seed);
+            changed += mended.grid != plain.grid;
+            EXPECT_EQ(blockedReadings(mended, blocked), std::vector<std::string>());
+            EXPECT_EQ(qtools::generateWordsearch(theme, weights, qtools::Blocklist({"QQQQ"}), d, seed).grid, plain.grid);
+        }
+        EXPECT_EQ(changed, 6);
     }
-    EXPECT_EQ(changed, 6);
 }
 
 // A theme whose GRAPE shows RAPE as it reads and STAR shows RATS read back, both blocked, and

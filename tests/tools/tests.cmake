@@ -38,5 +38,6 @@ quorlin_test(tools_synth_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/synth_test.cpp L
 quorlin_test(tools_disc_builder_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/disc_builder_test.cpp LIBS quorlin_tools)
 quorlin_test(tools_art_sources_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/art_sources_test.cpp LIBS quorlin_tools)
 quorlin_test(tools_word_sources_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/word_sources_test.cpp LIBS quorlin_tools)
-target_compile_definitions(tools_word_sources_test PRIVATE QUORLIN_DISC_SOURCES="${PROJECT_SOURCE_DIR}/disc")
+target_compile_definitions(tools_word_sources_test PRIVATE QUORLIN_DISC_SOURCES="${PROJECT_SOURCE_DIR}/disc" QUORLIN_BLOCKFORMS="$<TARGET_FILE:blockforms>")
+add_dependencies(tools_word_sources_test blockforms)
 include(${CMAKE_CURRENT_LIST_DIR}/bank_hash.cmake)

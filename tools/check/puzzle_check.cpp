@@ -13,6 +13,7 @@
 #include "qlpuzzlebank.h"
 #include "qtools/blocklist.h"
 #include "qtools/puzzle_bank.h"
+#include "qtools/word_forms.h"
 #include "qtools/word_lists.h"
 #include "qtools/word_puzzle_generator.h"
 #include "sdk/host.h"
@@ -661,10 +662,10 @@ std::string coverage(const Report& report) {
 }
 
 std::string describe(const Report& report, const Problem& problem) {
-    if (problem.id < 0) return report.file + ": " + problem.rule;
+    if (problem.id < 0) return report.file + ": " + qtools::latin1ToUtf8(problem.rule);
     const char* kind = problem.type >= 1 && problem.type <= 4 ? qtools::kindName((qtools::PuzzleKind)problem.type) : "unknown type";
     return report.file + ": puzzle " + std::to_string(problem.id) + " (" + kind + ", difficulty " +
-           std::to_string(problem.difficulty) + "): " + problem.rule;
+           std::to_string(problem.difficulty) + "): " + qtools::latin1ToUtf8(problem.rule);
 }
 
 } // namespace qcheck

@@ -42,7 +42,7 @@ struct Problem {
     long id = -1;  // the puzzle, or -1 for the bank as a whole
     int type = 0;
     int difficulty = 0;
-    std::string rule;
+    std::string rule;  // ISO-8859-1, as the bank's letters are
 };
 
 struct Options {
@@ -66,7 +66,8 @@ struct Report {
 // the file's folder) and its debug output (captured for the while).
 Report checkBank(const std::string& path, const Options& options);
 
-// "file: puzzle 512 (Wordsearch, difficulty 1): rule", or "file: rule" for the bank.
+// "file: puzzle 512 (Wordsearch, difficulty 1): rule", or "file: rule" for the bank, the rule in
+// UTF-8 (a German grid's letters as a terminal shows them).
 std::string describe(const Report& report, const Problem& problem);
 
 // "file: Crossword 15/30/30/30, Wordsearch ..., Fitword ..., Sudoku ...; spell-outs 120 of 210":

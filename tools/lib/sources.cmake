@@ -24,6 +24,7 @@ list(APPEND QUORLIN_TOOLS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/word_lists.cpp
   ${CMAKE_CURRENT_LIST_DIR}/wordsearch_generator.cpp
   ${CMAKE_CURRENT_LIST_DIR}/blocklist.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/word_forms.cpp
   ${CMAKE_CURRENT_LIST_DIR}/word_grid.cpp
   ${CMAKE_CURRENT_LIST_DIR}/word_puzzle_generator.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ogg_vorbis.cpp

@@ -2,15 +2,19 @@
 // spell-out list and the blocklist. The first byte picks the reader and the language. Any input
 // gives entries or problems naming the file and its line, never a crash or a hang; what a reader
 // gives keeps the rules word_lists.h states, and the blocklist it gives finds and refuses its own
-// words.
+// words. The blocklist's text is read too as blockforms reads it (word_forms.h): in its
+// sections and its generated part, as the ordinary forms, and line by line as a dictionary's.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fuzz_common.h"
 #include "qtools/blocklist.h"
+#include "qtools/word_forms.h"
 #include "qtools/word_lists.h"
 
 namespace {
@@ -68,6 +72,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         for (const qtools::Blocklist::Match& m : blocklist.matchesIn(text))
             quorlinfuzz::expect(m.at + m.length <= text.size() && m.length >= qtools::kMinBlockedLetters, "a match inside the line");
+
+        const qtools::BlocklistSource source = qtools::readBlocklistSource(text, "fuzz.txt", problems);
+        for (const qtools::BlocklistSource::Entry& e : source.entries) expectWord(e.word, qtools::kMinBlockedLetters, 255, -1);
+        for (const std::string& w : source.generated) expectWord(w, qtools::kMinBlockedLetters, 255, -1);
+        quorlinfuzz::expect(text.compare(0, source.handText.size(), source.handText) == 0, "the hand-written part is the text's start");
+        const std::string rewritten = qtools::withGeneratedForms(source, source.generated);
+        quorlinfuzz::expect(rewritten.compare(0, source.handText.size(), source.handText) == 0, "a rewrite keeps the hand-written part");
+        for (const std::string& form : qtools::readOrdinaryForms(text, "fuzz.txt", problems))
+            quorlinfuzz::expect(qtools::blocklistSpelling(qtools::latin1ToUtf8(form)) == form, "an ordinary form as a list writes it");
+        for (std::size_t at = 0; at < text.size();) {
+            const std::size_t lf = std::min(text.find('\n', at), text.size());
+            const std::string_view word = qtools::dictionaryWord(std::string_view(text).substr(at, lf - at));
+            quorlinfuzz::expect(word.size() <= lf - at, "a dictionary word inside its line");
+            const std::string spelled = qtools::blocklistSpelling(word);
+            if (!spelled.empty()) {
+                expectWord(spelled, qtools::kMinBlockedLetters, 255, -1);
+                quorlinfuzz::expect(qtools::blocklistSpelling(qtools::latin1ToUtf8(spelled)) == spelled, "a spelling spelled again is itself");
+            }
+            at = lf + 1;
+        }
         break;
     }
     }

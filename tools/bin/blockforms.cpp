@@ -1,0 +1,264 @@
+// blockforms: every form of the blocklists' entries, from the spell-checking dictionaries (see
+// qtools/word_forms.h), written into the blocklists' generated parts or checked against them.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "qtools/puzzle_bank.h"
+#include "qtools/word_forms.h"
+#include "qtools/word_lists.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char kUsage[] =
+    "usage: blockforms [options] WORDS_DIR\n"
+    "\n"
+    "Expands the entries of the blocklists of WORDS_DIR (blocklist.txt and <code>/blocklist.txt)\n"
+    "into every form the hunspell dictionaries give of them, and writes the forms below each\n"
+    "list's hand-written part, after its line \"#@generated\". An entry is expanded with the\n"
+    "dictionary its section names (a line \"#@forms CODE\": en, fr, it, de, es, nl; none for\n"
+    "words typed with their forms): every stem of that dictionary whose word is the entry, with\n"
+    "its affix rules, as unmunch gives them (en: the American, British and Canadian\n"
+    "dictionaries together). A form is written as the blocklists write words (capitals, accents\n"
+    "dropped but for the umlauts, ß and Ñ) and left out when it is an entry already, or listed in\n"
+    "WORDS_DIR/ordinary.txt (FORM | why). A form of the shared list that a bank reads as an\n"
+    "ordinary word (one of its answers, or a word of its language's dictionary, the entry's own\n"
+    "language aside) goes into the lists of the other banks instead. The same lists and\n"
+    "dictionaries give the same bytes.\n"
+    "\n"
+    "options:\n"
+    "  --check               write nothing: tell every list whose generated part differs, and\n"
+    "                        every ordinary form that no entry has; exit status 1 if any\n"
+    "  --dictionaries DIR    the dictionaries' folder (default /usr/share/hunspell)\n"
+    "  --unmunch PROGRAM     hunspell's unmunch (default: unmunch, found on the PATH)\n"
+    "  --help                this text\n";
+
+// The dictionaries of each language: the forms of an English entry come from all three.
+const std::map<std::string, std::vector<std::string>> kDictionaries = {
+    {"en", {"en_US", "en_GB", "en_CA"}}, {"fr", {"fr"}}, {"it", {"it_IT"}}, {"de", {"de_DE"}}, {"es", {"es_ES"}}, {"nl", {"nl"}}};
+// The dictionary of each bank's language (kGameLanguages' order): the words its players read
+// as ordinary.
+const char* const kBankDictionary[8] = {"en_GB", "fr", "it_IT", "de_DE", "es_ES", "nl", "en_US", "en_CA"};
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error(path.string() + ": cannot be read");
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void writeFile(const fs::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (!out) throw std::runtime_error(path.string() + ": cannot be written");
+}
+
+class Dictionaries {
+public:
+    Dictionaries(fs::path dir, std::string unmunch) : m_dir(std::move(dir)), m_unmunch(std::move(unmunch)) {
+        m_temp = fs::temp_directory_path() / ("blockforms-" + std::to_string(getpid()));
+        fs::create_directories(m_temp);
+    }
+    ~Dictionaries() {
+        std::error_code ec;
+        fs::remove_all(m_temp, ec);
+    }
+
+    // Every form of the stems of `name` whose word is one of the entries (folded).
+    std::vector<std::string> formsOf(const std::string& name, const std::set<std::string>& entries) {
+        std::string stems;
+        int count = 0;
+        const std::string dic = readFile(m_dir / (name + ".dic"));
+        for (std::size_t at = dic.find('\n'); at != std::string::npos && at + 1 < dic.size();) {
+            const std::size_t lf = dic.find('\n', at + 1);
+            std::string line = dic.substr(at + 1, lf == std::string::npos ? std::string::npos : lf - at - 1);
+            at = lf;
+            const std::string spelling = qtools::blocklistSpelling(qtools::dictionaryWord(line));
+            if (spelling.empty() || !entries.count(qtools::foldLetters(spelling))) continue;
+            for (char& c : line)
+                if (c == '\t' || c == '\r') c = ' ';
+            stems += line + "\n";
+            ++count;
+        }
+        std::vector<std::string> forms;
+        if (!count) return forms;
+        const fs::path part = m_temp / (name + ".dic");
+        writeFile(part, std::to_string(count) + "\n" + stems);
+        unmunch(part, name, [&](const std::string& spelling) { forms.push_back(spelling); });
+        return forms;
+    }
+
+    // The words of `name`, every form unmunch gives of all its stems, that are among `folded`.
+    std::set<std::string> knownOf(const std::string& name, const std::set<std::string>& folded) {
+        std::set<std::string> out;
+        unmunch(m_dir / (name + ".dic"), name, [&](const std::string& spelling) {
+            const std::string f = qtools::foldLetters(spelling);
+            if (folded.count(f)) out.insert(f);
+        });
+        return out;
+    }
+
+private:
+    // unmunch splits an affix rule's fields at each single space: the rules of a file that
+    // separates them with tabs or runs of spaces (the Dutch one) are read from a copy with one
+    // space between fields.
+    fs::path affixFile(const std::string& name) {
+        const fs::path copy = m_temp / (name + ".aff");
+        if (!fs::exists(copy)) {
+            std::string aff;
+            for (char c : readFile(m_dir / (name + ".aff"))) {
+                if (c == '\t') c = ' ';
+                if (c != ' ' || aff.empty() || aff.back() != ' ') aff += c;
+            }
+            writeFile(copy, aff);
+        }
+        return copy;
+    }
+
+    // Runs unmunch and hands on the blocklist spelling of every word it prints. It prints words
+    // with the flags of the rules it did not apply ("chie/j'n'q'|"), rests of the Dutch
+    // compounding rules ("-/CbCcCp|geil") and, with flags of several bytes, words no rule makes:
+    // a word is what comes before its flags, and one with anything but letters is dropped.
+    template <class Fn>
+    void unmunch(const fs::path& dic, const std::string& name, Fn&& each) {
+        const std::string command = "'" + m_unmunch + "' '" + dic.string() + "' '" + affixFile(name).string() + "' 2>/dev/null";
+        FILE* pipe = popen(command.c_str(), "r");
+        if (!pipe) throw std::runtime_error("cannot run " + m_unmunch);
+        std::string line;
+        char buffer[4096];
+        while (fgets(buffer, sizeof buffer, pipe)) {
+            line += buffer;
+            if (line.back() != '\n') continue;
+            line.pop_back();
+            const std::string spelling = qtools::blocklistSpelling(qtools::dictionaryWord(line));
+            if (!spelling.empty()) each(spelling);
+            line.clear();
+        }
+        const int status = pclose(pipe);
+        if (status != 0) throw std::runtime_error(m_unmunch + " failed on " + dic.string() + " (is hunspell-tools installed?)");
+    }
+
+    fs::path m_dir, m_temp;
+    std::string m_unmunch;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    bool check = false;
+    std::string words, dictionaries = "/usr/share/hunspell", unmunchProgram = "unmunch";
+    for (int i = 1; i < argc; ++i) {
+        const char* a = argv[i];
+        if (!std::strcmp(a, "--help")) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (!std::strcmp(a, "--check")) {
+            check = true;
+        } else if (!std::strcmp(a, "--dictionaries") && i + 1 < argc) {
+            dictionaries = argv[++i];
+        } else if (!std::strcmp(a, "--unmunch") && i + 1 < argc) {
+            unmunchProgram = argv[++i];
+        } else if (a[0] == '-' && a[1]) {
+            std::fprintf(stderr, "blockforms: unknown option %s\n%s", a, kUsage);
+            return 2;
+        } else if (words.empty()) {
+            words = a;
+        } else {
+            std::fprintf(stderr, "blockforms: one word folder, please\n%s", kUsage);
+            return 2;
+        }
+    }
+    if (words.empty()) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    try {
+        for (const auto& [language, names] : kDictionaries)
+            for (const std::string& name : names)
+                for (const char* ext : {".dic", ".aff"})
+                    if (!fs::exists(fs::path(dictionaries) / (name + ext)))
+                        throw std::runtime_error((fs::path(dictionaries) / (name + ext)).string() +
+                                                 " is missing (scripts/setup installs the hunspell dictionaries)");
+
+        std::vector<qtools::WordListProblem> problems;
+        qtools::FormSources sources;
+        std::vector<fs::path> files = {fs::path(words) / qtools::kBlocklistFile};
+        sources.shared = qtools::readBlocklistSource(readFile(files[0]), files[0].string(), problems);
+        for (int b = 0; b < 8; ++b) {
+            files.push_back(fs::path(words) / qtools::kGameLanguages[b].code / qtools::kBlocklistFile);
+            sources.own[b] = qtools::readBlocklistSource(readFile(files.back()), files.back().string(), problems);
+            qtools::WordLists lists = qtools::readWordLists(words, b);
+            for (const qtools::WordTheme& t : lists.themes) sources.answers[b].insert(sources.answers[b].end(), t.words.begin(), t.words.end());
+            for (const qtools::ClueEntry& c : lists.clues) sources.answers[b].push_back(c.answer);
+            sources.answers[b].insert(sources.answers[b].end(), lists.spellouts.begin(), lists.spellouts.end());
+        }
+        const fs::path ordinaryFile = fs::path(words) / qtools::kOrdinaryFile;
+        sources.ordinary = qtools::readOrdinaryForms(readFile(ordinaryFile), ordinaryFile.string(), problems);
+        for (const qtools::WordListProblem& p : problems) std::fprintf(stderr, "blockforms: %s\n", qtools::describeProblem(p).c_str());
+        if (!problems.empty()) return 1;
+
+        Dictionaries dicts(dictionaries, unmunchProgram);
+        std::map<std::string, std::set<std::string>> knownByDictionary;
+        const qtools::GeneratedForms generated = qtools::generateForms(
+            sources,
+            [&](const std::string& language, const std::vector<std::string>& entries) {
+                std::set<std::string> folded;
+                for (const std::string& e : entries) folded.insert(qtools::foldLetters(e));
+                std::vector<std::string> forms;
+                for (const std::string& name : kDictionaries.at(language)) {
+                    const std::vector<std::string> more = dicts.formsOf(name, folded);
+                    forms.insert(forms.end(), more.begin(), more.end());
+                }
+                return forms;
+            },
+            [&](int bank, const std::set<std::string>& folded) {
+                const std::string name = kBankDictionary[bank];
+                auto it = knownByDictionary.find(name);
+                if (it == knownByDictionary.end()) it = knownByDictionary.insert({name, dicts.knownOf(name, folded)}).first;
+                return it->second;
+            });
+
+        bool differs = false;
+        for (std::size_t f = 0; f < files.size(); ++f) {
+            const qtools::BlocklistSource& source = f ? sources.own[f - 1] : sources.shared;
+            const std::vector<std::string>& forms = f ? generated.own[f - 1] : generated.shared;
+            const std::string text = qtools::withGeneratedForms(source, forms);
+            if (readFile(files[f]) == text) continue;
+            if (!check) {
+                writeFile(files[f], text);
+                std::printf("%s: %zu forms\n", files[f].string().c_str(), forms.size());
+                continue;
+            }
+            differs = true;
+            const std::set<std::string> have(source.generated.begin(), source.generated.end()), want(forms.begin(), forms.end());
+            std::string missing, extra;
+            for (const std::string& w : want)
+                if (!have.count(w)) missing += " " + qtools::latin1ToUtf8(w);
+            for (const std::string& w : have)
+                if (!want.count(w)) extra += " " + qtools::latin1ToUtf8(w);
+            std::printf("%s: the generated forms differ from what the dictionaries give%s%s%s%s\n", files[f].string().c_str(),
+                        missing.empty() ? "" : "; missing:", missing.c_str(), extra.empty() ? "" : "; not given:", extra.c_str());
+        }
+        for (const std::string& form : generated.unusedOrdinary) {
+            std::printf("%s: %s is the form of no entry\n", ordinaryFile.string().c_str(), qtools::latin1ToUtf8(form).c_str());
+            differs = true;
+        }
+        if (check && !differs) std::printf("blockforms: the blocklists hold every form the dictionaries give\n");
+        return differs ? 1 : 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "blockforms: %s\n", e.what());
+        return 2;
+    }
+}
