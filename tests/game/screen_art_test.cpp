@@ -3,8 +3,9 @@
 // sees there from the sample disc's own pictures (drawn alone on black) or fonts. The two name
 // keyboards stand centred, the anagram's frame keeps inside the screen round its circle of
 // letters, the Sudoku's pencil marks stay apart in both grids and the player's pen numbers keep
-// the givens' strokes, the Tournament grid's marks sit in their wells under the slot numbers, and
-// the history graph shows its axes and a guide for each of its columns.
+// the givens' strokes, the Tournament grid's marks sit in their wells under the slot numbers (the
+// passed mark reading as "!"), and the history graph shows its axes and a guide for each of its
+// columns.
 #include <stdint.h>
 
 #include <algorithm>
@@ -377,10 +378,52 @@ std::pair<golden::Image, std::vector<Box>> tournamentGrid(const std::string& sta
     return {r.kit.driver.capture(), buttons};
 }
 
+// What keeps a passed slot's mark, drawn at `mark` in `marks` over `plain`, from reading as "!" at
+// 1x: its core (the pixels of the game's orange tint) must be a stem over a dot, each at least two
+// pixels wide in every row, the stem the taller, with a row between them where the mark draws
+// nothing. "" when it reads.
+std::string exclamationFaults(const golden::Image& marks, const golden::Image& plain, const Box& mark) {
+    auto core = [&](int x, int y) {
+        const uint32_t c = rgb(marks, x, y);
+        return std::abs((int)(c >> 16) - 0xFF) <= 24 && std::abs((int)(c >> 8 & 0xFF) - 0x80) <= 24 && (c & 0xFF) <= 24;
+    };
+    std::vector<int> widths;  // the core's pixels in each row of the mark
+    std::vector<bool> clear;  // rows where the mark draws nothing
+    std::ostringstream faults;
+    for (int y = mark.top; y < mark.bottom; ++y) {
+        int n = 0;
+        bool drawn = false;
+        for (int x = mark.left; x < mark.right; ++x) {
+            n += core(x, y);
+            drawn = drawn || rgb(marks, x, y) != rgb(plain, x, y);
+        }
+        widths.push_back(n);
+        clear.push_back(!drawn);
+        if (n == 1) faults << "a core one pixel wide in row " << y << "; ";
+    }
+    // The runs of rows with a core, and whether a clear row parts each from the next.
+    std::vector<std::pair<int, int>> runs;  // first row, rows
+    for (size_t i = 0; i < widths.size(); ++i)
+        if (widths[i] > 0) {
+            if (i > 0 && widths[i - 1] > 0) ++runs.back().second;
+            else runs.push_back({(int)i, 1});
+        }
+    if (runs.size() != 2) {
+        faults << runs.size() << " parts of core, not a stem and a dot; ";
+    } else {
+        if (runs[0].second <= runs[1].second) faults << "the stem no taller than the dot; ";
+        bool parted = false;
+        for (int i = runs[0].first + runs[0].second; i < runs[1].first; ++i) parted = parted || clear[(size_t)i];
+        if (!parted) faults << "no clear row between the stem and the dot; ";
+    }
+    return faults.str();
+}
+
 // A slot's mark (a finished puzzle's tick, a passed one's "!") goes into the well at its box's
-// lower right, and the slot's number stands clear above the well. Three pictures of the grid:
-// the slots open or locked, their numbers faint (the well alone), and the slots finished or
-// passed, which keep the open and locked ones' tints (enabled and disabled alike).
+// lower right, and the slot's number stands clear above the well; the passed mark reads as "!".
+// Three pictures of the grid: the slots open or locked, their numbers faint (the well alone), and
+// the slots finished or passed, which keep the open and locked ones' tints (enabled and disabled
+// alike).
 TEST(ScreenArt, TheTournamentGridsMarksSitInTheirWellsBelowTheNumbers) {
     using textcontrast::Fonts;
     const std::string open = "10101010101010101010", marked = "14353435343534353435";
@@ -410,6 +453,9 @@ TEST(ScreenArt, TheTournamentGridsMarksSitInTheirWellsBelowTheNumbers) {
             ASSERT_FALSE(mark.empty()) << "the mark drawn";
             EXPECT_TRUE(well.left <= mark.left && mark.right <= well.right && well.top <= mark.top && mark.bottom <= well.bottom)
                 << "the mark at " << mark << ", its well at " << well;
+            if (marked[(size_t)number - 1] - '0' == QLTournamentMenu::kPassed) {
+                EXPECT_EQ("", exclamationFaults(marks, plain, mark)) << "the mark at " << mark;
+            }
         }
         if (label.right > well.left) {
             EXPECT_GE(well.top - label.bottom, 1) << "the number at " << label << " above its well at " << well;
