@@ -3,9 +3,9 @@
 // sees there from the sample disc's own pictures (drawn alone on black) or fonts. The two name
 // keyboards stand centred, the anagram's frame keeps inside the screen round its circle of
 // letters, the Sudoku's pencil marks stay apart in both grids and the player's pen numbers keep
-// the givens' strokes, the Tournament grid's marks sit in their wells under the slot numbers (the
-// passed mark reading as "!"), and the history graph shows its axes and a guide for each of its
-// columns.
+// the givens' strokes, the Fitword list keeps a clear row between its entries, the Tournament
+// grid's marks sit in their wells under the slot numbers (the passed mark reading as "!"), and the
+// history graph shows its axes and a guide for each of its columns.
 #include <stdint.h>
 
 #include <algorithm>
@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "fitword_screen.h"
 #include "game_random.h"
 #include "menu_screens.h"
 #include "mode_kit.h"
@@ -345,6 +346,43 @@ TEST(ScreenArt, ThePlayersPenNumbersKeepTheGivensStrokes) {
         ASSERT_GT(grey, 20) << "the given drawn";
         EXPECT_LE(black, grey * 5 / 4) << "black strokes " << black << " pixels, the given's grey " << grey;
     }
+}
+
+// ---- The Fitword list -------------------------------------------------------------------------
+
+// Entries twelve pixels apart, each a light one on the disc's haloed face or a black one with its
+// drop shadow: in the list's first column, every entry's ink stands apart from the next's by a
+// clear row, the heading over a placed word, placed words over each other, a placed word over a
+// black one and a black one over a placed one. Twenty words of four letters in one column, the
+// first, second and fourth placed.
+TEST(ScreenArt, TheFitwordListKeepsAClearRowBetweenEntries) {
+    FitwordScreen fw(FitwordScreen::deal(fwfixture::tenByTen()), QL_GAMEMODE_SIMPLYPUZZLE, [](const FixtureDisc& disc) {
+        sampledisc::addBanks(disc, {"wii_grid_font_halo", "wii_list_font_halo"});
+    });
+    fw.closeIntro();
+    for (int w : {0, 1, 3}) fw.placeRight(w);
+    fw.play("point 5 470\nwait 2\n");
+    fw.driver.redraw();
+    const golden::Image list = fw.driver.capture();
+    const auto& words = fw.widget()->GetWordList();
+    const auto& headings = fw.widget()->GetWordHeaderList();
+    ASSERT_EQ(1, headings.Size());
+    ASSERT_EQ(20, words.Size());
+    for (int i = 0; i < words.Size(); ++i) ASSERT_EQ(headings(0).x, words(i).x) << "one column";
+    // The rows where the column's first letters (and the heading) put ink on the flat panel.
+    const int left = headings(0).x, right = left + 16, top = headings(0).y, bottom = words(words.Size() - 1).y + 18;
+    std::vector<bool> inked;
+    for (int y = top; y < bottom; ++y) {
+        bool ink = false;
+        for (int x = left - 2; x < right; ++x) ink = ink || rgb(list, x, y) != rgb(list, left - 6, y);
+        inked.push_back(ink);
+    }
+    std::vector<int> starts;  // each run of inked rows
+    for (size_t i = 0; i < inked.size(); ++i)
+        if (inked[i] && (i == 0 || !inked[i - 1])) starts.push_back(top + (int)i);
+    std::ostringstream runs;
+    for (int s : starts) runs << s << " ";
+    EXPECT_EQ((size_t)(1 + words.Size()), starts.size()) << "entries from y " << top << " 12 apart; runs of ink from " << runs.str();
 }
 
 // ---- The Tournament grid ----------------------------------------------------------------------

@@ -97,6 +97,8 @@ QLFitwordWidget::QLFitwordWidget() {
     m_playerFont = QLResourceManager::GetFont("wii_grid_font_halo", "wii_grid_font_halo");
     m_haloFont = QLResourceManager::GetFont("wii_grid_font_halo", "wii_grid_font_halo");
     m_haloFont->SetScale(1.0f);
+    m_listFont = QLResourceManager::GetFont("wii_list_font_halo", "wii_list_font_halo");
+    m_listFont->SetScale(1.0f);
 
     const float displayWidth = (float)lSpriteManager::GetDisplayWidth();
     const float displayHeight = (float)lSpriteManager::GetDisplayHeight();
@@ -698,15 +700,16 @@ void QLFitwordWidget::RenderWordList() {
     font->SetColour(kBlack);
 }
 
-// An entry of the list in the colour and shadow m_clueFont has now: a light one with the haloed
-// twin, a black one plain (a halo under black only thickens it, and clots a list twelve pixels
-// apart).
+// An entry of the list in the colour and shadow m_clueFont has now: a light one with the list's
+// haloed face, a black one plain (a halo under black only thickens it). The haloed face takes no
+// drop shadow, which would only thicken its halo into the entry below; its line box ends where
+// the plain font's does, so both stand on one baseline.
 void QLFitwordWidget::PrintListEntry(const word& entry) {
     lFont* font = m_clueFont.Get();
-    if (font->GetColour() != kBlack && m_haloFont->HasSprite()) {
-        m_haloFont->SetColour(font->GetColour(), true);
-        m_haloFont->SetShadow(font->m_bShadow, (unsigned)font->m_shadowColour);
-        font = m_haloFont.Get();
+    if (font->GetColour() != kBlack && m_listFont->HasSprite()) {
+        m_listFont->SetColour(font->GetColour(), true);
+        m_listFont->Print(entry.x, entry.y + font->m_maxHeight - m_listFont->m_maxHeight, entry.str.CStr(), 0, 0.0f);
+        return;
     }
     font->Print(entry.x, entry.y, entry.str.CStr(), 0, 0.0f);
 }
