@@ -3,9 +3,10 @@
 // sees there from the sample disc's own pictures (drawn alone on black) or fonts. The two name
 // keyboards stand centred, the anagram's frame keeps inside the screen round its circle of
 // letters, the Sudoku's pencil marks stay apart in both grids and the player's pen numbers keep
-// the givens' strokes, the Fitword list keeps a clear row between its entries, the Tournament
-// grid's marks sit in their wells under the slot numbers (the passed mark reading as "!"), and the
-// history graph shows its axes and a guide for each of its columns.
+// the givens' strokes, the puzzle screens' paper tab meets their panels and holds the clock
+// centred, the Fitword list keeps a clear row between its entries, the Tournament grid's marks
+// sit in their wells under the slot numbers (the passed mark reading as "!"), and the history
+// graph shows its axes and a guide for each of its columns.
 #include <stdint.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "crossword_screen.h"
 #include "fitword_screen.h"
 #include "game_random.h"
 #include "menu_screens.h"
@@ -33,6 +35,7 @@
 #include "text_contrast.h"
 #include "tournament_rig.h"
 #include "ui_fixture.h"
+#include "wordsearch_screen.h"
 
 using namespace Tarko_lib;
 
@@ -345,6 +348,104 @@ TEST(ScreenArt, ThePlayersPenNumbersKeepTheGivensStrokes) {
         const int grey = strokes(given, 0x606060), black = strokes(entered[number], 0x000000);
         ASSERT_GT(grey, 20) << "the given drawn";
         EXPECT_LE(black, grey * 5 / 4) << "black strokes " << black << " pixels, the given's grey " << grey;
+    }
+}
+
+// ---- The puzzle screens' paper tab -----------------------------------------------------------
+
+enum class PuzzleScreen { Sudoku, Wordsearch, Fitword, Crossword };
+
+// A puzzle screen in play on the sample disc's puzzle art, or on that art with some of its
+// pictures all but clear (`faint`, the sprites by the names the bank holds), the pointer in the
+// bottom left corner.
+golden::Image puzzleScreen(PuzzleScreen which, const std::vector<std::string>& faint = {}) {
+    const auto art = [&faint](const FixtureDisc& disc) {
+        if (faint.empty()) sampledisc::addBanks(disc, {"puzzles"});
+        else disc.write(textcontrast::faintBank("puzzles", faint).first, textcontrast::faintBank("puzzles", faint).second);
+    };
+    const std::string away = "point 5 470\nwait 2\n";
+    switch (which) {
+    case PuzzleScreen::Sudoku: {
+        sudokufixture::SudokuScreen s;
+        s.start(sudokufixture::record(9, {0, 11}), QL_GAMEMODE_SIMPLYPUZZLE, {}, "", art);
+        s.pastIntro();
+        s.play(away);
+        s.driver.redraw();
+        return s.driver.capture();
+    }
+    case PuzzleScreen::Wordsearch: {
+        WordsearchScreen ws(wsfixture::eightDirections(), QL_GAMEMODE_SIMPLYPUZZLE, 0, art);
+        ws.closeIntro();
+        ws.play(away);
+        ws.driver.redraw();
+        return ws.driver.capture();
+    }
+    case PuzzleScreen::Fitword: {
+        FitwordScreen fw(FitwordScreen::deal(fwfixture::fourByFive()), QL_GAMEMODE_SIMPLYPUZZLE, art);
+        fw.closeIntro();
+        fw.play(away);
+        fw.driver.redraw();
+        return fw.driver.capture();
+    }
+    case PuzzleScreen::Crossword: {
+        CrosswordScreen cw(rulesfixtures::RecordShelf().crossword(cwfixture::batRoads(), 0, -1), QL_GAMEMODE_SIMPLYPUZZLE, art);
+        cw.closeIntro();
+        cw.play(away);
+        cw.driver.redraw();
+        return cw.driver.capture();
+    }
+    }
+    return {};
+}
+
+// The tab sits over each puzzle screen's right-hand panel: its left edge makes one line with the
+// panel's, or stands clearly inside a wider panel, never a pixel or two off it. The clock, black on
+// its paper, stands centred on that paper and in one place on every puzzle screen. The tab and
+// the panel are what the screen draws where they are all but clear; the paper, the rows the tab
+// draws alone on black (its outline within, its shadow without); the clock, the dark pixels on
+// the paper inside its outline.
+TEST(ScreenArt, ThePaperTabMeetsEachPuzzlesPanelAndCentresTheClock) {
+    const struct {
+        const char* name;
+        PuzzleScreen screen;
+        std::vector<std::string> panels;  // the right-hand panel's sprites
+    } screens[] = {
+        {"Sudoku", PuzzleScreen::Sudoku, {"wii_SU_Zoom_BG"}},
+        {"Wordsearch", PuzzleScreen::Wordsearch, {"wii_WS_BG_Clue_BG"}},
+        {"Fitword", PuzzleScreen::Fitword, {"wii_FW_BG_Clue_BG"}},
+        {"Crossword", PuzzleScreen::Crossword, {"wii_CW_Tab_BG_Across", "wii_CW_Tab_BG_Down", "wii_CW_BG_Clue_BG"}},
+    };
+    constexpr int kTabRows = 42;  // the tab ends above every panel
+    const Box tabInk = inkOf("puzzles", "status_tab");
+    std::vector<Box> clocks;
+    for (const auto& s : screens) {
+        SCOPED_TRACE(s.name);
+        std::vector<std::string> faint = s.panels;
+        faint.push_back("wii_status_tab");
+        const golden::Image drawn = puzzleScreen(s.screen), clear = puzzleScreen(s.screen, faint);
+        const Box tab = differences(drawn, clear, {320, 0, drawn.width, kTabRows});
+        const Box panel = differences(drawn, clear, {320, kTabRows, drawn.width, drawn.height});
+        ASSERT_FALSE(tab.empty());
+        ASSERT_FALSE(panel.empty());
+        EXPECT_EQ(0, tab.top);
+        EXPECT_EQ(drawn.width, tab.right) << "the tab at " << tab;
+        EXPECT_GE(tab.left, panel.left) << "the tab at " << tab << " juts past its panel at " << panel;
+        EXPECT_TRUE(tab.left == panel.left || tab.left >= panel.left + 8) << "the tab at " << tab << ", its panel at " << panel;
+
+        const Box paper = {tab.left, tabInk.top, tab.right, tabInk.bottom};
+        Box clock;
+        for (int y = paper.top; y < paper.bottom - 3; ++y)
+            for (int x = paper.left + 3; x < paper.right; ++x)
+                if (lightness(drawn, x, y) < 0.25) clock.add(x, y);
+        ASSERT_FALSE(clock.empty()) << "the clock drawn on the paper at " << paper;
+        EXPECT_LE(std::abs(clock.centreX() - paper.centreX()), 2.0) << "the clock at " << clock << ", the paper at " << paper;
+        EXPECT_LE(std::abs(clock.centreY() - paper.centreY()), 1.0) << "the clock at " << clock << ", the paper at " << paper;
+        clocks.push_back(clock);
+    }
+    for (size_t i = 1; i < clocks.size(); ++i) {
+        SCOPED_TRACE(screens[i].name);
+        EXPECT_LE(std::abs(clocks[i].centreX() - clocks[0].centreX()), 1.0) << clocks[i] << " and the Sudoku's " << clocks[0];
+        EXPECT_EQ(clocks[0].top, clocks[i].top) << clocks[i] << " and the Sudoku's " << clocks[0];
     }
 }
 

@@ -111,7 +111,7 @@ QLFitwordWidget::QLFitwordWidget() {
     Place(m_bgWordlist, displayWidth - Width(m_bgWordlist), 45.0f);
     m_bgGrid = PuzzleSprite("FW_BG_Grid_BG");
     Place(m_bgGrid, 35.0f, 0.0f);
-    m_statusTab = StatusTab();
+    m_statusTab = StatusTab(m_bgWordlist);
     m_mouseSprite = lSharedPtr<lSprite>(lSprite::Create(QLResourceManager::GetSpriteBank("ptr"), "ptr"));
 
     m_fitword = new QLFitword;
@@ -650,7 +650,10 @@ void QLFitwordWidget::RenderStatus() {
         const int t = QLClockDisplaySeconds(seconds);
         lString clock;
         clock.Format("%02d:%02d:%02d", t / 3600, t % 3600 / 60, t % 60);
-        font->Print(displayWidth - 120, 16, clock.CStr(), 0, 0.0f);
+        int x = displayWidth - 120, y = 16, w = 0, h = 0;
+        TextSize(font, clock.CStr(), w, h);
+        StatusTabLine(m_statusTab, w, h, x, y);
+        font->Print(x, y, clock.CStr(), 0, 0.0f);
         return;
     }
     if (!profile) return;
