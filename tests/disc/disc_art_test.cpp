@@ -172,7 +172,7 @@ TEST(DiscFonts, EveryCharacterEachFontPrintsHasAGlyph) {
                     }
         }
     }
-    EXPECT_EQ(13, fonts);
+    EXPECT_EQ(14, fonts);
 }
 
 // ---- Labels and wrapped texts -----------------------------------------------------------------

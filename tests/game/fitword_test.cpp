@@ -679,6 +679,53 @@ TEST_F(FitwordTest, FastAndFunDropOverADealtWord) {
     EXPECT_TRUE(game.CheckWin()) << gridOf(game);
 }
 
+// Fast and Fun: a dealt word written over loses its cells' locks with its own, so that neither a
+// reset nor a load brings its letters back under the word that took its place or on its slot.
+TEST_F(FitwordTest, FastAndFunADealtWordWrittenOverLeavesNoLockedCells) {
+    enum FollowUp { kReset, kSavedAndLoaded };
+    for (const FollowUp followUp : {kReset, kSavedAndLoaded}) {
+        SCOPED_TRACE(followUp == kReset ? "reset" : "saved and loaded");
+        seedGameRandom(7);
+        QLFitword game;
+        start(game, tenByTen(), QL_GAMEMODE_FASTANDFUN);
+        int removed = -1, dealt = -1;
+        for (int i = 0; i < game.GetNumWords() && removed < 0; ++i)
+            if (!game.IsWordUsed(i)) removed = i;
+        for (int i = 0; i < game.GetNumWords() && dealt < 0; ++i)
+            if (game.IsWordUsed(i) && i / 2 != removed / 2) dealt = i;
+        ASSERT_GE(removed, 0);
+        ASSERT_GE(dealt, 0);
+        const int slot = game.GetWordStart(dealt);
+        ASSERT_TRUE(game.IsWordLocked(dealt));
+        drop(game, removed, slot);
+        ASSERT_FALSE(game.IsWordUsed(dealt));
+        const std::vector<int> locked = lockedCells(game);
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(0, std::count(locked.begin(), locked.end(), slot + k)) << "cell " << slot + k;
+
+        std::string expected = gridOf(game);
+        Words used = usedOf(game);
+        std::sort(used.begin(), used.end());
+        QLFitword again;
+        QLFitword* after = &game;
+        if (followUp == kReset) {
+            game.Reset(false);
+            // Only the locked words stay: the slot is empty again.
+            for (int k = 0; k < 4; ++k) expected[(size_t)(slot + k + slot / 10)] = '.';
+        } else {
+            const Bytes block = state(game);
+            start(again, tenByTen(), QL_GAMEMODE_FASTANDFUN);
+            ASSERT_EQ(1, again.LoadPuzzleState(block.data(), (int)block.size()));
+            after = &again;
+            Words read = usedOf(again);
+            std::sort(read.begin(), read.end());
+            EXPECT_EQ(used, read);
+        }
+        EXPECT_EQ(expected, gridOf(*after));
+        EXPECT_FALSE(after->IsWordUsed(dealt));
+        EXPECT_FALSE(after->IsWordLocked(dealt));
+    }
+}
+
 // Fast and Fun, two open words of one length dropped on each other's slots, each keeping a right
 // letter that it shares with the dealt OTTO. The verdict sends both back to the list, the shared
 // letters staying, and they can be placed right.

@@ -3,8 +3,10 @@
 // sees there from the sample disc's own pictures (drawn alone on black) or fonts. The two name
 // keyboards stand centred, the anagram's frame keeps inside the screen round its circle of
 // letters, the Sudoku's pencil marks stay apart in both grids and the player's pen numbers keep
-// the givens' strokes, the Tournament grid's marks sit in their wells under the slot numbers, and
-// the history graph shows its axes and a guide for each of its columns.
+// the givens' strokes, the puzzle screens' paper tab meets their panels and holds the clock
+// centred, the Fitword list keeps a clear row between its entries, the Tournament grid's marks
+// sit in their wells under the slot numbers (the passed mark reading as "!"), and the history
+// graph shows its axes and a guide for each of its columns.
 #include <stdint.h>
 
 #include <algorithm>
@@ -15,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include "crossword_screen.h"
+#include "fitword_screen.h"
 #include "game_random.h"
 #include "menu_screens.h"
 #include "mode_kit.h"
@@ -31,6 +35,7 @@
 #include "text_contrast.h"
 #include "tournament_rig.h"
 #include "ui_fixture.h"
+#include "wordsearch_screen.h"
 
 using namespace Tarko_lib;
 
@@ -346,6 +351,141 @@ TEST(ScreenArt, ThePlayersPenNumbersKeepTheGivensStrokes) {
     }
 }
 
+// ---- The puzzle screens' paper tab -----------------------------------------------------------
+
+enum class PuzzleScreen { Sudoku, Wordsearch, Fitword, Crossword };
+
+// A puzzle screen in play on the sample disc's puzzle art, or on that art with some of its
+// pictures all but clear (`faint`, the sprites by the names the bank holds), the pointer in the
+// bottom left corner.
+golden::Image puzzleScreen(PuzzleScreen which, const std::vector<std::string>& faint = {}) {
+    const auto art = [&faint](const FixtureDisc& disc) {
+        if (faint.empty()) sampledisc::addBanks(disc, {"puzzles"});
+        else disc.write(textcontrast::faintBank("puzzles", faint).first, textcontrast::faintBank("puzzles", faint).second);
+    };
+    const std::string away = "point 5 470\nwait 2\n";
+    switch (which) {
+    case PuzzleScreen::Sudoku: {
+        sudokufixture::SudokuScreen s;
+        s.start(sudokufixture::record(9, {0, 11}), QL_GAMEMODE_SIMPLYPUZZLE, {}, "", art);
+        s.pastIntro();
+        s.play(away);
+        s.driver.redraw();
+        return s.driver.capture();
+    }
+    case PuzzleScreen::Wordsearch: {
+        WordsearchScreen ws(wsfixture::eightDirections(), QL_GAMEMODE_SIMPLYPUZZLE, 0, art);
+        ws.closeIntro();
+        ws.play(away);
+        ws.driver.redraw();
+        return ws.driver.capture();
+    }
+    case PuzzleScreen::Fitword: {
+        FitwordScreen fw(FitwordScreen::deal(fwfixture::fourByFive()), QL_GAMEMODE_SIMPLYPUZZLE, art);
+        fw.closeIntro();
+        fw.play(away);
+        fw.driver.redraw();
+        return fw.driver.capture();
+    }
+    case PuzzleScreen::Crossword: {
+        CrosswordScreen cw(rulesfixtures::RecordShelf().crossword(cwfixture::batRoads(), 0, -1), QL_GAMEMODE_SIMPLYPUZZLE, art);
+        cw.closeIntro();
+        cw.play(away);
+        cw.driver.redraw();
+        return cw.driver.capture();
+    }
+    }
+    return {};
+}
+
+// The tab sits over each puzzle screen's right-hand panel: its left edge makes one line with the
+// panel's, or stands clearly inside a wider panel, never a pixel or two off it. The clock, black on
+// its paper, stands centred on that paper and in one place on every puzzle screen. The tab and
+// the panel are what the screen draws where they are all but clear; the paper, the rows the tab
+// draws alone on black (its outline within, its shadow without); the clock, the dark pixels on
+// the paper inside its outline.
+TEST(ScreenArt, ThePaperTabMeetsEachPuzzlesPanelAndCentresTheClock) {
+    const struct {
+        const char* name;
+        PuzzleScreen screen;
+        std::vector<std::string> panels;  // the right-hand panel's sprites
+    } screens[] = {
+        {"Sudoku", PuzzleScreen::Sudoku, {"wii_SU_Zoom_BG"}},
+        {"Wordsearch", PuzzleScreen::Wordsearch, {"wii_WS_BG_Clue_BG"}},
+        {"Fitword", PuzzleScreen::Fitword, {"wii_FW_BG_Clue_BG"}},
+        {"Crossword", PuzzleScreen::Crossword, {"wii_CW_Tab_BG_Across", "wii_CW_Tab_BG_Down", "wii_CW_BG_Clue_BG"}},
+    };
+    constexpr int kTabRows = 42;  // the tab ends above every panel
+    const Box tabInk = inkOf("puzzles", "status_tab");
+    std::vector<Box> clocks;
+    for (const auto& s : screens) {
+        SCOPED_TRACE(s.name);
+        std::vector<std::string> faint = s.panels;
+        faint.push_back("wii_status_tab");
+        const golden::Image drawn = puzzleScreen(s.screen), clear = puzzleScreen(s.screen, faint);
+        const Box tab = differences(drawn, clear, {320, 0, drawn.width, kTabRows});
+        const Box panel = differences(drawn, clear, {320, kTabRows, drawn.width, drawn.height});
+        ASSERT_FALSE(tab.empty());
+        ASSERT_FALSE(panel.empty());
+        EXPECT_EQ(0, tab.top);
+        EXPECT_EQ(drawn.width, tab.right) << "the tab at " << tab;
+        EXPECT_GE(tab.left, panel.left) << "the tab at " << tab << " juts past its panel at " << panel;
+        EXPECT_TRUE(tab.left == panel.left || tab.left >= panel.left + 8) << "the tab at " << tab << ", its panel at " << panel;
+
+        const Box paper = {tab.left, tabInk.top, tab.right, tabInk.bottom};
+        Box clock;
+        for (int y = paper.top; y < paper.bottom - 3; ++y)
+            for (int x = paper.left + 3; x < paper.right; ++x)
+                if (lightness(drawn, x, y) < 0.25) clock.add(x, y);
+        ASSERT_FALSE(clock.empty()) << "the clock drawn on the paper at " << paper;
+        EXPECT_LE(std::abs(clock.centreX() - paper.centreX()), 2.0) << "the clock at " << clock << ", the paper at " << paper;
+        EXPECT_LE(std::abs(clock.centreY() - paper.centreY()), 1.0) << "the clock at " << clock << ", the paper at " << paper;
+        clocks.push_back(clock);
+    }
+    for (size_t i = 1; i < clocks.size(); ++i) {
+        SCOPED_TRACE(screens[i].name);
+        EXPECT_LE(std::abs(clocks[i].centreX() - clocks[0].centreX()), 1.0) << clocks[i] << " and the Sudoku's " << clocks[0];
+        EXPECT_EQ(clocks[0].top, clocks[i].top) << clocks[i] << " and the Sudoku's " << clocks[0];
+    }
+}
+
+// ---- The Fitword list -------------------------------------------------------------------------
+
+// Entries twelve pixels apart, each a light one on the disc's haloed face or a black one with its
+// drop shadow: in the list's first column, every entry's ink stands apart from the next's by a
+// clear row, the heading over a placed word, placed words over each other, a placed word over a
+// black one and a black one over a placed one. Twenty words of four letters in one column, the
+// first, second and fourth placed.
+TEST(ScreenArt, TheFitwordListKeepsAClearRowBetweenEntries) {
+    FitwordScreen fw(FitwordScreen::deal(fwfixture::tenByTen()), QL_GAMEMODE_SIMPLYPUZZLE, [](const FixtureDisc& disc) {
+        sampledisc::addBanks(disc, {"wii_grid_font_halo", "wii_list_font_halo"});
+    });
+    fw.closeIntro();
+    for (int w : {0, 1, 3}) fw.placeRight(w);
+    fw.play("point 5 470\nwait 2\n");
+    fw.driver.redraw();
+    const golden::Image list = fw.driver.capture();
+    const auto& words = fw.widget()->GetWordList();
+    const auto& headings = fw.widget()->GetWordHeaderList();
+    ASSERT_EQ(1, headings.Size());
+    ASSERT_EQ(20, words.Size());
+    for (int i = 0; i < words.Size(); ++i) ASSERT_EQ(headings(0).x, words(i).x) << "one column";
+    // The rows where the column's first letters (and the heading) put ink on the flat panel.
+    const int left = headings(0).x, right = left + 16, top = headings(0).y, bottom = words(words.Size() - 1).y + 18;
+    std::vector<bool> inked;
+    for (int y = top; y < bottom; ++y) {
+        bool ink = false;
+        for (int x = left - 2; x < right; ++x) ink = ink || rgb(list, x, y) != rgb(list, left - 6, y);
+        inked.push_back(ink);
+    }
+    std::vector<int> starts;  // each run of inked rows
+    for (size_t i = 0; i < inked.size(); ++i)
+        if (inked[i] && (i == 0 || !inked[i - 1])) starts.push_back(top + (int)i);
+    std::ostringstream runs;
+    for (int s : starts) runs << s << " ";
+    EXPECT_EQ((size_t)(1 + words.Size()), starts.size()) << "entries from y " << top << " 12 apart; runs of ink from " << runs.str();
+}
+
 // ---- The Tournament grid ----------------------------------------------------------------------
 
 // The selection screen on the sample disc's front-end art with the disc's fonts as `fonts` has
@@ -377,10 +517,52 @@ std::pair<golden::Image, std::vector<Box>> tournamentGrid(const std::string& sta
     return {r.kit.driver.capture(), buttons};
 }
 
+// What keeps a passed slot's mark, drawn at `mark` in `marks` over `plain`, from reading as "!" at
+// 1x: its core (the pixels of the game's orange tint) must be a stem over a dot, each at least two
+// pixels wide in every row, the stem the taller, with a row between them where the mark draws
+// nothing. "" when it reads.
+std::string exclamationFaults(const golden::Image& marks, const golden::Image& plain, const Box& mark) {
+    auto core = [&](int x, int y) {
+        const uint32_t c = rgb(marks, x, y);
+        return std::abs((int)(c >> 16) - 0xFF) <= 24 && std::abs((int)(c >> 8 & 0xFF) - 0x80) <= 24 && (c & 0xFF) <= 24;
+    };
+    std::vector<int> widths;  // the core's pixels in each row of the mark
+    std::vector<bool> clear;  // rows where the mark draws nothing
+    std::ostringstream faults;
+    for (int y = mark.top; y < mark.bottom; ++y) {
+        int n = 0;
+        bool drawn = false;
+        for (int x = mark.left; x < mark.right; ++x) {
+            n += core(x, y);
+            drawn = drawn || rgb(marks, x, y) != rgb(plain, x, y);
+        }
+        widths.push_back(n);
+        clear.push_back(!drawn);
+        if (n == 1) faults << "a core one pixel wide in row " << y << "; ";
+    }
+    // The runs of rows with a core, and whether a clear row parts each from the next.
+    std::vector<std::pair<int, int>> runs;  // first row, rows
+    for (size_t i = 0; i < widths.size(); ++i)
+        if (widths[i] > 0) {
+            if (i > 0 && widths[i - 1] > 0) ++runs.back().second;
+            else runs.push_back({(int)i, 1});
+        }
+    if (runs.size() != 2) {
+        faults << runs.size() << " parts of core, not a stem and a dot; ";
+    } else {
+        if (runs[0].second <= runs[1].second) faults << "the stem no taller than the dot; ";
+        bool parted = false;
+        for (int i = runs[0].first + runs[0].second; i < runs[1].first; ++i) parted = parted || clear[(size_t)i];
+        if (!parted) faults << "no clear row between the stem and the dot; ";
+    }
+    return faults.str();
+}
+
 // A slot's mark (a finished puzzle's tick, a passed one's "!") goes into the well at its box's
-// lower right, and the slot's number stands clear above the well. Three pictures of the grid:
-// the slots open or locked, their numbers faint (the well alone), and the slots finished or
-// passed, which keep the open and locked ones' tints (enabled and disabled alike).
+// lower right, and the slot's number stands clear above the well; the passed mark reads as "!".
+// Three pictures of the grid: the slots open or locked, their numbers faint (the well alone), and
+// the slots finished or passed, which keep the open and locked ones' tints (enabled and disabled
+// alike).
 TEST(ScreenArt, TheTournamentGridsMarksSitInTheirWellsBelowTheNumbers) {
     using textcontrast::Fonts;
     const std::string open = "10101010101010101010", marked = "14353435343534353435";
@@ -410,6 +592,9 @@ TEST(ScreenArt, TheTournamentGridsMarksSitInTheirWellsBelowTheNumbers) {
             ASSERT_FALSE(mark.empty()) << "the mark drawn";
             EXPECT_TRUE(well.left <= mark.left && mark.right <= well.right && well.top <= mark.top && mark.bottom <= well.bottom)
                 << "the mark at " << mark << ", its well at " << well;
+            if (marked[(size_t)number - 1] - '0' == QLTournamentMenu::kPassed) {
+                EXPECT_EQ("", exclamationFaults(marks, plain, mark)) << "the mark at " << mark;
+            }
         }
         if (label.right > well.left) {
             EXPECT_GE(well.top - label.bottom, 1) << "the number at " << label << " above its well at " << well;

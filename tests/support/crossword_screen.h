@@ -12,6 +12,7 @@
 // Register the test with quorlin_screen_test; it also needs tests/game on the include path
 // (crossword_fixtures.h, puzzlerules_fixtures.h).
 #pragma once
+#include <functional>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -117,10 +118,12 @@ public:
         screen.SetPuzzle(&data, mode);
         screen.Play();
     }
-    // A record as the game's bank reads it.
-    explicit CrosswordScreen(const Tarko_lib::CrosswordData& record, int mode = Tarko_lib::QL_GAMEMODE_SIMPLYPUZZLE)
+    // A record as the game's bank reads it; disc: writes onto the fixture disc over the fixture's
+    // own files (the sample disc's art).
+    explicit CrosswordScreen(const Tarko_lib::CrosswordData& record, int mode = Tarko_lib::QL_GAMEMODE_SIMPLYPUZZLE,
+                             const std::function<void(const FixtureDisc&)>& disc = nullptr)
         : data(record) {
-        setUp({});
+        setUp({}, disc);
         screen.SetPuzzle(&data, mode);
         screen.Play();
     }
@@ -227,9 +230,10 @@ public:
     Tarko_lib::CrosswordData data;
 
 private:
-    void setUp(const std::map<int, std::string>& texts) {
+    void setUp(const std::map<int, std::string>& texts, const std::function<void(const FixtureDisc&)>& disc = nullptr) {
         driver.disc.addTexts(FixtureDisc::kTextCount, texts);
         uifixture::addUi(driver.disc, sprites());
+        if (disc) disc(driver.disc);
         driver.start();
         Tarko_lib::QLCrosswordWidget::ResetMouseState();
         driver.push("bg", "backdrop", &backdrop);

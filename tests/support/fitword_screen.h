@@ -11,6 +11,7 @@
 // Register the test with quorlin_screen_test; it also needs tests/game on the include path
 // (fitword_fixtures.h).
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,10 +50,13 @@ public:
                            int difficulty = 0)
         : FitwordScreen(deal(record, difficulty), mode) {}
 
-    FitwordScreen(const Dealt& dealt, int mode) : data(dealt.data), spellout(dealt.spellout) {
+    // disc: writes onto the fixture disc over the fixture's own files (the sample disc's art).
+    FitwordScreen(const Dealt& dealt, int mode, const std::function<void(const FixtureDisc&)>& disc = nullptr)
+        : data(dealt.data), spellout(dealt.spellout) {
         Tarko_lib::QLFitwordWidget::ResetButtonTracker();
         driver.disc.addTexts();
         uifixture::addUi(driver.disc, sprites());
+        if (disc) disc(driver.disc);
         driver.start();
         driver.add("hint_main", &hint);
         driver.push("game", "game", &screen);

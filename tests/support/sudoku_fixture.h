@@ -5,6 +5,7 @@
 //
 // Records come through the record shelf of tests/game/puzzlerules_fixtures.h.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -64,13 +65,16 @@ class SudokuScreen {
 public:
     // mode: a QLGameMode.
     // held: a script whose first frame the screen sees as it opens (a press held from before).
+    // disc: writes onto the fixture disc over the fixture's own files (the sample disc's art).
     void start(const Tarko_lib::SudokuData& data, int mode = Tarko_lib::QL_GAMEMODE_SIMPLYPUZZLE,
-               const std::vector<std::string>& more = {}, const std::string& held = "") {
+               const std::vector<std::string>& more = {}, const std::string& held = "",
+               const std::function<void(const FixtureDisc&)>& disc = nullptr) {
         driver.disc.addTexts();
         driver.disc.addEffects();
         std::vector<std::string> names = sprites();
         names.insert(names.end(), more.begin(), more.end());
         uifixture::addUi(driver.disc, names);
+        if (disc) disc(driver.disc);
         driver.start();
         Tarko_lib::QLProfileManager::SetActiveProfile(0);
         driver.push("game", "game", &screen);

@@ -145,16 +145,19 @@ inline const std::vector<std::pair<std::string, qtools::Bytes>>& fontBanks(Fonts
 
 // A bank of the disc's sources with every picture all but clear (its path on the disc and its
 // bytes): the pointer, which the end-to-end runs leave where their last click put it, over a
-// text as often as not, is taken out of all three pictures so.
-inline const std::pair<std::string, qtools::Bytes>& faintBank(const std::string& name) {
-    static std::map<std::string, std::pair<std::string, qtools::Bytes>> cache;
-    auto& bank = cache[name];
+// text as often as not, is taken out of all three pictures so. Given `only` (sprites by the names
+// the bank holds), only those are, and the rest stay as they are.
+inline const std::pair<std::string, qtools::Bytes>& faintBank(const std::string& name, const std::vector<std::string>& only = {}) {
+    static std::map<std::pair<std::string, std::vector<std::string>>, std::pair<std::string, qtools::Bytes>> cache;
+    auto& bank = cache[{name, only}];
     if (!bank.first.empty()) return bank;
     qtools::BankDescription d = qtools::loadBankDescription(std::string(QUORLIN_DISC_SOURCES "/banks/") + name + "/bank.txt");
-    for (qtools::SpriteSource& sprite : d.sprites)
+    for (qtools::SpriteSource& sprite : d.sprites) {
+        if (!only.empty() && std::find(only.begin(), only.end(), sprite.name) == only.end()) continue;
         for (qtools::FrameSource& frame : sprite.frames)
             for (size_t i = 3; i < frame.image.pixels.size(); i += 4)
                 frame.image.pixels[i] = std::min<uint8_t>(frame.image.pixels[i], 1);
+    }
     bank = {discBankPath(name), qtools::writeSpriteBankFile(qtools::buildSpriteBank(d.sprites, d.options))};
     return bank;
 }

@@ -12,6 +12,7 @@
 #pragma once
 #include <stdint.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -90,12 +91,14 @@ public:
                 "WS_BG_Clue_BG", "Generic_BG_Buttons", "wii_grid_font"};
     }
 
-    // mode: a QLGameMode (Simply Puzzle by default, which has hints); difficulty: the record's.
+    // mode: a QLGameMode (Simply Puzzle by default, which has hints); difficulty: the record's;
+    // disc: writes onto the fixture disc over the fixture's own files (the sample disc's art).
     explicit WordsearchScreen(const qtools::WordsearchRecord& record, int mode = Tarko_lib::QL_GAMEMODE_SIMPLYPUZZLE,
-                              int difficulty = 0)
+                              int difficulty = 0, const std::function<void(const FixtureDisc&)>& disc = nullptr)
         : record(record), data(rulesfixtures::RecordShelf().wordsearch(record, difficulty)) {
         driver.disc.addTexts();
         uifixture::addUi(driver.disc, sprites());
+        if (disc) disc(driver.disc);
         driver.start();
         driver.add("hint_main", &hint);
         driver.push("game", "game", &screen);

@@ -165,6 +165,8 @@ public:
     bool IsCellLocked(int cell) const;
     void LockCell(int cell);
     void LockWord(int index);
+    // Unlocks the word and its cells, but for those a word still locked crosses.
+    void UnlockWord(int index);
     bool IsWordLocked(int index) const;
     bool IsClashes() const { return m_bClashes; }
     bool IsSpelloutCell(int cell) const;

@@ -44,12 +44,27 @@ inline lSharedPtr<lSprite> PixelSprite(const char* bank, const char* name) {
     return sprite;
 }
 
-// The paper tab at a puzzle screen's top right corner, flush with it, under the clock or Head to
-// Head's two lines: they are printed black, and the backdrop's dark looks leave black under 3:1.
-inline lSharedPtr<lSprite> StatusTab() {
+// The paper tab at a puzzle screen's top right corner, under the clock or Head to Head's two
+// lines: they are printed black, and the backdrop's dark looks leave black under 3:1. It runs
+// past the screen's top and right edges, above the screen's right-hand panel: flush with the
+// right edge, or where that panel is narrower than the tab, from the panel's left edge (its
+// paper then runs further past the screen's edge), so that the two edges make one line.
+inline lSharedPtr<lSprite> StatusTab(const lSharedPtr<lSprite>& panel) {
     lSharedPtr<lSprite> tab = PixelSprite("puzzles", "status_tab");
-    Place(tab, (float)lSpriteManager::GetDisplayWidth() - Width(tab), 0.0f);
+    float x = (float)lSpriteManager::GetDisplayWidth() - Width(tab);
+    if (panel.Get() && X(panel) > x) x = X(panel);
+    Place(tab, x, 0.0f);
     return tab;
+}
+
+// Where a line w x h pixels in size (a font's string bound) stands centred on the status tab:
+// across the tab's own width from the screen's right edge, the same place whichever panel the tab
+// stands over, and down its paper, which ends two rows above the tab's foot (its shadow below).
+// Without the tab, x and y stay as they are.
+inline void StatusTabLine(const lSharedPtr<lSprite>& tab, int w, int h, int& x, int& y) {
+    if (!tab.Get()) return;
+    x = lSpriteManager::GetDisplayWidth() - ((int)Width(tab) + w) / 2;
+    y = ((int)Height(tab) - 2 - h) / 2;
 }
 
 // The pointer in whole pixels of the display.

@@ -162,7 +162,7 @@ QLCrosswordWidget::QLCrosswordWidget() {
     Place(m_down, dw - Width(m_down), 43.0f);
     m_gridBG = PuzzleSprite("CW_BG_Grid_BG");
     Place(m_gridBG, 30.0f, 0.0f);
-    m_statusTab = StatusTab();
+    m_statusTab = StatusTab(m_across);
     m_menu = PuzzleSprite("Generic_BG_Buttons");
     Place(m_menu, 80.0f, dh - Height(m_menu));
     m_hint = PuzzleSprite("Generic_BG_Buttons");
@@ -734,7 +734,10 @@ void QLCrosswordWidget::RenderGrid() {
     const int t = QLClockDisplaySeconds(seconds);
     char time[32];
     snprintf(time, sizeof time, "%02d:%02d:%02d", t / 3600, t % 3600 / 60, t % 60);
-    m_font->Print(530, 16, time, 0, 0.0f);
+    int x = 530, y = 16, w = 0, h = 0;
+    m_font->GetStringBound(w, h, time);
+    StatusTabLine(m_statusTab, w, h, x, y);
+    m_font->Print(x, y, time, 0, 0.0f);
     lString count;
     count.Format("%s: %d/%d", lText::Text(TEXT_CLUES), crossword.GetCluesUsed(), crossword.GetNumWords());
     m_font->Print(45, 5, count.CStr(), 0, 0.0f);

@@ -189,7 +189,7 @@ void QLFitword::RemoveErrors() {
     for (int i = 0; i < GetNumWords(); ++i) back(i) = !CheckWord(i);
     for (int i = 0; i < GetNumWords(); ++i) {
         if (!back(i)) continue;
-        m_wordsLocked(i) = false;
+        UnlockWord(i);
         RemoveWordFromGrid(i);
         RemoveUsedWord(i);
     }
@@ -437,12 +437,12 @@ bool QLFitword::CheckIntersection() {
 
     // The word that holds the run now leaves it. A word that loses its place, here or below, goes
     // back to the list free to be picked up again: a dealt word of Fast and Fun, where no letter
-    // counts as locked and so can be written over, loses its lock too.
+    // counts as locked and so can be written over, loses its lock too, and its cells theirs.
     const int holder = IndexIn(At(first), down);
     if (holder >= 0 && holder != selected) {
         lLogFmt("- Removing %d from word list\n", holder);
         m_wordsUsed.RemoveElement(holder);
-        m_wordsLocked(holder) = false;
+        UnlockWord(holder);
         RemoveWordFromGrid(holder);
     }
     // The selected word leaves where it was.
@@ -459,7 +459,7 @@ bool QLFitword::CheckIntersection() {
         const int crossing = IndexIn(cell, !down);
         if (crossing < 0) continue;
         m_wordsUsed.RemoveElement(crossing);
-        m_wordsLocked(crossing) = false;
+        UnlockWord(crossing);
         for (int c = 0; c < NumCells(); ++c) {
             Cell& other = m_gridMap[c];
             if (IndexIn(other, !down) != crossing) continue;
@@ -748,6 +748,23 @@ void QLFitword::LockCell(int cell) {
 void QLFitword::LockWord(int index) {
     lAssert(index >= 0 && index < GetNumWords());
     m_wordsLocked(index) = true;
+}
+
+// A word unlocked takes its cells' locks with it, but for a cell that a word still locked crosses:
+// a lock left behind would keep the word's letters through a reset, and put them back at a load,
+// under a word no longer counted as placed.
+void QLFitword::UnlockWord(int index) {
+    lAssert(index >= 0 && index < GetNumWords());
+    m_wordsLocked(index) = false;
+    for (int k = 0; k < WordLength(index); ++k) {
+        const int c = Step(GetWordStart(index), IsWordDown(index), k);
+        bool held = false;
+        for (int j = 0; j < GetNumWords() && !held; ++j) {
+            if (j == index || !m_wordsLocked(j)) continue;
+            for (int m = 0; m < WordLength(j) && !held; ++m) held = Step(GetWordStart(j), IsWordDown(j), m) == c;
+        }
+        if (!held) m_hintGrid(c) = false;
+    }
 }
 
 bool QLFitword::IsWordLocked(int index) const {

@@ -97,6 +97,8 @@ QLFitwordWidget::QLFitwordWidget() {
     m_playerFont = QLResourceManager::GetFont("wii_grid_font_halo", "wii_grid_font_halo");
     m_haloFont = QLResourceManager::GetFont("wii_grid_font_halo", "wii_grid_font_halo");
     m_haloFont->SetScale(1.0f);
+    m_listFont = QLResourceManager::GetFont("wii_list_font_halo", "wii_list_font_halo");
+    m_listFont->SetScale(1.0f);
 
     const float displayWidth = (float)lSpriteManager::GetDisplayWidth();
     const float displayHeight = (float)lSpriteManager::GetDisplayHeight();
@@ -109,7 +111,7 @@ QLFitwordWidget::QLFitwordWidget() {
     Place(m_bgWordlist, displayWidth - Width(m_bgWordlist), 45.0f);
     m_bgGrid = PuzzleSprite("FW_BG_Grid_BG");
     Place(m_bgGrid, 35.0f, 0.0f);
-    m_statusTab = StatusTab();
+    m_statusTab = StatusTab(m_bgWordlist);
     m_mouseSprite = lSharedPtr<lSprite>(lSprite::Create(QLResourceManager::GetSpriteBank("ptr"), "ptr"));
 
     m_fitword = new QLFitword;
@@ -648,7 +650,10 @@ void QLFitwordWidget::RenderStatus() {
         const int t = QLClockDisplaySeconds(seconds);
         lString clock;
         clock.Format("%02d:%02d:%02d", t / 3600, t % 3600 / 60, t % 60);
-        font->Print(displayWidth - 120, 16, clock.CStr(), 0, 0.0f);
+        int x = displayWidth - 120, y = 16, w = 0, h = 0;
+        TextSize(font, clock.CStr(), w, h);
+        StatusTabLine(m_statusTab, w, h, x, y);
+        font->Print(x, y, clock.CStr(), 0, 0.0f);
         return;
     }
     if (!profile) return;
@@ -698,15 +703,16 @@ void QLFitwordWidget::RenderWordList() {
     font->SetColour(kBlack);
 }
 
-// An entry of the list in the colour and shadow m_clueFont has now: a light one with the haloed
-// twin, a black one plain (a halo under black only thickens it, and clots a list twelve pixels
-// apart).
+// An entry of the list in the colour and shadow m_clueFont has now: a light one with the list's
+// haloed face, a black one plain (a halo under black only thickens it). The haloed face takes no
+// drop shadow, which would only thicken its halo into the entry below; its line box ends where
+// the plain font's does, so both stand on one baseline.
 void QLFitwordWidget::PrintListEntry(const word& entry) {
     lFont* font = m_clueFont.Get();
-    if (font->GetColour() != kBlack && m_haloFont->HasSprite()) {
-        m_haloFont->SetColour(font->GetColour(), true);
-        m_haloFont->SetShadow(font->m_bShadow, (unsigned)font->m_shadowColour);
-        font = m_haloFont.Get();
+    if (font->GetColour() != kBlack && m_listFont->HasSprite()) {
+        m_listFont->SetColour(font->GetColour(), true);
+        m_listFont->Print(entry.x, entry.y + font->m_maxHeight - m_listFont->m_maxHeight, entry.str.CStr(), 0, 0.0f);
+        return;
     }
     font->Print(entry.x, entry.y, entry.str.CStr(), 0, 0.0f);
 }

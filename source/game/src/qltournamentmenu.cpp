@@ -1,6 +1,7 @@
 #include "qltournamentmenu.h"
 
 #include <limits.h>
+#include <math.h>
 
 #include "framework/lspritemanager.h"
 #include "framework/ltext.h"
@@ -702,10 +703,13 @@ void QLTournamentMenu::Render() {
     if (selection) {
         GridMark marks[kNumSlots];
         const int count = GridMarks(marks);
+        // Each on the whole pixel nearest its place: the slots stand 51.2 pixels apart across and
+        // 72 down from 129.6, and a mark drawn between pixels blurs, its rim into its core and
+        // into the row that parts a "!" from its dot.
         for (int i = 0; i < count; ++i) {
             const lSharedPtr<lSprite>& sprite = marks[i].tick ? m_tickSprite : m_exclamationSprite;
             qlsprite::Tint(sprite, marks[i].colour);
-            qlsprite::Place(sprite, marks[i].x, marks[i].y);
+            qlsprite::Place(sprite, floorf(marks[i].x + 0.5f), floorf(marks[i].y + 0.5f));
             qlsprite::Draw(sprite);
         }
     }

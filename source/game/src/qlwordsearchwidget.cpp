@@ -90,8 +90,8 @@ QLWordsearchWidget::QLWordsearchWidget() {
     m_gridBG = PuzzleSprite("WS_BG_Grid_BG");
     if (m_gridBG.Get()) m_gridBG->SetPosition(35.0f, 0.0f);
     m_clueBG = PuzzleSprite("WS_BG_Clue_BG");
-    m_statusTab = StatusTab();
     if (m_clueBG.Get()) m_clueBG->SetPosition(displayWidth - m_clueBG->GetWidth(), 45.0f);
+    m_statusTab = StatusTab(m_clueBG);
     m_menu = PuzzleSprite("Generic_BG_Buttons");
     if (m_menu.Get()) m_menu->SetPosition(80.0f, displayHeight - m_menu->GetHeight());
     m_hint = PuzzleSprite("Generic_BG_Buttons");
@@ -317,10 +317,14 @@ namespace Tarko_lib {
 
 namespace {
 
-void PrintTime(lFont* font, float seconds, int x, int y) {
+// The clock at (x, y), or centred on the status tab when there is one.
+void PrintTime(lFont* font, const lSharedPtr<lSprite>& tab, float seconds, int x, int y) {
     const int total = QLClockDisplaySeconds(seconds);
     char text[32];
     snprintf(text, sizeof text, "%02d:%02d:%02d", total / 3600, total / 60 % 60, total % 60);
+    int w = 0, h = 0;
+    font->GetStringBound(w, h, text);
+    qlsprite::StatusTabLine(tab, w, h, x, y);
     font->Print(x, y, text, 0, 0.0f);
 }
 
@@ -442,7 +446,7 @@ void QLWordsearchWidget::RenderStatus() {
         font->SetColour(kTextColour);
         float seconds = m_wordsearch->GetTime();
         if ((mode == kQuickBlast || mode == kFastAndFun) && profile) seconds = profile->m_hackTimer;
-        PrintTime(font, seconds, displayWidth - 120, 16);
+        PrintTime(font, m_statusTab, seconds, displayWidth - 120, 16);
         lString found;
         found.Format("%s %d/%d", lText::Text(TEXT_FOUND_WORDS), m_wordsearch->GetNumWordsFound(), m_wordsearch->GetNumWords());
         font->Print(60, 5, found.CStr(), 0, 0.0f);
