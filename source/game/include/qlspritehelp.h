@@ -48,23 +48,15 @@ inline lSharedPtr<lSprite> PixelSprite(const char* bank, const char* name) {
 // lines: they are printed black, and the backdrop's dark looks leave black under 3:1. It runs
 // past the screen's top and right edges, above the screen's right-hand panel: flush with the
 // right edge, or where that panel is narrower than the tab, from the panel's left edge (its
-// paper then runs further past the screen's edge), so that the two edges make one line.
-inline lSharedPtr<lSprite> StatusTab(const lSharedPtr<lSprite>& panel) {
+// paper then runs further past the screen's edge), so that the two edges make one line. Its foot
+// (its shadow's last row) ends above y `foot`: above the panel, and as low as the clock printed on
+// it needs to stand in the middle of its paper.
+inline lSharedPtr<lSprite> StatusTab(const lSharedPtr<lSprite>& panel, float foot = 42.0f) {
     lSharedPtr<lSprite> tab = PixelSprite("puzzles", "status_tab");
     float x = (float)lSpriteManager::GetDisplayWidth() - Width(tab);
     if (panel.Get() && X(panel) > x) x = X(panel);
-    Place(tab, x, 0.0f);
+    Place(tab, x, foot - Height(tab));
     return tab;
-}
-
-// Where a line w x h pixels in size (a font's string bound) stands centred on the status tab:
-// across the tab's own width from the screen's right edge, the same place whichever panel the tab
-// stands over, and down its paper, which ends two rows above the tab's foot (its shadow below).
-// Without the tab, x and y stay as they are.
-inline void StatusTabLine(const lSharedPtr<lSprite>& tab, int w, int h, int& x, int& y) {
-    if (!tab.Get()) return;
-    x = lSpriteManager::GetDisplayWidth() - ((int)Width(tab) + w) / 2;
-    y = ((int)Height(tab) - 2 - h) / 2;
 }
 
 // The pointer in whole pixels of the display.

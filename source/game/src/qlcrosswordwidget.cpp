@@ -734,10 +734,7 @@ void QLCrosswordWidget::RenderGrid() {
     const int t = QLClockDisplaySeconds(seconds);
     char time[32];
     snprintf(time, sizeof time, "%02d:%02d:%02d", t / 3600, t % 3600 / 60, t % 60);
-    int x = 530, y = 16, w = 0, h = 0;
-    m_font->GetStringBound(w, h, time);
-    StatusTabLine(m_statusTab, w, h, x, y);
-    m_font->Print(x, y, time, 0, 0.0f);
+    m_font->Print(530, 16, time, 0, 0.0f);
     lString count;
     count.Format("%s: %d/%d", lText::Text(TEXT_CLUES), crossword.GetCluesUsed(), crossword.GetNumWords());
     m_font->Print(45, 5, count.CStr(), 0, 0.0f);

@@ -650,10 +650,7 @@ void QLFitwordWidget::RenderStatus() {
         const int t = QLClockDisplaySeconds(seconds);
         lString clock;
         clock.Format("%02d:%02d:%02d", t / 3600, t % 3600 / 60, t % 60);
-        int x = displayWidth - 120, y = 16, w = 0, h = 0;
-        TextSize(font, clock.CStr(), w, h);
-        StatusTabLine(m_statusTab, w, h, x, y);
-        font->Print(x, y, clock.CStr(), 0, 0.0f);
+        font->Print(displayWidth - 120, 16, clock.CStr(), 0, 0.0f);
         return;
     }
     if (!profile) return;

@@ -151,7 +151,9 @@ QLSudokuWidget::QLSudokuWidget() {
     Place(m_hintSprite, 60.0f + Width(m_hintSprite) + 10.0f, 425.0f);
     Place(m_gridBGSprite, 35.0f, 0.0f);
     Place(m_zoomBGSprite, (float)DisplayWidth() - Width(m_zoomBGSprite), 65.0f);
-    m_statusTab = StatusTab(m_zoomBGSprite);
+    // The clock prints lower here than on the word puzzles, and the zoom panel starts lower too:
+    // the tab reaches further down, so that the clock stands in the middle of its paper.
+    m_statusTab = StatusTab(m_zoomBGSprite, 60.0f);
 
     m_bigFont = Font("font20", "quorlin20");
     m_bigBareFont = Font("font20_bare", "quorlin20_bare");
@@ -705,10 +707,7 @@ void QLSudokuWidget::RenderStatus() {
     const int whole = QLClockDisplaySeconds(seconds);
     snprintf(text, sizeof text, "%d:%.2d:%.2d", whole / 3600, whole / 60 % 60, whole % 60);
     Colour(m_mainFont, kBlack);
-    int x = DisplayWidth() - 120, y = 20;
-    Bound(m_mainFont, text, w, h);
-    StatusTabLine(m_statusTab, w, h, x, y);
-    Print(m_mainFont, x, y, text);
+    Print(m_mainFont, DisplayWidth() - 120, 20, text);
     if (gameMode <= QL_GAMEMODE_SIMPLYPUZZLE && (m_difficulty == 0 || m_difficulty == 1)) {
         snprintf(text, sizeof text, "%s: %d", lText::Text(kTextErrors), m_sudoku->GetNumErrors());
         Print(m_mainFont, (int)(X(m_gridBGSprite) + 10.0f), 20, text);

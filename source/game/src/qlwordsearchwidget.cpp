@@ -317,14 +317,10 @@ namespace Tarko_lib {
 
 namespace {
 
-// The clock at (x, y), or centred on the status tab when there is one.
-void PrintTime(lFont* font, const lSharedPtr<lSprite>& tab, float seconds, int x, int y) {
+void PrintTime(lFont* font, float seconds, int x, int y) {
     const int total = QLClockDisplaySeconds(seconds);
     char text[32];
     snprintf(text, sizeof text, "%02d:%02d:%02d", total / 3600, total / 60 % 60, total % 60);
-    int w = 0, h = 0;
-    font->GetStringBound(w, h, text);
-    qlsprite::StatusTabLine(tab, w, h, x, y);
     font->Print(x, y, text, 0, 0.0f);
 }
 
@@ -446,7 +442,7 @@ void QLWordsearchWidget::RenderStatus() {
         font->SetColour(kTextColour);
         float seconds = m_wordsearch->GetTime();
         if ((mode == kQuickBlast || mode == kFastAndFun) && profile) seconds = profile->m_hackTimer;
-        PrintTime(font, m_statusTab, seconds, displayWidth - 120, 16);
+        PrintTime(font, seconds, displayWidth - 120, 16);
         lString found;
         found.Format("%s %d/%d", lText::Text(TEXT_FOUND_WORDS), m_wordsearch->GetNumWordsFound(), m_wordsearch->GetNumWords());
         font->Print(60, 5, found.CStr(), 0, 0.0f);
