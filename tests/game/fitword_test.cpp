@@ -55,6 +55,17 @@ void dropOnSlot(QLFitword& game, int word, int slotOf = -1) {
 // Whether the widget lets the player pick the word up: it is neither placed nor locked.
 bool carriable(const QLFitword& game, int word) { return !game.IsWordUsed(word) && !game.IsWordLocked(word); }
 
+// On a Fast and Fun deal of tenByTen: the first word the deal took off, and the first dealt word
+// of another row (their last letters differ); -1 where there is none.
+std::pair<int, int> removedAndDealt(const QLFitword& game) {
+    int removed = -1, dealt = -1;
+    for (int i = 0; i < game.GetNumWords() && removed < 0; ++i)
+        if (!game.IsWordUsed(i)) removed = i;
+    for (int i = 0; i < game.GetNumWords() && dealt < 0; ++i)
+        if (game.IsWordUsed(i) && i / 2 != removed / 2) dealt = i;
+    return {removed, dealt};
+}
+
 Bytes state(QLFitword& game) {
     Bytes b = rulesfixtures::savedState(game);
     EXPECT_EQ(game.SavePuzzleState(nullptr, 0), (int)b.size());
@@ -653,12 +664,7 @@ TEST_F(FitwordTest, FastAndFunDropOverADealtWord) {
     seedGameRandom(7);
     QLFitword game;
     start(game, tenByTen(), QL_GAMEMODE_FASTANDFUN);
-    // A word the deal took off, and a dealt word of another row (their last letters differ).
-    int removed = -1, dealt = -1;
-    for (int i = 0; i < game.GetNumWords() && removed < 0; ++i)
-        if (!game.IsWordUsed(i)) removed = i;
-    for (int i = 0; i < game.GetNumWords() && dealt < 0; ++i)
-        if (game.IsWordUsed(i) && i / 2 != removed / 2) dealt = i;
+    const auto [removed, dealt] = removedAndDealt(game);
     ASSERT_GE(removed, 0);
     ASSERT_GE(dealt, 0);
     const int dealtCell = (dealt / 2) * 10 + (dealt % 2) * 5;
@@ -688,11 +694,7 @@ TEST_F(FitwordTest, FastAndFunADealtWordWrittenOverLeavesNoLockedCells) {
         seedGameRandom(7);
         QLFitword game;
         start(game, tenByTen(), QL_GAMEMODE_FASTANDFUN);
-        int removed = -1, dealt = -1;
-        for (int i = 0; i < game.GetNumWords() && removed < 0; ++i)
-            if (!game.IsWordUsed(i)) removed = i;
-        for (int i = 0; i < game.GetNumWords() && dealt < 0; ++i)
-            if (game.IsWordUsed(i) && i / 2 != removed / 2) dealt = i;
+        const auto [removed, dealt] = removedAndDealt(game);
         ASSERT_GE(removed, 0);
         ASSERT_GE(dealt, 0);
         const int slot = game.GetWordStart(dealt);
