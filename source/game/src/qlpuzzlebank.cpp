@@ -214,8 +214,7 @@ struct GridWord {
 
 // Walks every word along its cells into made, one entry per cell: the across and the down word
 // over the cell and the place of its letter in each (255 none). A cell shows one letter and
-// carries one word each way: two words along the same cells fail. Like every check after it, it
-// walks nothing once the record has failed, since the words past a failure were never read.
+// carries one word each way: two words along the same cells fail.
 void WalkWordCells(RecordReader& in, u32 cells, u32 cols, const lArray<GridWord>& words, lArray<CrosswordDataCell>& made) {
     made.SetSize((int)cells);
     for (u32 c = 0; c < cells; ++c) made((int)c) = CrosswordDataCell{255, 255, 255, 255};
@@ -253,6 +252,9 @@ void CheckCrossings(RecordReader& in, const lArray<GridWord>& words, const lArra
 // that leaves the cells the table names deals letters onto blocks, a cell the table names off
 // every word can never be filled, and crossing answers that differ can never both be right.
 void CheckCrosswordWords(RecordReader& in, const CrosswordData& cw) {
+    // The words past a failure were never read: copying their fields below would read memory
+    // nothing wrote (a bool of any byte, to begin with).
+    if (!in.Ok()) return;
     const u32 numWords = (u32)cw.words.Size(), cells = (u32)cw.cells.Size();
     for (u32 i = 0; i < numWords && in.Ok(); ++i) {
         const char* word = cw.words((int)i).word;
@@ -341,6 +343,7 @@ Puzzle* ReadCrossword(RecordReader& in, const Pair& pair, PuzzleRandom& random) 
 // dropped on a run of white cells of its own length, so one that lies inside a longer run can
 // never be placed, nor the puzzle won.
 void CheckFitwordWords(RecordReader& in, const FitwordData& fw) {
+    if (!in.Ok()) return;  // the words past a failure were never read (see CheckCrosswordWords)
     const u32 cols = fw.numCols, rows = fw.numRows, cells = rows * cols;
     lArray<GridWord> words;
     for (int i = 0; i < fw.words.Size(); ++i) {
