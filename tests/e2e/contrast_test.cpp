@@ -80,7 +80,7 @@ const Exemption kListed[] = {
     // through the button's light glass, its pixels no text colour.
     {.x0 = 532, .y0 = 420, .x1 = 620, .y1 = 460, .why = "the help button's label, under the button", .veiled = true},
     // The Fitword's word list prints black words and light ones on one slate panel: the light
-    // ones (the headings' blue among them) on the grid font's dark halo, the black ones plain, at
+    // ones (the headings' blue among them) on the list's own haloed face, the black ones plain, at
     // 4.1:1 on the slate, which keeps the pale blue of locked words as far from it.
     {.why = "black words on the Fitword list's slate panel", .floor = 4.1, .colour = 0x000000, .ground = 0x676F7F},
     // The Sudoku's given grey (606060) on the game's tint of a highlighted row (BDDADE, white
