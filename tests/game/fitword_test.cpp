@@ -650,6 +650,7 @@ TEST_F(FitwordTest, AWordThatLeavesALockedCellTakesItsNumberWithIt) {
     game.Hint(0);
     ASSERT_TRUE(game.IsCellLocked(0));
     drop(game, BAR, 0);  // across, on BAT's slot
+    EXPECT_TRUE(game.IsCellLocked(0));
     drop(game, BAR, 5);  // moved down to its own
     EXPECT_EQ(-1, game.GetCell(0).wordIndexA);
     EffectRecorder recorder;
@@ -657,6 +658,55 @@ TEST_F(FitwordTest, AWordThatLeavesALockedCellTakesItsNumberWithIt) {
     EXPECT_EQ((Effects{25, 16}), recorder.ids());
     EXPECT_EQ("BAT##/A#.##/R..../##.##", gridOf(game));
     EXPECT_EQ((Words{BAR, BAT}), usedOf(game));
+    EXPECT_TRUE(game.IsCellLocked(0));
+}
+
+// A letter a hint locked belongs to no word's lock: a wrong word dropped on its slot, over the
+// same letter, takes the hinted word's place there but not the letter's lock, which the player
+// paid for. It stays through whatever follows, and a reset leaves it alone on the grid.
+TEST_F(FitwordTest, AOneLetterHintKeepsItsLockUnderAWrongWordOnItsSlot) {
+    using Then = void (*)(QLFitword&);
+    const Then leave = [](QLFitword&) {};
+    // As the widget takes a placed word off.
+    const Then takeOff = [](QLFitword& g) {
+        if (g.RemoveWordFromGrid(BAR)) g.RemoveUsedWord(BAR);
+    };
+    const Then moveDown = [](QLFitword& g) { drop(g, BAR, 5); };
+    struct Case {
+        const char* name;
+        bool reloaded;  // saved and loaded into the puzzle freshly set, before then
+        Then then;
+        std::string grid;  // before the reset
+    };
+    const Case cases[] = {
+        {"left there", false, leave, "BAR##/.#.##/...../##.##"},
+        {"taken off", false, takeOff, "B..##/.#.##/...../##.##"},
+        {"moved down to its own slot", false, moveDown, "B..##/A#.##/R..../##.##"},
+        {"saved and loaded", true, leave, "BAR##/.#.##/...../##.##"},
+        {"saved and loaded, then taken off", true, takeOff, "B..##/.#.##/...../##.##"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QLFitword game, again;
+        start(game, fourByFive(), QL_GAMEMODE_SIMPLYPUZZLE);
+        seedGameRandomDrawing({{4, BAT}, {3, 0}});  // a one-letter hint: BAT's B
+        game.Hint(0);
+        drop(game, BAR, 0);  // across, on BAT's slot: wrong, over the hinted B
+        ASSERT_EQ((Words{BAR}), usedOf(game));
+        QLFitword* after = &game;
+        if (c.reloaded) {
+            const Bytes block = state(game);
+            start(again, fourByFive(), QL_GAMEMODE_SIMPLYPUZZLE);
+            ASSERT_EQ(1, again.LoadPuzzleState(block.data(), (int)block.size()));
+            after = &again;
+        }
+        c.then(*after);
+        EXPECT_EQ(c.grid, gridOf(*after));
+        EXPECT_EQ((std::vector<int>{0}), lockedCells(*after));
+        after->Reset(false);
+        EXPECT_EQ("B..##/.#.##/...../##.##", gridOf(*after));
+        EXPECT_TRUE(after->IsCellLocked(0));
+    }
 }
 
 // In Fast and Fun no letter counts as locked: a word dropped over a dealt word takes its place.
