@@ -55,17 +55,6 @@ void dropOnSlot(QLFitword& game, int word, int slotOf = -1) {
 // Whether the widget lets the player pick the word up: it is neither placed nor locked.
 bool carriable(const QLFitword& game, int word) { return !game.IsWordUsed(word) && !game.IsWordLocked(word); }
 
-// On a Fast and Fun deal of tenByTen: the first word the deal took off, and the first dealt word
-// of another row (their last letters differ); -1 where there is none.
-std::pair<int, int> removedAndDealt(const QLFitword& game) {
-    int removed = -1, dealt = -1;
-    for (int i = 0; i < game.GetNumWords() && removed < 0; ++i)
-        if (!game.IsWordUsed(i)) removed = i;
-    for (int i = 0; i < game.GetNumWords() && dealt < 0; ++i)
-        if (game.IsWordUsed(i) && i / 2 != removed / 2) dealt = i;
-    return {removed, dealt};
-}
-
 Bytes state(QLFitword& game) {
     Bytes b = rulesfixtures::savedState(game);
     EXPECT_EQ(game.SavePuzzleState(nullptr, 0), (int)b.size());
@@ -89,6 +78,20 @@ protected:
         FitwordData data = shelf.fitword(record, difficulty);
         game.SetPuzzle(&data, mode);
         game.Play();
+    }
+
+    // The same Fast and Fun deal of tenByTen every run; the first word it took off, and the first
+    // dealt word of another row (their last letters differ).
+    void dealTenByTen(QLFitword& game, int& removed, int& dealt) {
+        seedGameRandom(7);
+        start(game, tenByTen(), QL_GAMEMODE_FASTANDFUN);
+        removed = dealt = -1;
+        for (int i = 0; i < game.GetNumWords() && removed < 0; ++i)
+            if (!game.IsWordUsed(i)) removed = i;
+        for (int i = 0; i < game.GetNumWords() && dealt < 0; ++i)
+            if (game.IsWordUsed(i) && i / 2 != removed / 2) dealt = i;
+        ASSERT_GE(removed, 0);
+        ASSERT_GE(dealt, 0);
     }
 
     rulesfixtures::RecordShelf shelf;
@@ -711,13 +714,10 @@ TEST_F(FitwordTest, AOneLetterHintKeepsItsLockUnderAWrongWordOnItsSlot) {
 
 // In Fast and Fun no letter counts as locked: a word dropped over a dealt word takes its place.
 TEST_F(FitwordTest, FastAndFunDropOverADealtWord) {
-    seedGameRandom(7);
     QLFitword game;
-    start(game, tenByTen(), QL_GAMEMODE_FASTANDFUN);
-    const auto [removed, dealt] = removedAndDealt(game);
-    ASSERT_GE(removed, 0);
-    ASSERT_GE(dealt, 0);
-    const int dealtCell = (dealt / 2) * 10 + (dealt % 2) * 5;
+    int removed, dealt;
+    ASSERT_NO_FATAL_FAILURE(dealTenByTen(game, removed, dealt));
+    const int dealtCell = game.GetWordStart(dealt);
     EffectRecorder recorder;
     EXPECT_EQ(std::make_pair(false, true), drop(game, removed, dealtCell));
     EXPECT_EQ((Effects{25, 17}), recorder.ids());
@@ -741,12 +741,9 @@ TEST_F(FitwordTest, FastAndFunADealtWordWrittenOverLeavesNoLockedCells) {
     enum FollowUp { kReset, kSavedAndLoaded };
     for (const FollowUp followUp : {kReset, kSavedAndLoaded}) {
         SCOPED_TRACE(followUp == kReset ? "reset" : "saved and loaded");
-        seedGameRandom(7);
         QLFitword game;
-        start(game, tenByTen(), QL_GAMEMODE_FASTANDFUN);
-        const auto [removed, dealt] = removedAndDealt(game);
-        ASSERT_GE(removed, 0);
-        ASSERT_GE(dealt, 0);
+        int removed, dealt;
+        ASSERT_NO_FATAL_FAILURE(dealTenByTen(game, removed, dealt));
         const int slot = game.GetWordStart(dealt);
         ASSERT_TRUE(game.IsWordLocked(dealt));
         drop(game, removed, slot);
