@@ -55,17 +55,6 @@ void dropOnSlot(QLFitword& game, int word, int slotOf = -1) {
 // Whether the widget lets the player pick the word up: it is neither placed nor locked.
 bool carriable(const QLFitword& game, int word) { return !game.IsWordUsed(word) && !game.IsWordLocked(word); }
 
-// On a Fast and Fun deal of tenByTen: the first word the deal took off, and the first dealt word
-// of another row (their last letters differ); -1 where there is none.
-std::pair<int, int> removedAndDealt(const QLFitword& game) {
-    int removed = -1, dealt = -1;
-    for (int i = 0; i < game.GetNumWords() && removed < 0; ++i)
-        if (!game.IsWordUsed(i)) removed = i;
-    for (int i = 0; i < game.GetNumWords() && dealt < 0; ++i)
-        if (game.IsWordUsed(i) && i / 2 != removed / 2) dealt = i;
-    return {removed, dealt};
-}
-
 Bytes state(QLFitword& game) {
     Bytes b = rulesfixtures::savedState(game);
     EXPECT_EQ(game.SavePuzzleState(nullptr, 0), (int)b.size());
@@ -89,6 +78,20 @@ protected:
         FitwordData data = shelf.fitword(record, difficulty);
         game.SetPuzzle(&data, mode);
         game.Play();
+    }
+
+    // The same Fast and Fun deal of tenByTen every run; the first word it took off, and the first
+    // dealt word of another row (their last letters differ).
+    void dealTenByTen(QLFitword& game, int& removed, int& dealt) {
+        seedGameRandom(7);
+        start(game, tenByTen(), QL_GAMEMODE_FASTANDFUN);
+        removed = dealt = -1;
+        for (int i = 0; i < game.GetNumWords() && removed < 0; ++i)
+            if (!game.IsWordUsed(i)) removed = i;
+        for (int i = 0; i < game.GetNumWords() && dealt < 0; ++i)
+            if (game.IsWordUsed(i) && i / 2 != removed / 2) dealt = i;
+        ASSERT_GE(removed, 0);
+        ASSERT_GE(dealt, 0);
     }
 
     rulesfixtures::RecordShelf shelf;
@@ -650,6 +653,7 @@ TEST_F(FitwordTest, AWordThatLeavesALockedCellTakesItsNumberWithIt) {
     game.Hint(0);
     ASSERT_TRUE(game.IsCellLocked(0));
     drop(game, BAR, 0);  // across, on BAT's slot
+    EXPECT_TRUE(game.IsCellLocked(0));
     drop(game, BAR, 5);  // moved down to its own
     EXPECT_EQ(-1, game.GetCell(0).wordIndexA);
     EffectRecorder recorder;
@@ -657,17 +661,63 @@ TEST_F(FitwordTest, AWordThatLeavesALockedCellTakesItsNumberWithIt) {
     EXPECT_EQ((Effects{25, 16}), recorder.ids());
     EXPECT_EQ("BAT##/A#.##/R..../##.##", gridOf(game));
     EXPECT_EQ((Words{BAR, BAT}), usedOf(game));
+    EXPECT_TRUE(game.IsCellLocked(0));
+}
+
+// A letter a hint locked belongs to no word's lock: a wrong word dropped on its slot, over the
+// same letter, takes the hinted word's place there but not the letter's lock, which the player
+// paid for. It stays through whatever follows, and a reset leaves it alone on the grid.
+TEST_F(FitwordTest, AOneLetterHintKeepsItsLockUnderAWrongWordOnItsSlot) {
+    using Then = void (*)(QLFitword&);
+    const Then leave = [](QLFitword&) {};
+    // As the widget takes a placed word off.
+    const Then takeOff = [](QLFitword& g) {
+        if (g.RemoveWordFromGrid(BAR)) g.RemoveUsedWord(BAR);
+    };
+    const Then moveDown = [](QLFitword& g) { drop(g, BAR, 5); };
+    struct Case {
+        const char* name;
+        bool reloaded;  // saved and loaded into the puzzle freshly set, before then
+        Then then;
+        std::string grid;  // before the reset
+    };
+    const Case cases[] = {
+        {"left there", false, leave, "BAR##/.#.##/...../##.##"},
+        {"taken off", false, takeOff, "B..##/.#.##/...../##.##"},
+        {"moved down to its own slot", false, moveDown, "B..##/A#.##/R..../##.##"},
+        {"saved and loaded", true, leave, "BAR##/.#.##/...../##.##"},
+        {"saved and loaded, then taken off", true, takeOff, "B..##/.#.##/...../##.##"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QLFitword game, again;
+        start(game, fourByFive(), QL_GAMEMODE_SIMPLYPUZZLE);
+        seedGameRandomDrawing({{4, BAT}, {3, 0}});  // a one-letter hint: BAT's B
+        game.Hint(0);
+        drop(game, BAR, 0);  // across, on BAT's slot: wrong, over the hinted B
+        ASSERT_EQ((Words{BAR}), usedOf(game));
+        QLFitword* after = &game;
+        if (c.reloaded) {
+            const Bytes block = state(game);
+            start(again, fourByFive(), QL_GAMEMODE_SIMPLYPUZZLE);
+            ASSERT_EQ(1, again.LoadPuzzleState(block.data(), (int)block.size()));
+            after = &again;
+        }
+        c.then(*after);
+        EXPECT_EQ(c.grid, gridOf(*after));
+        EXPECT_EQ((std::vector<int>{0}), lockedCells(*after));
+        after->Reset(false);
+        EXPECT_EQ("B..##/.#.##/...../##.##", gridOf(*after));
+        EXPECT_TRUE(after->IsCellLocked(0));
+    }
 }
 
 // In Fast and Fun no letter counts as locked: a word dropped over a dealt word takes its place.
 TEST_F(FitwordTest, FastAndFunDropOverADealtWord) {
-    seedGameRandom(7);
     QLFitword game;
-    start(game, tenByTen(), QL_GAMEMODE_FASTANDFUN);
-    const auto [removed, dealt] = removedAndDealt(game);
-    ASSERT_GE(removed, 0);
-    ASSERT_GE(dealt, 0);
-    const int dealtCell = (dealt / 2) * 10 + (dealt % 2) * 5;
+    int removed, dealt;
+    ASSERT_NO_FATAL_FAILURE(dealTenByTen(game, removed, dealt));
+    const int dealtCell = game.GetWordStart(dealt);
     EffectRecorder recorder;
     EXPECT_EQ(std::make_pair(false, true), drop(game, removed, dealtCell));
     EXPECT_EQ((Effects{25, 17}), recorder.ids());
@@ -691,12 +741,9 @@ TEST_F(FitwordTest, FastAndFunADealtWordWrittenOverLeavesNoLockedCells) {
     enum FollowUp { kReset, kSavedAndLoaded };
     for (const FollowUp followUp : {kReset, kSavedAndLoaded}) {
         SCOPED_TRACE(followUp == kReset ? "reset" : "saved and loaded");
-        seedGameRandom(7);
         QLFitword game;
-        start(game, tenByTen(), QL_GAMEMODE_FASTANDFUN);
-        const auto [removed, dealt] = removedAndDealt(game);
-        ASSERT_GE(removed, 0);
-        ASSERT_GE(dealt, 0);
+        int removed, dealt;
+        ASSERT_NO_FATAL_FAILURE(dealTenByTen(game, removed, dealt));
         const int slot = game.GetWordStart(dealt);
         ASSERT_TRUE(game.IsWordLocked(dealt));
         drop(game, removed, slot);

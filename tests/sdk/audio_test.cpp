@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "audio_dump.h"
 #include "audio_internal.h"
 #include "report_capture.h"
 #include "sdk/ai.h"
@@ -33,10 +34,49 @@ u8* arenaAlloc(u32 size) {
     return (u8*)lo;
 }
 
+// The sound started as the program starts it: AX, which starts the audio interface and its host
+// sinks, then MIX in the stereo the console's settings give by default.
 void startAx() {
     AXInitSpecifyMem(AX_MAX_VOICES, arenaAlloc(AX_MEM_SIZE));
     MIXInit();
+    MIXSetSoundMode(MIX_SOUND_MODE_STEREO);
 }
+
+// Every test starts the sound itself (startAx), once it has set what the sound starts with, and
+// finds it ended as the program ends it: the host's sinks closed (the sound card, the WAV dump),
+// MIX and AX quit, and the audio interface's callback slot as empty as at start; what a test
+// changed of the configuration and of SDL's choice of driver is put back. So no voice, level,
+// sink or setting of one test reaches the next, in whatever order they run.
+class SoundTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_config = sdkhost::config();
+        const char* driver = getenv("SDL_AUDIODRIVER");
+        m_driverSet = driver != nullptr;
+        if (driver) m_driver = driver;
+    }
+    void TearDown() override {
+        sdkhost::shutdown();
+        MIXQuit();
+        AXQuit();
+        AIRegisterDMACallback(nullptr);
+        sdkhost::config() = m_config;
+        if (m_driverSet) setenv("SDL_AUDIODRIVER", m_driver.c_str(), 1);
+        else unsetenv("SDL_AUDIODRIVER");
+    }
+
+private:
+    sdkhost::Config m_config = {};
+    bool m_driverSet = false;
+    std::string m_driver;
+};
+using Adpcm = SoundTest;
+using PcmVoice = SoundTest;
+using Voices = SoundTest;
+using Mix = SoundTest;
+using Ai = SoundTest;
+using WavSink = SoundTest;
+using SoundCard = SoundTest;
 
 struct Block {
     s16 s[AI_BLOCK_PAIRS * 2];
@@ -84,7 +124,7 @@ u8* pcm16(const std::vector<int>& samples) {
     return p;
 }
 
-TEST(Adpcm, HandComputedFramesDecode) {
+TEST_F(Adpcm, HandComputedFramesDecode) {
     startAx();
     // Three frames. Frame 1: predictor 1 (y = x + y1), scale 2 (x4). Frame 2: predictor 0 (no
     // prediction), scale 12; its last three nibbles set the history. Frame 3: predictor 2
@@ -122,7 +162,7 @@ TEST(Adpcm, HandComputedFramesDecode) {
     EXPECT_EQ(AX_PB_STATE_STOP, v->pb.state) << "a one-shot voice reads back stopped at its end";
 }
 
-TEST(Adpcm, LoopTakesTheLoopPredictorAndAStreamVoiceItsHistory) {
+TEST_F(Adpcm, LoopTakesTheLoopPredictorAndAStreamVoiceItsHistory) {
     startAx();
     // One frame, predictor 1 (y = x + y1), scale 0: every nibble 1, so a normal voice keeps
     // climbing across the loop while a streaming voice restarts from its loop history.
@@ -147,7 +187,7 @@ TEST(Adpcm, LoopTakesTheLoopPredictorAndAStreamVoiceItsHistory) {
     }
 }
 
-TEST(PcmVoice, FormatsRateConversionAndEnd) {
+TEST_F(PcmVoice, FormatsRateConversionAndEnd) {
     startAx();
     struct Case {
         const char* name;
@@ -181,7 +221,7 @@ TEST(PcmVoice, FormatsRateConversionAndEnd) {
 
 // A ratio is held between 1/65536 and 8.0: a voice at ratio 0 would stay on its sample for ever
 // and a one-shot would never end.
-TEST(PcmVoice, TheRatioIsHeldAboveZeroAndAtMostEight) {
+TEST_F(PcmVoice, TheRatioIsHeldAboveZeroAndAtMostEight) {
     startAx();
     u8* p16 = pcm16({0, 1000, 2000, 3000});
     AXVPB* v = startVoice(AX_PB_FORMAT_PCM16, p16, 0, 3, false);
@@ -203,7 +243,7 @@ TEST(PcmVoice, TheRatioIsHeldAboveZeroAndAtMostEight) {
     AXFreeVoice(v);
 }
 
-TEST(PcmVoice, AddressesOutsideTheArenasAreRefused) {
+TEST_F(PcmVoice, AddressesOutsideTheArenasAreRefused) {
     startAx();
     AXVPB* v = AXAcquireVoice(AX_PRIORITY_MAX, nullptr, nullptr);
     ASSERT_NE(v, nullptr);
@@ -215,7 +255,7 @@ TEST(PcmVoice, AddressesOutsideTheArenasAreRefused) {
     EXPECT_EQ(std::vector<int>(got.size(), 0), got);
 }
 
-TEST(Voices, AcquisitionByPriorityTellsTheLoser) {
+TEST_F(Voices, AcquisitionByPriorityTellsTheLoser) {
     startAx();
     static std::vector<AXVPB*> dropped;
     dropped.clear();
@@ -241,7 +281,7 @@ void settledLevels(int* left, int* right) {
     *right = b.right(50);
 }
 
-TEST(Mix, PanAndLevelLawsAtTheirEndPoints) {
+TEST_F(Mix, PanAndLevelLawsAtTheirEndPoints) {
     startAx();
     std::vector<int> dc(64, 16000);
     AXVPB* v = startVoice(AX_PB_FORMAT_PCM16, pcm16(dc), 0, 63, true, 0);
@@ -280,7 +320,7 @@ TEST(Mix, PanAndLevelLawsAtTheirEndPoints) {
     EXPECT_EQ(16000, r);
 }
 
-TEST(Mix, ALevelChangeGlidesOverOneBlock) {
+TEST_F(Mix, ALevelChangeGlidesOverOneBlock) {
     startAx();
     std::vector<int> dc(64, 16000);
     AXVPB* v = startVoice(AX_PB_FORMAT_PCM16, pcm16(dc), 0, 63, true, 0);
@@ -304,7 +344,7 @@ void chained() {
     AIInitDMA(OSCachedToPhysical(s_ownBlock), AI_BLOCK_BYTES);
 }
 
-TEST(Ai, ASecondCallbackChainsAfterAxAndIsUndone) {
+TEST_F(Ai, ASecondCallbackChainsAfterAxAndIsUndone) {
     startAx();
     std::vector<int> dc(64, 300);
     startVoice(AX_PB_FORMAT_PCM16, pcm16(dc), 0, 63, true, 0);
@@ -324,24 +364,11 @@ TEST(Ai, ASecondCallbackChainsAfterAxAndIsUndone) {
     EXPECT_EQ(2, frames);
 }
 
-std::vector<u8> readFile(const std::string& path) {
-    std::vector<u8> bytes;
-    FILE* f = fopen(path.c_str(), "rb");
-    if (!f) return bytes;
-    u8 buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + n);
-    fclose(f);
-    return bytes;
-}
-
 u32 le32(const u8* p) { return (u32)p[0] | (u32)p[1] << 8 | (u32)p[2] << 16 | (u32)p[3] << 24; }
 
-TEST(WavSink, ALoopingVoiceIsSampleExactInTheDump) {
-    std::string path = std::string(getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp") + "/quorlin-audio-" +
-                       std::to_string(getpid()) + ".wav";
-    snprintf(sdkhost::config().audioDumpFile, sizeof sdkhost::config().audioDumpFile, "%s", path.c_str());
-    ASSERT_TRUE(sdkhost::virtualClock());
+TEST_F(WavSink, ALoopingVoiceIsSampleExactInTheDump) {
+    AudioDump dump;
+    sdkhost::config().clock = sdkhost::Clock::Virtual;  // the retraces pump the blocks
     startAx();
     // Left: 100 distinct samples looping from 20 to 99. Right: a one-shot PCM8 voice.
     std::vector<int> ramp;
@@ -355,10 +382,8 @@ TEST(WavSink, ALoopingVoiceIsSampleExactInTheDump) {
     const int retraces = 60;  // one second at 59.94 Hz
     for (int i = 0; i < retraces; ++i) VIWaitForRetrace();
     EXPECT_EQ(AX_PB_STATE_STOP, right->pb.state);
-    sdkhost::shutdown();
 
-    std::vector<u8> wav = readFile(path);
-    remove(path.c_str());
+    const std::vector<u8> wav = dump.finish();
     ASSERT_GE(wav.size(), 44u);
     EXPECT_EQ(0, memcmp(wav.data(), "RIFF", 4));
     EXPECT_EQ(0, memcmp(wav.data() + 8, "WAVEfmt ", 8));
@@ -379,7 +404,7 @@ TEST(WavSink, ALoopingVoiceIsSampleExactInTheDump) {
     }
 }
 
-TEST(SoundCard, PullsTheBlocksInRealTimeAndClosesCleanly) {
+TEST_F(SoundCard, PullsTheBlocksInRealTimeAndClosesCleanly) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     sdkhost::config().clock = sdkhost::Clock::Real;
     startAx();
@@ -394,7 +419,7 @@ TEST(SoundCard, PullsTheBlocksInRealTimeAndClosesCleanly) {
     EXPECT_FALSE(sdkhost::internal::audioRealTime());
 }
 
-TEST(SoundCard, NoneAvailableLeavesTheRetraceToPump) {
+TEST_F(SoundCard, NoneAvailableLeavesTheRetraceToPump) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     sdkhost::config().clock = sdkhost::Clock::Real;
     startAx();
@@ -419,7 +444,7 @@ void localHandler(const char*, int, const char*, int, const char* format, va_lis
     s_local += text;
 }
 
-TEST(SoundCard, TheSoundLibrarysMessagesGoToTheLogOrToTheHandlerSetForAWhile) {
+TEST_F(SoundCard, TheSoundLibrarysMessagesGoToTheLogOrToTheHandlerSetForAWhile) {
     void* lib = dlopen("libasound.so.2", RTLD_NOW);
     if (!lib) GTEST_SKIP() << "no ALSA library here";
     typedef void (*Local)(const char*, int, const char*, int, const char*, va_list);

@@ -5,6 +5,7 @@ target_link_options(sdk_dvd_test PRIVATE -Wl,--wrap=pread)
 quorlin_test(sdk_mem_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/mem_test.cpp LIBS sdk)
 quorlin_test(sdk_audio_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/audio_test.cpp LIBS sdk ${CMAKE_DL_LIBS})
 target_include_directories(sdk_audio_test PRIVATE ${PROJECT_SOURCE_DIR}/sdk/host)
+quorlin_test_in_one_process(sdk_audio_test)
 quorlin_test(sdk_input_script_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/input_script_test.cpp LIBS sdk)
 # The remotes, with the mouse and keyboard's host back end fed window events directly.
 quorlin_test(sdk_remote_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/remote_test.cpp LIBS sdk PkgConfig::SDL2)

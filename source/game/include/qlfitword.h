@@ -165,7 +165,8 @@ public:
     bool IsCellLocked(int cell) const;
     void LockCell(int cell);
     void LockWord(int index);
-    // Unlocks the word and its cells, but for those a word still locked crosses.
+    // Unlocks a locked word and its cells, but for those a word still locked crosses; a word not
+    // locked leaves every cell's lock as it is (a hinted letter on its slot stays locked).
     void UnlockWord(int index);
     bool IsWordLocked(int index) const;
     bool IsClashes() const { return m_bClashes; }

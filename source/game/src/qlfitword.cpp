@@ -752,9 +752,11 @@ void QLFitword::LockWord(int index) {
 
 // A word unlocked takes its cells' locks with it, but for a cell that a word still locked crosses:
 // a lock left behind would keep the word's letters through a reset, and put them back at a load,
-// under a word no longer counted as placed.
+// under a word no longer counted as placed. A word that was not locked owns no cell's lock: a
+// locked cell on its slot is a letter a hint gave, which stays whatever word comes to hold it.
 void QLFitword::UnlockWord(int index) {
     lAssert(index >= 0 && index < GetNumWords());
+    if (!m_wordsLocked(index)) return;
     m_wordsLocked(index) = false;
     for (int k = 0; k < WordLength(index); ++k) {
         const int c = Step(GetWordStart(index), IsWordDown(index), k);

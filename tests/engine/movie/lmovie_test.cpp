@@ -4,11 +4,10 @@
 #include <stdio.h>
 #include <string.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "audio_dump.h"
 #include "gx_internal.h"
 #include "movie_fixtures.h"
 #include "report_capture.h"
@@ -21,7 +20,6 @@
 #include "tarko/render/lrdrawhelp.h"
 #include "tarko/render/lrender.h"
 #include "tarko/render/lrvertexdesc.h"
-#include "temp_dir.h"
 #include "temp_disc.h"
 
 namespace {
@@ -30,13 +28,22 @@ using namespace Tarko_lib;
 
 constexpr const char* kPath = "wii/movies/test.thp";
 
+// The sound started as the program starts it, and ended as the program ends, the host's sinks
+// closed with it, so that the next test starts afresh (a WAV dump, say, is fixed when the sound
+// starts).
+void startSound() {
+    lAudio::Init();
+    lAudio::DeviceCreate(0, 0, nullptr);
+}
+void endSound() {
+    lAudio::Deinit();
+    sdkhost::shutdown();
+}
+
 class Movie : public ::testing::Test {
 protected:
-    void SetUp() override {
-        lAudio::Init();
-        lAudio::DeviceCreate(0, 0, nullptr);
-    }
-    void TearDown() override { lAudio::Deinit(); }
+    void SetUp() override { startSound(); }
+    void TearDown() override { endSound(); }
 
     lMovie* create(const qtools::Bytes& file) {
         EXPECT_TRUE(m_disc.write(kPath, file));
@@ -203,16 +210,16 @@ TEST_F(Movie, TheRendererDrawsOverThePictureAfterwards) {
     lRender::Deinit();
 }
 
-} // namespace
+// The dump is named before the sound starts, which then writes it.
+class MovieSound : public ::testing::Test {
+protected:
+    void TearDown() override { endSound(); }
+};
 
-// In a test of its own: the dump file is fixed once the sound has started.
-TEST(MovieSound, TheMoviesSoundIsInTheWavDump) {
-    TempDir dir;
+TEST_F(MovieSound, TheMoviesSoundIsInTheWavDump) {
+    AudioDump dump;
     TempDisc disc;
-    std::string wav = dir / "movie.wav";
-    snprintf(sdkhost::config().audioDumpFile, sizeof sdkhost::config().audioDumpFile, "%s", wav.c_str());
-    lAudio::Init();
-    lAudio::DeviceCreate(0, 0, nullptr);
+    startSound();
     ASSERT_TRUE(disc.write(kPath, testMovieFile({.frames = 15, .sound = true})));
     lMovie* m = lMovieManager::CreateMovie(kPath, 16, 0, 0);
     ASSERT_NE(m, nullptr);
@@ -223,11 +230,8 @@ TEST(MovieSound, TheMoviesSoundIsInTheWavDump) {
         VIWaitForRetrace();
     }
     delete m;
-    lAudio::Deinit();
-    sdkhost::shutdown();
 
-    std::ifstream in(wav, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<unsigned char> bytes = dump.finish();
     ASSERT_GT(bytes.size(), 44u);
     std::vector<s16> samples((bytes.size() - 44) / 2);
     memcpy(samples.data(), bytes.data() + 44, samples.size() * 2);
@@ -238,3 +242,5 @@ TEST(MovieSound, TheMoviesSoundIsInTheWavDump) {
     // The tone, sample for sample, from its first non-zero pair on.
     for (size_t i = 0; i + 2 < tone.samples.size(); ++i) ASSERT_EQ(samples[start + i], tone.samples[2 + i]) << i;
 }
+
+} // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "sdk/host.h"
 #include "sdk/os.h"
@@ -8,8 +9,29 @@
 
 namespace {
 
-TEST(Platform, SecondInitChangesNothing) {
-    lPlatform_Init();
+// The platform starts once a process (it may start before main) and has no end short of the
+// process's. Each test finds it as start-up leaves it: the display blank until the first frame
+// (the video interface as it starts, the first frame still to come), and the mode of the
+// configuration; the configuration a test changed is put back after it.
+class Platform : public ::testing::Test {
+protected:
+    void SetUp() override {
+        lPlatform_Init();
+        m_config = sdkhost::config();
+        VIInit();
+        MyDemoFirstFrame = true;
+    }
+    void TearDown() override {
+        sdkhost::config() = m_config;
+        MyDemoSetRenderMode(nullptr);
+    }
+
+private:
+    sdkhost::Config m_config = {};
+};
+using PlatformDeathTest = Platform;
+
+TEST_F(Platform, SecondInitChangesNothing) {
     ASSERT_TRUE(s_bDEMOInit);
     GXRenderModeObj mode = *Rmode;
     void* fb1 = MyDemoFrameBuffer1;
@@ -30,8 +52,7 @@ TEST(Platform, SecondInitChangesNothing) {
     EXPECT_EQ(presented, sdkhost::presentedFrames());
 }
 
-TEST(Platform, MemoryIsLaidOutAsFifoThenTwoFrameBuffersThenHeaps) {
-    lPlatform_Init();
+TEST_F(Platform, MemoryIsLaidOutAsFifoThenTwoFrameBuffersThenHeaps) {
     EXPECT_EQ((uintptr_t)MyDemoFifoBuffer % 32, 0u);
     EXPECT_EQ((u8*)MyDemoFrameBuffer1, (u8*)MyDemoFifoBuffer + 0x40000);
     EXPECT_EQ(allocatedFrameBufferSize, 640u * Rmode->xfbHeight * 2);
@@ -46,7 +67,7 @@ TEST(Platform, MemoryIsLaidOutAsFifoThenTwoFrameBuffersThenHeaps) {
     MEMFreeToAllocator(&MyDemoAllocator2, a);
 }
 
-TEST(Platform, EveryTvFormatGivesThe640x480Surface) {
+TEST_F(Platform, EveryTvFormatGivesThe640x480Surface) {
     struct Case {
         u32 format;
         u16 xfbHeight, viYOrigin, viHeight;
@@ -58,8 +79,6 @@ TEST(Platform, EveryTvFormatGivesThe640x480Surface) {
         {VI_MPAL, 526, 24, 526},
         {VI_EURGB60, 526, 24, 526},
     };
-    lPlatform_Init();
-    u32 saved = sdkhost::config().tvFormat;
     for (const Case& c : cases) {
         sdkhost::config().tvFormat = c.format;
         MyDemoSetRenderMode(nullptr);
@@ -72,12 +91,9 @@ TEST(Platform, EveryTvFormatGivesThe640x480Surface) {
         EXPECT_EQ(Rmode->viHeight, c.viHeight) << c.format;
         EXPECT_EQ(MyDemoGetFormat(), 0);
     }
-    sdkhost::config().tvFormat = saved;
-    MyDemoSetRenderMode(nullptr);
 }
 
-TEST(Platform, FormatIsTwoExactlyForAntiAliasedModes) {
-    lPlatform_Init();
+TEST_F(Platform, FormatIsTwoExactlyForAntiAliasedModes) {
     GXRenderModeObj saved = *Rmode;
     GXRenderModeObj aa = saved;
     aa.aa = 1;
@@ -87,8 +103,7 @@ TEST(Platform, FormatIsTwoExactlyForAntiAliasedModes) {
     EXPECT_EQ(MyDemoGetFormat(), 0);
 }
 
-TEST(PlatformDeathTest, UnknownTvFormatHalts) {
-    lPlatform_Init();
+TEST_F(PlatformDeathTest, UnknownTvFormatHalts) {
     EXPECT_DEATH(
         {
             sdkhost::config().tvFormat = 3;
@@ -99,20 +114,17 @@ TEST(PlatformDeathTest, UnknownTvFormatHalts) {
 
 // Laying memory out again after start-up finds the first arena empty: the frame buffers end
 // above its high end, which start-up must refuse rather than make a heap of the wrapped size.
-TEST(PlatformDeathTest, AFirstArenaTooSmallForTheFrameBuffersHalts) {
-    lPlatform_Init();
+TEST_F(PlatformDeathTest, AFirstArenaTooSmallForTheFrameBuffersHalts) {
     EXPECT_DEATH(MyDemoConfigureMem(), "MEM1 heap allocation error.\n in \"lwiisupport\" on line 272");
 }
 
-TEST(PlatformDeathTest, ReInitRefusesAModeWithLargerFrameBuffers) {
-    lPlatform_Init();
+TEST_F(PlatformDeathTest, ReInitRefusesAModeWithLargerFrameBuffers) {
     GXRenderModeObj big = *Rmode;
     big.xfbHeight = 600;
     EXPECT_DEATH(MyDemoReInit(&big), "larger frame buffers");
 }
 
-TEST(Platform, FirstFrameUnblanksTheDisplayAndLaterOnesDoNot) {
-    lPlatform_Init();
+TEST_F(Platform, FirstFrameUnblanksTheDisplayAndLaterOnesDoNot) {
     ASSERT_TRUE(MyDemoFirstFrame);
     long before = sdkhost::presentedFrames();
     MyDemoBeforeRender();
@@ -127,8 +139,7 @@ TEST(Platform, FirstFrameUnblanksTheDisplayAndLaterOnesDoNot) {
     EXPECT_EQ(sdkhost::presentedFrames(), before + 1);
 }
 
-TEST(Platform, FramesAlternateBetweenTheTwoBuffersOnePerRetrace) {
-    lPlatform_Init();
+TEST_F(Platform, FramesAlternateBetweenTheTwoBuffersOnePerRetrace) {
     void* first = MyDemoCurrentBuffer;
     u32 retraces = VIGetRetraceCount();
     OSTime t0 = OSGetTime();
@@ -141,17 +152,22 @@ TEST(Platform, FramesAlternateBetweenTheTwoBuffersOnePerRetrace) {
     EXPECT_NEAR((double)(OSGetTime() - t0) / OS_TIMER_CLOCK, 2 / 59.94, 1e-6);
 }
 
-TEST(Platform, ProcessAnswersZeroOnceTheFrameBudgetIsSpent) {
-    lPlatform_Init();
-    sdkhost::config().frameBudget = sdkhost::presentedFrames() + 2;
-    int frames = 0;
-    while (lPlatform_Process()) {
-        MyDemoDoneRender();
-        MyDemoBeforeRender();
-        ASSERT_LT(++frames, 10);
-    }
-    EXPECT_EQ(frames, 2);
-    sdkhost::config().frameBudget = 0;
+// A spent budget is the host asking the program to end, for good: the test plays it out in a
+// child process, which ends with the number of frames it rendered, or 100 when the answer went
+// back to going on.
+TEST_F(PlatformDeathTest, ProcessAnswersZeroOnceTheFrameBudgetIsSpent) {
+    EXPECT_EXIT(
+        {
+            sdkhost::config().frameBudget = sdkhost::presentedFrames() + 2;
+            int frames = 0;
+            while (lPlatform_Process() && frames < 10) {
+                MyDemoDoneRender();
+                MyDemoBeforeRender();
+                ++frames;
+            }
+            _exit(lPlatform_Process() ? 100 : frames);
+        },
+        ::testing::ExitedWithCode(2), "");
 }
 
 } // namespace

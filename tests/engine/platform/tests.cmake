@@ -2,6 +2,7 @@
 quorlin_test(log_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/log_test.cpp LIBS tarko_engine)
 quorlin_test(assert_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/assert_test.cpp LIBS tarko_engine)
 quorlin_test(platform_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/platform_test.cpp LIBS tarko_engine)
+quorlin_test_in_one_process(platform_test)
 quorlin_test(memory_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/memory_test.cpp LIBS tarko_engine ENV QUORLIN_MEM1_MIB=4)
 
 add_executable(platform_prestart_test ${CMAKE_CURRENT_LIST_DIR}/prestart_main.cpp)
