@@ -27,8 +27,10 @@ void mouseKeyboardEvent(const SDL_Event* event);
 RemoteState mouseKeyboardLatch();
 // The mouse is over the window at x, y (pixels of the 640x480 picture, kept on it): the pointer
 // is there from now on. Events say so as the mouse moves; the window says so where the mouse
-// already is before it moves.
+// already is before it moves (at the start, and where it comes back after leaving).
 void mouseKeyboardPointAt(s32 x, s32 y);
+// Whether the pointer is on the screen: the mouse has been seen over the window and has not left
+// it since.
 bool mouseKeyboardPointerSeen();
 // Forgets what was held (the window lost the focus and will not see the keys come up).
 void mouseKeyboardReleaseAll();
