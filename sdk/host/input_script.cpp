@@ -216,7 +216,10 @@ bool parseLine(Parser* p, const char* text, size_t len) {
         return advance(p, n);
     }
     if (wordIs(command, "point")) {
-        if (args == 1 && wordIs(words[1], "nowhere")) return addEvent(p, Event{p->now, kNowhere, 0, 0, 0, 0, 0, 0});
+        if (args >= 1 && wordIs(words[1], "nowhere")) {
+            if (args != 1) return fail(p, "point nowhere wants nothing after it");
+            return addEvent(p, Event{p->now, kNowhere, 0, 0, 0, 0, 0, 0});
+        }
         if (args != 2) return fail(p, "point wants X Y, or nowhere");
         return point(p, words + 1, "point");
     }

@@ -51,6 +51,8 @@ TEST(InputScript, ErrorsNameTheLineAndWhatIsWrong) {
         {"point 0 480\n", "line 1: point wants a pixel"},
         {"point 1\n", "line 1: point wants X Y"},
         {"point somewhere\n", "line 1: point wants X Y, or nowhere"},
+        {"point nowhere now\n", "line 1: point nowhere wants nothing after it"},
+        {"point NOWHERE 1\n", "line 1: point nowhere wants nothing after it"},
         {"click 5\n", "line 1: click wants X Y"},
         {"drag 0 0 10 10\n", "line 1: drag wants X1 Y1 X2 Y2 N"},
         {"drag 0 0 10 10 0\n", "line 1: drag wants a number of frames"},
