@@ -2,9 +2,9 @@
 // points nowhere while the mouse is not over the window: until it is first seen there, and from
 // when it leaves until it comes back), the left button is A and the right button B; keys give
 // HOME (Escape, Home), PLUS (+), MINUS (-), 1, 2 and the pad's directions (arrows). Ctrl+R is
-// the console's reset button; F11 and Alt+Enter are the window's own (fullscreen). Letters alone
-// do nothing, so that a player who types on the keyboard out of habit neither resets the game
-// nor opens the home-button menu.
+// the console's reset button, which a recording writes down as such; F11 and Alt+Enter are the
+// window's own (fullscreen). Letters alone do nothing, so that a player who types on the
+// keyboard out of habit neither resets the game nor opens the home-button menu.
 #include <SDL.h>
 
 #include "input_internal.h"
@@ -18,7 +18,6 @@ int s_holders[16];
 u32 s_pressedSinceLatch = 0;
 s32 s_x = kRemoteAtRest.x, s_y = kRemoteAtRest.y;
 bool s_nowhere = true;  // the mouse is not over the window (not seen there yet, or gone)
-ResetKeyHandler s_resetHandler = nullptr;
 
 int bitIndex(u32 bit) { return __builtin_ctz(bit); }
 
@@ -98,7 +97,7 @@ void mouseKeyboardEvent(const SDL_Event* e) {
     case SDL_KEYUP: {
         if (e->key.repeat) break;
         const KeyAction action = keyAction(e->key.keysym.sym, e->key.keysym.scancode, e->key.keysym.mod);
-        if (action.reset && e->type == SDL_KEYDOWN && s_resetHandler) s_resetHandler();
+        if (action.reset && e->type == SDL_KEYDOWN) pressReset();
         if (action.button) change(action.button, e->type == SDL_KEYDOWN);
         break;
     }
@@ -139,7 +138,5 @@ void mouseKeyboardReset() {
     s_y = kRemoteAtRest.y;
     s_nowhere = true;
 }
-
-void setResetKeyHandler(ResetKeyHandler handler) { s_resetHandler = handler; }
 
 } // namespace sdkhost::internal

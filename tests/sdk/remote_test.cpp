@@ -421,6 +421,30 @@ TEST(KeyMap, KeysGiveTheirButtonsAndTheWindowsActions) {
     }
 }
 
+// A script's reset line presses RESET once, at the first look for the buttons at or after its
+// frame; looks that miss its frame press it at the next. A reset that comes while nothing
+// listens is lost, as on the console, and not pressed later.
+TEST_F(RemoteTest, AScriptsResetLinesPressResetAtTheirFrames) {
+    g_resets = 0;
+    // Resets in frames 2, 5 (twice), 6, 9 and 11.
+    play("wait 2\nreset\nwait 3\nreset\nRESET\nwait 1\nreset\nwait 3\nreset\nwait 2\nreset\n");
+    sdkhost::internal::setResetKeyHandler(onReset);
+    std::string pressed;
+    for (int frame = 0; frame <= 13; ++frame) {
+        if (frame == 9) sdkhost::internal::setResetKeyHandler(nullptr);  // nothing listens in frame 9
+        if (frame == 10) sdkhost::internal::setResetKeyHandler(onReset);
+        const int before = g_resets;
+        if (frame != 6) {  // the buttons are not looked for in frame 6, and twice in the others
+            sdkhost::internal::playScriptResets();
+            sdkhost::internal::playScriptResets();
+        }
+        if (g_resets != before) pressed += std::to_string(frame) + "x" + std::to_string(g_resets - before) + " ";
+        VIWaitForRetrace();
+    }
+    sdkhost::internal::setResetKeyHandler(nullptr);
+    EXPECT_EQ("2x1 5x1 7x1 11x1 ", pressed);
+}
+
 TEST_F(MouseKeyboardTest, TheResetKeyRunsTheInstalledHandlerOnly) {
     g_resets = 0;
     send(key(true, SDLK_r, SDL_SCANCODE_R, false, KMOD_LCTRL));
