@@ -57,6 +57,7 @@ long presentedFrames() { return config().restartFrames + s_presented; }
 bool pumpEvents() {
     installSignals();
     if (internal::windowPoll()) internal::requestPower();
+    internal::playScriptResets();
     if (s_signals != s_signalsTaken) {
         s_signalsTaken = s_signals;
         internal::requestPower();

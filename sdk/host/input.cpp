@@ -3,6 +3,7 @@
 // for. Frames are display retraces, so under the virtual clock a script and its recording
 // line up with the frames shown, run after run. A program restarted by OSRestart goes on from
 // the retraces the runs before it passed: the script from there, the recording added to.
+// The console's RESET button, pressed by Ctrl+R or a script's reset line, is recorded too.
 #include <errno.h>
 #include <stdio.h>
 #include <string.h>
@@ -18,6 +19,7 @@ namespace {
 bool s_started = false;
 InputScript* s_script = nullptr;
 s64 s_scriptOrigin = 0;  // the retrace of the script's frame 0 (below 0 after a restart)
+s64 s_resetsFrom = 0;    // the script's first frame whose reset lines are still to be played
 
 FILE* s_recordFile = nullptr;
 InputRecorder s_recorder;
@@ -27,10 +29,16 @@ u32 s_latchedRetrace = 0;
 RemoteState s_frame = kRemoteAtRest;
 bool s_off = false;
 
+internal::ResetKeyHandler s_resetHandler = nullptr;
+
+// A script installed now plays its reset lines from the frame it has reached: those before it
+// belong to the programs before this one (one of them started this one).
 void replaceScript(InputScript* script, s64 origin) {
     inputScriptFree(s_script);
     s_script = script;
     s_scriptOrigin = origin;
+    const s64 reached = (s64)VIGetRetraceCount() - origin;
+    s_resetsFrom = reached > 0 ? reached : 0;
     s_latched = false;
     s_frame = kRemoteAtRest;
     s_off = false;
@@ -122,6 +130,23 @@ void inputPause(u64 frame) {
     fclose(s_recordFile);
     s_recordFile = nullptr;
 }
+
+void pressReset() {
+    if (!s_resetHandler) return;
+    if (s_recordFile) inputRecordReset(&s_recorder, (u64)config().restartRetraces + VIGetRetraceCount());
+    s_resetHandler();
+}
+
+void playScriptResets() {
+    if (!s_script) return;
+    const s64 frame = (s64)VIGetRetraceCount() - s_scriptOrigin;
+    if (frame < s_resetsFrom) return;
+    const bool due = inputScriptResets(s_script, (u64)s_resetsFrom, (u64)frame);
+    s_resetsFrom = frame + 1;
+    if (due) pressReset();
+}
+
+void setResetKeyHandler(ResetKeyHandler handler) { s_resetHandler = handler; }
 
 void inputShutdown() {
     if (!s_recordFile) return;

@@ -19,6 +19,15 @@ void inputShutdown();
 // frame is frame: the recording is brought up to it and closed without its end.
 void inputPause(u64 frame);
 
+// The console's RESET button pressed by channel 0's input: the window's Ctrl+R, or a script's
+// reset line. While a handler is installed (setResetKeyHandler) the press is written to the
+// recording and the handler runs; without one it does nothing.
+void pressReset();
+// Presses RESET for the script's reset lines that have come due since the last call (at most
+// once a call). The host calls it where it looks for the console's buttons, once per event poll,
+// as the window looks for Ctrl+R there, so that a reset played falls where the one recorded did.
+void playScriptResets();
+
 // The mouse and keyboard of the window.
 // Takes one window event; events that are not input are ignored.
 void mouseKeyboardEvent(const SDL_Event* event);
@@ -27,8 +36,10 @@ void mouseKeyboardEvent(const SDL_Event* event);
 RemoteState mouseKeyboardLatch();
 // The mouse is over the window at x, y (pixels of the 640x480 picture, kept on it): the pointer
 // is there from now on. Events say so as the mouse moves; the window says so where the mouse
-// already is before it moves.
+// already is before it moves (at the start, and where it comes back after leaving).
 void mouseKeyboardPointAt(s32 x, s32 y);
+// Whether the pointer is on the screen: the mouse has been seen over the window and has not left
+// it since.
 bool mouseKeyboardPointerSeen();
 // Forgets what was held (the window lost the focus and will not see the keys come up).
 void mouseKeyboardReleaseAll();
@@ -44,8 +55,8 @@ struct KeyAction {
 };
 KeyAction keyAction(int sym, int scancode, unsigned mod);
 
-// The window's reset key (Ctrl+R) runs this handler on the main thread; the OS layer installs its
-// reset path here. Without one the key does nothing.
+// The RESET button (pressReset: the window's Ctrl+R, a script's reset line) runs this handler on
+// the main thread; the OS layer installs its reset path here. Without one the button does nothing.
 typedef void (*ResetKeyHandler)(void);
 void setResetKeyHandler(ResetKeyHandler handler);
 

@@ -52,6 +52,11 @@ struct InputScript {
     Event* events;
     size_t count;
     size_t capacity;
+    // The frames of the reset lines, in order: they change no state, and the host asks for them
+    // apart from it.
+    u64* resets;
+    size_t resetCount;
+    size_t resetCapacity;
     u64 end;
     // The player: the state after events [0, next) and the move under way, if any.
     size_t next;
@@ -120,18 +125,32 @@ bool parseWhole(const Word& w, u64 max, u64* out) {
     return true;
 }
 
+// Makes room for one more item in a growing array of items.
+template <class T>
+bool roomForOne(Parser* p, T** items, size_t count, size_t* capacity) {
+    if (count < *capacity) return true;
+    const size_t grownCapacity = *capacity ? *capacity * 2 : 64;
+    T* grown = (T*)realloc(*items, grownCapacity * sizeof(T));
+    if (!grown) return fail(p, "out of memory");
+    *items = grown;
+    *capacity = grownCapacity;
+    return true;
+}
+
 bool addEvent(Parser* p, const Event& e) {
     InputScript* s = p->script;
-    if (s->count == s->capacity) {
-        size_t capacity = s->capacity ? s->capacity * 2 : 64;
-        Event* grown = (Event*)realloc(s->events, capacity * sizeof(Event));
-        if (!grown) return fail(p, "out of memory");
-        s->events = grown;
-        s->capacity = capacity;
-    }
+    if (!roomForOne(p, &s->events, s->count, &s->capacity)) return false;
     s->events[s->count++] = e;
     if (e.frame > s->end) s->end = e.frame;
     if (e.kind == kMove && e.frame + e.span > s->end) s->end = e.frame + e.span;
+    return true;
+}
+
+bool addReset(Parser* p) {
+    InputScript* s = p->script;
+    if (!roomForOne(p, &s->resets, s->resetCount, &s->resetCapacity)) return false;
+    s->resets[s->resetCount++] = p->now;
+    if (p->now > s->end) s->end = p->now;
     return true;
 }
 
@@ -216,7 +235,10 @@ bool parseLine(Parser* p, const char* text, size_t len) {
         return advance(p, n);
     }
     if (wordIs(command, "point")) {
-        if (args == 1 && wordIs(words[1], "nowhere")) return addEvent(p, Event{p->now, kNowhere, 0, 0, 0, 0, 0, 0});
+        if (args >= 1 && wordIs(words[1], "nowhere")) {
+            if (args != 1) return fail(p, "point nowhere wants nothing after it");
+            return addEvent(p, Event{p->now, kNowhere, 0, 0, 0, 0, 0, 0});
+        }
         if (args != 2) return fail(p, "point wants X Y, or nowhere");
         return point(p, words + 1, "point");
     }
@@ -247,9 +269,13 @@ bool parseLine(Parser* p, const char* text, size_t len) {
         return addEvent(p, Event{p->now, kMove, 0, x1, y1, x2, y2, (u32)frames}) && pressForGesture(p, "drag") &&
                advance(p, frames) && releaseAfterGesture(p);
     }
+    if (wordIs(command, "reset")) {
+        if (args != 0) return fail(p, "reset wants nothing after it");
+        return addReset(p);
+    }
     char shown[32];
     showWord(command.text, command.len, shown, sizeof shown);
-    return fail(p, "unknown command \"%s\" (wait, point, press, release, click, drag or a # comment)", shown);
+    return fail(p, "unknown command \"%s\" (wait, point, press, release, click, drag, reset or a # comment)", shown);
 }
 
 // ---- Playing ----------------------------------------------------------------------------------
@@ -340,6 +366,7 @@ InputScript* inputScriptLoad(const char* path, char* error, size_t errorSize) {
 void inputScriptFree(InputScript* script) {
     if (!script) return;
     free(script->events);
+    free(script->resets);
     free(script);
 }
 
@@ -379,6 +406,17 @@ RemoteState inputScriptStateAt(InputScript* s, u64 frame) {
 }
 
 u64 inputScriptEnd(const InputScript* script) { return script->end; }
+
+bool inputScriptResets(const InputScript* script, u64 from, u64 to) {
+    // The first reset at or after from: the frames are in order.
+    size_t lo = 0, hi = script->resetCount;
+    while (lo < hi) {
+        const size_t mid = lo + (hi - lo) / 2;
+        if (script->resets[mid] < from) lo = mid + 1;
+        else hi = mid;
+    }
+    return lo < script->resetCount && script->resets[lo] <= to;
+}
 
 // ---- Recording --------------------------------------------------------------------------------
 
@@ -421,6 +459,13 @@ void inputRecordFrame(InputRecorder* r, u64 frame, const RemoteState& state) {
     }
     r->last = state;
     r->restate = false;
+    fflush(r->out);
+}
+
+void inputRecordReset(InputRecorder* r, u64 frame) {
+    if (!r->out) return;
+    waitUntil(r, frame);
+    fprintf(r->out, "reset\n");
     fflush(r->out);
 }
 

@@ -1,9 +1,10 @@
 // The mouse and keyboard of the window as the first remote: the pointer follows the mouse (and
-// points nowhere until the mouse is first seen over the window), the left button is A and the
-// right button B; keys give HOME (Escape, Home), PLUS (+), MINUS (-),
-// 1, 2 and the pad's directions (arrows). Ctrl+R is the console's reset button; F11 and
-// Alt+Enter are the window's own (fullscreen). Letters alone do nothing, so that a player who
-// types on the keyboard out of habit neither resets the game nor opens the home-button menu.
+// points nowhere while the mouse is not over the window: until it is first seen there, and from
+// when it leaves until it comes back), the left button is A and the right button B; keys give
+// HOME (Escape, Home), PLUS (+), MINUS (-), 1, 2 and the pad's directions (arrows). Ctrl+R is
+// the console's reset button, which a recording writes down as such; F11 and Alt+Enter are the
+// window's own (fullscreen). Letters alone do nothing, so that a player who types on the
+// keyboard out of habit neither resets the game nor opens the home-button menu.
 #include <SDL.h>
 
 #include "input_internal.h"
@@ -16,8 +17,7 @@ namespace {
 int s_holders[16];
 u32 s_pressedSinceLatch = 0;
 s32 s_x = kRemoteAtRest.x, s_y = kRemoteAtRest.y;
-bool s_nowhere = true;  // the mouse has not been seen over the window yet
-ResetKeyHandler s_resetHandler = nullptr;
+bool s_nowhere = true;  // the mouse is not over the window (not seen there yet, or gone)
 
 int bitIndex(u32 bit) { return __builtin_ctz(bit); }
 
@@ -97,12 +97,17 @@ void mouseKeyboardEvent(const SDL_Event* e) {
     case SDL_KEYUP: {
         if (e->key.repeat) break;
         const KeyAction action = keyAction(e->key.keysym.sym, e->key.keysym.scancode, e->key.keysym.mod);
-        if (action.reset && e->type == SDL_KEYDOWN && s_resetHandler) s_resetHandler();
+        if (action.reset && e->type == SDL_KEYDOWN) pressReset();
         if (action.button) change(action.button, e->type == SDL_KEYDOWN);
         break;
     }
     case SDL_WINDOWEVENT:
         if (e->window.event == SDL_WINDOWEVENT_FOCUS_LOST) mouseKeyboardReleaseAll();
+        // A mouse gone from the window points at no part of the screen, as a remote pointed
+        // away, rather than at the edge it crossed last. (A drag that leaves the window holds
+        // the mouse until its button comes up; the window tells of the leaving then.) Where it
+        // comes back it counts again: its next move, or the window finding it there.
+        if (e->window.event == SDL_WINDOWEVENT_LEAVE) s_nowhere = true;
         break;
     default: break;
     }
@@ -133,7 +138,5 @@ void mouseKeyboardReset() {
     s_y = kRemoteAtRest.y;
     s_nowhere = true;
 }
-
-void setResetKeyHandler(ResetKeyHandler handler) { s_resetHandler = handler; }
 
 } // namespace sdkhost::internal

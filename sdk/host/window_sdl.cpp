@@ -115,7 +115,8 @@ bool windowPoll() {
             toggleFullscreen();
         mouseKeyboardEvent(&e);
     }
-    // A mouse already over the window is where the pointer starts, though it has not moved.
+    // A mouse over the window is where the pointer is, though it has not moved: there as the
+    // window opens, or where it comes back after leaving.
     if (!mouseKeyboardPointerSeen() && SDL_GetMouseFocus() == s_window) {
         int wx = 0, wy = 0;
         float x = 0, y = 0;

@@ -126,6 +126,43 @@ TEST(QuorlinRestart, AScriptedResetKeepsTheScriptsPlaceTheBudgetTheDumpsAndTheRe
     }
 }
 
+// A reset line (the window's Ctrl+R as a recording writes it) restarts the program as Ctrl+R does,
+// and a recording of the run writes it again where it fell: replayed, the recording restarts the
+// program in the same frame and shows the same frames, and records itself again.
+TEST(QuorlinRestart, AResetLineRecordedReplaysToTheSameFrames) {
+    constexpr int kFrames = 620;  // the reset comes on the title, near frame 470
+    TempDir dir;
+    const std::string played = writeFile(dir, "played.txt", std::string("wait 10\n") + kToTheTitle + "reset\n");
+    // Every tenth frame is compared: enough to see the runs part, few enough to write quickly.
+    std::string compared;
+    for (int frame = 10; frame <= kFrames; frame += 10) compared += (compared.empty() ? "" : ",") + std::to_string(frame);
+    const std::vector<std::string> common = {"--headless", "--disc", QUORLIN_SAMPLE_DISC, "--frames", std::to_string(kFrames),
+                                             "--dump-frames-at", compared};
+    struct Run {
+        std::string input, recording, frames;
+    };
+    const Run runs[] = {{played, dir / "first.txt", dir / "first"}, {dir / "first.txt", dir / "second.txt", dir / "second"}};
+    for (const Run& run : runs) {
+        std::vector<std::string> args = common;
+        args.insert(args.end(), {"--input", run.input, "--record-input", run.recording, "--dump-frames", run.frames});
+        QuorlinProcess quorlin(args);
+        ASSERT_TRUE(quorlin.started());
+        EXPECT_EQ(0, quorlin.wait());
+        const std::string err = quorlin.err();
+        EXPECT_EQ("", faultIn(err)) << err;
+        EXPECT_EQ(1, QuorlinProcess::occurrences(err, kRestarting)) << run.input << "\n" << err;
+        EXPECT_EQ(2, QuorlinProcess::occurrences(err, "Start-up 1: ")) << run.input;
+    }
+    const std::string first = readFile(dir / "first.txt");
+    EXPECT_EQ(1, QuorlinProcess::occurrences(first, "\nreset\n")) << first;
+    EXPECT_EQ(first, readFile(dir / "second.txt"));
+    const std::vector<std::string> shown = framesIn(dir / "first");
+    ASSERT_EQ((size_t)kFrames / 10, shown.size());
+    EXPECT_EQ(shown, framesIn(dir / "second"));
+    for (const std::string& name : shown)
+        ASSERT_TRUE(readFile(dir / "first/" + name) == readFile(dir / "second/" + name)) << name << " differs";
+}
+
 // A list of frames to dump names the whole run's frames, those after the reset included.
 TEST(QuorlinRestart, DumpFramesAtTakesTheWholeRunsNumbers) {
     TempDir dir;

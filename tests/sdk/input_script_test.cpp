@@ -51,6 +51,9 @@ TEST(InputScript, ErrorsNameTheLineAndWhatIsWrong) {
         {"point 0 480\n", "line 1: point wants a pixel"},
         {"point 1\n", "line 1: point wants X Y"},
         {"point somewhere\n", "line 1: point wants X Y, or nowhere"},
+        {"point nowhere now\n", "line 1: point nowhere wants nothing after it"},
+        {"point NOWHERE 1\n", "line 1: point nowhere wants nothing after it"},
+        {"reset 5\n", "line 1: reset wants nothing after it"},
         {"click 5\n", "line 1: click wants X Y"},
         {"drag 0 0 10 10\n", "line 1: drag wants X1 Y1 X2 Y2 N"},
         {"drag 0 0 10 10 0\n", "line 1: drag wants a number of frames"},
@@ -109,6 +112,27 @@ TEST(InputScript, EachLineTakesEffectAtItsFrame) {
     // Going back in time replays from the start.
     EXPECT_EQ(sdkhost::inputScriptStateAt(p.script, 6), expected[6]);
     EXPECT_EQ(sdkhost::inputScriptStateAt(p.script, 3), expected[3]);
+}
+
+// A reset changes nothing of the remote's state, falls on its frame, and counts in the script's
+// end as its last line.
+TEST(InputScript, AResetFallsOnItsFrameAndChangesNoState) {
+    Parsed p("wait 3\nreset\npoint 5 6\npress B\nwait 2\nRESET\nrelease B\nreset\nwait 4\nreset\n");
+    Parsed q("wait 3\npoint 5 6\npress B\nwait 2\nrelease B\nwait 4\n");  // the same without its resets
+    ASSERT_NE(p.script, nullptr) << p.error;
+    ASSERT_NE(q.script, nullptr) << q.error;
+    std::string resetFrames;
+    for (u64 f = 0; f <= 12; ++f) {
+        EXPECT_EQ(sdkhost::inputScriptStateAt(p.script, f), sdkhost::inputScriptStateAt(q.script, f)) << "frame " << f;
+        if (sdkhost::inputScriptResets(p.script, f, f)) resetFrames += std::to_string(f) + " ";
+    }
+    EXPECT_EQ("3 5 9 ", resetFrames);
+    EXPECT_TRUE(sdkhost::inputScriptResets(p.script, 0, 1000));
+    EXPECT_TRUE(sdkhost::inputScriptResets(p.script, 4, 5));
+    EXPECT_FALSE(sdkhost::inputScriptResets(p.script, 6, 8));
+    EXPECT_FALSE(sdkhost::inputScriptResets(p.script, 10, 1000000000));
+    EXPECT_FALSE(sdkhost::inputScriptResets(q.script, 0, 1000000000));
+    EXPECT_EQ(9u, sdkhost::inputScriptEnd(p.script));
 }
 
 TEST(InputScript, DragsRoundToTheNearestPixelInEitherDirection) {
@@ -174,7 +198,9 @@ TEST(InputScript, ARecordingReplaysEveryFrameItRecorded) {
 // A program restarted in place goes on with the recording the one before it paused, knowing
 // nothing of what that one left: every frame either read plays back. The restarts come after
 // a one-frame tap, on a frame with nothing changed, and where the next program reads its first
-// frame at once or only later.
+// frame at once or only later. Every other one follows a press of RESET (Ctrl+R) in the last
+// frame read, which plays back in its frame; the others, the home-button menu's Reset, are no
+// press of the button.
 TEST(InputScript, ARecordingGoesOnAcrossRestarts) {
     const std::vector<std::pair<u64, RemoteState>> frames = restless(3000);
     std::vector<u64> restarts;  // the first frame of each program after the first
@@ -194,13 +220,20 @@ TEST(InputScript, ARecordingGoesOnAcrossRestarts) {
     sdkhost::InputRecorder recorder;
     sdkhost::inputRecordStart(&recorder, out);
     size_t next = 0;
+    u64 lastRead = 0;
+    std::vector<u64> pressed;
     for (const auto& [frame, state] : frames) {
         if (next < restarts.size() && frame >= restarts[next]) {
+            if (next % 2 == 0) {
+                sdkhost::inputRecordReset(&recorder, lastRead);
+                pressed.push_back(lastRead);
+            }
             sdkhost::inputRecordPause(&recorder, restarts[next]);
             recorder = sdkhost::InputRecorder{};
             sdkhost::inputRecordResume(&recorder, out, restarts[next++]);
         }
         sdkhost::inputRecordFrame(&recorder, frame, state);
+        lastRead = frame;
     }
     sdkhost::inputRecordEnd(&recorder, 99);
     fclose(out);
@@ -211,6 +244,11 @@ TEST(InputScript, ARecordingGoesOnAcrossRestarts) {
     ASSERT_NE(p.script, nullptr) << p.error;
     for (const auto& [frame, expected] : frames)
         ASSERT_EQ(sdkhost::inputScriptStateAt(p.script, frame), expected) << "frame " << frame;
+    ASSERT_EQ(3u, pressed.size());
+    for (u64 frame = 0; frame <= frames.back().first; ++frame) {
+        const bool wanted = std::find(pressed.begin(), pressed.end(), frame) != pressed.end();
+        EXPECT_EQ(wanted, sdkhost::inputScriptResets(p.script, frame, frame)) << "frame " << frame;
+    }
 }
 
 // Records the frames of a session whose program is restarted (RESET) before each frame listed in

@@ -230,8 +230,9 @@ protected:
 
 // Until the window's mouse is seen, the remote points nowhere (a reading's pointer is not valid,
 // whatever its camera), rather than at the middle of the screen; a key does not change that, a
-// move of the mouse does.
-TEST_F(MouseKeyboardTest, ThePointerIsNowhereUntilTheMouseIsSeen) {
+// move of the mouse does. A mouse that leaves the window points nowhere again, not at the edge it
+// crossed, until it comes back; one that leaves in a drag is told of as its button comes up.
+TEST_F(MouseKeyboardTest, ThePointerIsNowhereWhileTheMouseIsNotOverTheWindow) {
     char error[256];
     ASSERT_TRUE(sdkhost::setInputScript(nullptr, error, sizeof error)) << error;
     KPADEnableDPD(0);
@@ -258,6 +259,39 @@ TEST_F(MouseKeyboardTest, ThePointerIsNowhereUntilTheMouseIsSeen) {
     EXPECT_EQ(100, (int)x);
     EXPECT_EQ(50, (int)y);
     EXPECT_FALSE(sdkhost::internal::mouseKeyboardLatch().nowhere);
+
+    // Out across the left edge: the last move is to the edge, then the window tells of the leaving.
+    SDL_Event leave = {};
+    leave.type = SDL_WINDOWEVENT;
+    leave.window.event = SDL_WINDOWEVENT_LEAVE;
+    motion.motion.x = 0;
+    send(motion);
+    send(leave);
+    EXPECT_EQ(0, reading().pointerValid) << "the mouse is gone from the window";
+    EXPECT_EQ(0, reading().pointerValid) << "for as long as it is away";
+    EXPECT_FALSE(sdkhost::internal::mouseKeyboardPointerSeen()) << "the window looks for it where it comes back";
+    motion.motion.x = 300;
+    motion.motion.y = 200;
+    send(motion);
+    sdkhost::internal::pointerPixel(reading().pos, &x, &y);
+    EXPECT_EQ(300, (int)x) << "back over the window";
+    EXPECT_EQ(200, (int)y);
+
+    // A drag out of the window: the mouse is held to the window's edge while A is down, and
+    // leaves it as A comes up.
+    send(mouseButton(true, SDL_BUTTON_LEFT, 300, 200));
+    motion.motion.x = -93;
+    send(motion);
+    KPADStatus dragged = reading();
+    EXPECT_EQ(1, dragged.pointerValid);
+    EXPECT_EQ((u32)WPAD_BUTTON_A, dragged.hold);
+    sdkhost::internal::pointerPixel(dragged.pos, &x, &y);
+    EXPECT_EQ(0, (int)x);
+    send(mouseButton(false, SDL_BUTTON_LEFT, -93, 200));
+    send(leave);
+    const KPADStatus released = reading();
+    EXPECT_EQ(0, released.pointerValid);
+    EXPECT_EQ((u32)WPAD_BUTTON_A, released.release);
 }
 
 TEST_F(MouseKeyboardTest, ButtonsAndKeysHoldTheirRemoteButtons) {
@@ -385,6 +419,30 @@ TEST(KeyMap, KeysGiveTheirButtonsAndTheWindowsActions) {
         EXPECT_EQ(a.reset, c.reset) << c.what;
         EXPECT_EQ(a.fullscreen, c.fullscreen) << c.what;
     }
+}
+
+// A script's reset line presses RESET once, at the first look for the buttons at or after its
+// frame; looks that miss its frame press it at the next. A reset that comes while nothing
+// listens is lost, as on the console, and not pressed later.
+TEST_F(RemoteTest, AScriptsResetLinesPressResetAtTheirFrames) {
+    g_resets = 0;
+    // Resets in frames 2, 5 (twice), 6, 9 and 11.
+    play("wait 2\nreset\nwait 3\nreset\nRESET\nwait 1\nreset\nwait 3\nreset\nwait 2\nreset\n");
+    sdkhost::internal::setResetKeyHandler(onReset);
+    std::string pressed;
+    for (int frame = 0; frame <= 13; ++frame) {
+        if (frame == 9) sdkhost::internal::setResetKeyHandler(nullptr);  // nothing listens in frame 9
+        if (frame == 10) sdkhost::internal::setResetKeyHandler(onReset);
+        const int before = g_resets;
+        if (frame != 6) {  // the buttons are not looked for in frame 6, and twice in the others
+            sdkhost::internal::playScriptResets();
+            sdkhost::internal::playScriptResets();
+        }
+        if (g_resets != before) pressed += std::to_string(frame) + "x" + std::to_string(g_resets - before) + " ";
+        VIWaitForRetrace();
+    }
+    sdkhost::internal::setResetKeyHandler(nullptr);
+    EXPECT_EQ("2x1 5x1 7x1 11x1 ", pressed);
 }
 
 TEST_F(MouseKeyboardTest, TheResetKeyRunsTheInstalledHandlerOnly) {

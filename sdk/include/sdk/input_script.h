@@ -7,12 +7,14 @@
 //     point X Y                   put the pointer on pixel X, Y of the 640x480 screen
 //                                 (X 0 to 639, Y 0 to 479; 0 0 is the top-left pixel)
 //     point nowhere               take the pointer off the screen: it is on no pixel, as a
-//                                 remote pointed away (or a window's mouse not yet seen)
+//                                 remote pointed away (or a window's mouse away from it)
 //     press BUTTON                hold a button down
 //     release BUTTON              let it go
 //     click X Y                   point X Y, press A, wait 1, release A, wait 1
 //     drag X1 Y1 X2 Y2 N          point X1 Y1 and press A; move to X2 Y2 over N frames (1 to
 //                                 100000) with A held; wait 1, release A, wait 1
+//     reset                       press the console's RESET button (Ctrl+R in a window): the
+//                                 program starts again, and the script goes on in it
 //
 // BUTTON is one of A, B, HOME, PLUS, MINUS, 1, 2, UP, DOWN, LEFT, RIGHT (any case). Words are
 // separated by spaces or tabs; numbers are whole decimal numbers. A line holds at most 255
@@ -33,6 +35,11 @@
 // screen, as a remote not yet pointed at it, and so it is after `point nowhere` until the next;
 // after its last line the remote stays as the script left it.
 //
+// A reset is no state of the remote: the host carries it out between frames, where it looks for
+// the console's buttons, at the first look at or after its frame (the RESET button is only
+// heard while the program listens for it, as the console's is). The restarted program goes on
+// with the script from its own first frame, past the reset that started it.
+//
 // Errors name the line: anything but the lines above, a number out of range, a click or drag
 // while A is already held, and a button pressed and released (or released and pressed again)
 // within one frame, since nothing could see that press.
@@ -48,8 +55,8 @@ struct RemoteState {
     u32 hold;             // WPAD_BUTTON_*
     s32 x, y;             // 0-639, 0-479
     bool nowhere = false; // the pointer is on no pixel anyone knows of (x, y say nothing): before
-                          // a script first points or after `point nowhere`, or in a window before
-                          // the mouse is seen over it
+                          // a script first points or after `point nowhere`, or in a window while
+                          // the mouse is not over it (not yet seen there, or gone from it)
     // Two states that point nowhere are the same whatever their x, y.
     bool operator==(const RemoteState& o) const {
         return hold == o.hold && nowhere == o.nowhere && (nowhere || (x == o.x && y == o.y));
@@ -75,12 +82,15 @@ void inputScriptFree(InputScript* script);
 // The state in a frame counted from the script's start. Asking for frames in increasing order
 // costs only the lines in between; an earlier frame replays the script from its start.
 RemoteState inputScriptStateAt(InputScript* script, u64 frame);
-// The first frame after which the state no longer changes.
+// The first frame after which the script does nothing more (no change of state, no reset).
 u64 inputScriptEnd(const InputScript* script);
+// Whether a reset line falls on a frame from `from` to `to`, both counted.
+bool inputScriptResets(const InputScript* script, u64 from, u64 to);
 
 // Writes channel 0's states as a script, one call per frame read: only the changes are written,
 // each after the wait that brings time to its frame, a pointer that goes off the screen as
-// `point nowhere`. Playing the result gives the same state in every frame that was written.
+// `point nowhere`, a press of the RESET button as `reset`. Playing the result gives the same
+// state in every frame that was written, and the resets at their frames.
 struct InputRecorder {
     FILE* out;
     u64 now;           // the frame the written lines have reached
@@ -88,8 +98,10 @@ struct InputRecorder {
     bool restate;      // the next frame is written whole: what the lines leave is not known
 };
 void inputRecordStart(InputRecorder* recorder, FILE* out);
-// frame: increasing from call to call.
+// frame: increasing from call to call, here and in inputRecordReset.
 void inputRecordFrame(InputRecorder* recorder, u64 frame, const RemoteState& state);
+// The RESET button was pressed in frame (and carried out: the program is about to start again).
+void inputRecordReset(InputRecorder* recorder, u64 frame);
 // Closes the recording with a comment on its length (frames shown) and flushes it.
 void inputRecordEnd(InputRecorder* recorder, long framesShown);
 // A recording that another program goes on with (the program restarts): the lines are brought

@@ -1,6 +1,8 @@
 // The input script reader on any bytes. A script that parses is played frame by frame and
 // recorded, and recorded again at a few frames of its start and its end only; each must parse
-// again and give the same states, and an error must name its line.
+// again and give the same states, and its resets in the same stretches of frames (a reset is
+// recorded at the first frame read from its own on, as the host does); an error must name its
+// line.
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -19,7 +21,8 @@ using quorlinfuzz::expect;
 constexpr uint64_t kFramesPlayed = 3000;
 
 // Records the script's states at the frames given (increasing), as a host that reads the remote
-// at those frames only, and checks that the recording parses and replays them.
+// at those frames only, and checks that the recording parses and replays them. A reset is read
+// with the frame that follows it: what fell between two frames read falls on the later one.
 void recordAndReplay(sdkhost::InputScript* script, const uint64_t* frames, size_t count) {
     char error[512];
     char* text = nullptr;
@@ -29,6 +32,8 @@ void recordAndReplay(sdkhost::InputScript* script, const uint64_t* frames, size_
     sdkhost::InputRecorder recorder;
     sdkhost::inputRecordStart(&recorder, out);
     for (size_t i = 0; i < count; ++i) {
+        const uint64_t since = i ? frames[i - 1] + 1 : 0;
+        if (sdkhost::inputScriptResets(script, since, frames[i])) sdkhost::inputRecordReset(&recorder, frames[i]);
         sdkhost::RemoteState s = sdkhost::inputScriptStateAt(script, frames[i]);
         expect(s.x >= 0 && s.x < 640 && s.y >= 0 && s.y < 480, "a pointer off the screen");
         sdkhost::inputRecordFrame(&recorder, frames[i], s);
@@ -39,9 +44,14 @@ void recordAndReplay(sdkhost::InputScript* script, const uint64_t* frames, size_
     sdkhost::InputScript* replay = sdkhost::inputScriptParse(text, textSize, "recording", error, sizeof error);
     if (!replay) fprintf(stderr, "fuzz: %s\n%.*s\n", error, (int)textSize, text);
     expect(replay != nullptr, "a recording that does not parse");
-    for (size_t i = 0; i < count; ++i)
+    for (size_t i = 0; i < count; ++i) {
         expect(sdkhost::inputScriptStateAt(replay, frames[i]) == sdkhost::inputScriptStateAt(script, frames[i]),
                "a recording that replays differently");
+        const uint64_t since = i ? frames[i - 1] + 1 : 0;
+        expect(sdkhost::inputScriptResets(replay, since, frames[i]) == sdkhost::inputScriptResets(script, since, frames[i]),
+               "a recording that resets elsewhere");
+    }
+    expect(!sdkhost::inputScriptResets(replay, frames[count - 1] + 1, UINT64_MAX), "a recording that resets later");
     sdkhost::inputScriptFree(replay);
     free(text);
 }

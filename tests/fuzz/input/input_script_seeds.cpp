@@ -1,6 +1,6 @@
 // Seeds of input_script_fuzz: scripts as a person writes them, recordings made of them (one
-// across a RESET, as a program that has not yet seen the window's mouse goes on with it), and a
-// script idle for longer than one wait may say.
+// across a RESET, as a program that has not yet seen the window's mouse goes on with it, the
+// button's press written before it), and a script idle for longer than one wait may say.
 #include <stdio.h>
 #include <stdlib.h>
 
@@ -11,7 +11,8 @@
 
 namespace {
 
-// The recording of the script's states, the program restarted before frame reset (0: never).
+// The recording of the script's states and resets, the program restarted before frame reset (0:
+// never) by a press of RESET in the frame before.
 std::string recordingOf(const std::string& script, u64 reset = 0) {
     char error[256];
     sdkhost::InputScript* s = sdkhost::inputScriptParse(script.data(), script.size(), "seed", error, sizeof error);
@@ -26,9 +27,11 @@ std::string recordingOf(const std::string& script, u64 reset = 0) {
     sdkhost::inputRecordStart(&recorder, out);
     for (u64 f = 0; f <= sdkhost::inputScriptEnd(s) + 1; ++f) {
         if (reset && f == reset) {
+            sdkhost::inputRecordReset(&recorder, f - 1);
             sdkhost::inputRecordPause(&recorder, f);
             sdkhost::inputRecordResume(&recorder, out, f);
         }
+        if (sdkhost::inputScriptResets(s, f, f)) sdkhost::inputRecordReset(&recorder, f);
         sdkhost::inputRecordFrame(&recorder, f, sdkhost::inputScriptStateAt(s, f));
     }
     sdkhost::inputRecordEnd(&recorder, 0);
@@ -50,6 +53,7 @@ int main(int argc, char** argv) {
         "\tpress PLUS\t\nwait 2\nrelease plus\npress MINUS\nwait 1\nrelease MINUS\npress 1\npress 2\nwait 1\n"
         "release 1\nrelease 2\nclick 639 0\nclick 0 479\npress LEFT\npress RIGHT\npress DOWN\nwait 100000000\n",
         "wait 2\npoint 100 50\nwait 2\npoint nowhere\nwait 2\nclick 100 50\npress B\nwait 1\npoint NOWHERE\n",
+        "wait 3\nreset\nwait 40\npoint 5 5\nRESET\nreset\nwait 1\nclick 5 5\nreset\n",
     };
     bool ok = true;
     int n = 0;
