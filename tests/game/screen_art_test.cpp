@@ -4,9 +4,10 @@
 // keyboards stand centred, the anagram's frame keeps inside the screen round its circle of
 // letters, the Sudoku's pencil marks stay apart in both grids and the player's pen numbers keep
 // the givens' strokes, the puzzle screens' paper tab meets their panels and holds the clock
-// centred, the Fitword list keeps a clear row between its entries, the Tournament grid's marks
-// sit in their wells under the slot numbers (the passed mark reading as "!"), and the history
-// graph shows its axes and a guide for each of its columns.
+// centred, the Fitword list keeps a clear row between its entries (in every list of the English
+// banks, a J's hook and a Q's tail included), the Tournament grid's marks sit in their wells
+// under the slot numbers (the passed mark reading as "!"), and the history graph shows its axes
+// and a guide for each of its columns.
 #include <stdint.h>
 
 #include <algorithm>
@@ -487,6 +488,97 @@ TEST(ScreenArt, TheFitwordListKeepsAClearRowBetweenEntries) {
     std::ostringstream runs;
     for (int s : starts) runs << s << " ";
     EXPECT_EQ((size_t)(1 + words.Size()), starts.size()) << "entries from y " << top << " 12 apart; runs of ink from " << runs.str();
+}
+
+// Every list the English banks make, on the disc's two list faces: in each run of entries down a
+// column, twelve pixels apart, every entry's ink keeps within 11 rows, the ink of a J's hook or a
+// Q's tail included, whether it is black (with its drop shadow) or light (on its halo), so that a
+// clear row parts it from the entry below. Each list is drawn twice, every other word placed
+// (light) and then the others, so that every entry is seen in both faces over and under entries
+// of both. A word keeps its width when it turns light.
+TEST(ScreenArt, EveryEnglishFitwordListKeepsAClearRowUnderEachEntry) {
+    FitwordScreen fw(FitwordScreen::deal(fwfixture::fourByFive()), QL_GAMEMODE_SIMPLYPUZZLE, [](const FixtureDisc& disc) {
+        sampledisc::addBanks(disc, {"wii_list_font", "wii_list_font_halo"});
+    });
+    fw.closeIntro();
+    fw.play("point 5 470\nwait 2\n");
+    const lSharedPtr<lFont> black = QLResourceManager::GetFont("wii_list_font", "wii_list_font");
+    const lSharedPtr<lFont> light = QLResourceManager::GetFont("wii_list_font_halo", "wii_list_font_halo");
+    ASSERT_TRUE(black->HasSprite() && light->HasSprite());
+    auto width = [](const lSharedPtr<lFont>& font, const char* text) {
+        int w = 0, h = 0;
+        font->GetStringBound(w, h, text);
+        return w;
+    };
+    FitwordData data;
+    int lists = 0;
+    std::string descenders, faults;
+    for (int difficulty = 0; difficulty < 4; ++difficulty)
+        sampledisc::forEachPuzzle(
+            fw.driver.disc, PUZZLE_TYPE_FITWORD, difficulty,
+            [&](Puzzle& puzzle, int language) {
+                data = *static_cast<FitwordPuzzle&>(puzzle).m_fitword;
+                const std::string where = std::string(PuzzleBank::GetLanguageCode(language)) + " " + std::to_string(data.puzzleID);
+                ++lists;
+                for (const int placed : {0, 1}) {
+                    fw.screen.SetPuzzle(&data, QL_GAMEMODE_SIMPLYPUZZLE);
+                    fw.screen.Reset();  // no word placed
+                    for (int i = placed; i < fw.game()->GetNumWords(); i += 2) fw.placeRight(i);
+                    fw.driver.redraw();
+                    const golden::Image list = fw.driver.capture();
+                    // Each group's heading and words, in the order they stand down the list.
+                    std::vector<QLFitwordWidget::word> entries;
+                    const auto &headings = fw.widget()->GetWordHeaderList(), &words = fw.widget()->GetWordList();
+                    for (int i = 0, k = 0; i < words.Size(); ++i) {
+                        if (k < headings.Size() && words(i).x == headings(k).x && words(i).y == headings(k).y + 12)
+                            entries.push_back(headings(k++));
+                        entries.push_back(words(i));
+                    }
+                    ASSERT_EQ((size_t)(headings.Size() + words.Size()), entries.size()) << where << ": every heading over its group";
+                    // Runs of entries twelve pixels apart down one column: the rows inked across
+                    // their widths (and a pixel either side), from the first's top to 18 rows under
+                    // the last's, the nearest the next group's heading stands.
+                    for (size_t first = 0, last = 0; first < entries.size(); first = last) {
+                        int left = 640, right = 0;
+                        for (last = first; last < entries.size() && entries[last].x == entries[first].x &&
+                                           entries[last].y == entries[first].y + 12 * (int)(last - first);
+                             ++last) {
+                            left = std::min(left, entries[last].x - 1);
+                            right = std::max(right, entries[last].x + width(black, entries[last].str.CStr()) + 1);
+                        }
+                        std::vector<int> runs;  // rows of each run of inked rows
+                        bool before = false;
+                        for (int y = entries[first].y; y < entries[last - 1].y + 18; ++y) {
+                            bool ink = false;
+                            for (int x = left; x < right && !ink; ++x) ink = rgb(list, x, y) != rgb(list, entries[first].x - 6, y);
+                            if (ink && !before) runs.push_back(0);
+                            if (ink) ++runs.back();
+                            before = ink;
+                        }
+                        bool apart = runs.size() == last - first;
+                        for (int rows : runs) apart = apart && rows <= 11;
+                        if (!apart) {
+                            faults += where + ":";
+                            for (size_t e = first; e < last; ++e) faults += std::string(" ") + entries[e].str.CStr();
+                            faults += " (rows of ink:";
+                            for (int rows : runs) faults += " " + std::to_string(rows);
+                            faults += "); ";
+                        }
+                    }
+                    for (const auto& entry : entries) {
+                        const char* text = entry.str.CStr();
+                        if (placed == 0 && width(black, text) != width(light, text))
+                            faults += where + ": " + text + " " + std::to_string(width(black, text)) + " pixels wide black, " +
+                                      std::to_string(width(light, text)) + " light; ";
+                        for (const char* c = text; placed == 0 && *c; ++c)
+                            if ((*c == 'J' || *c == 'Q') && descenders.find(*c) == std::string::npos) descenders += *c;
+                    }
+                }
+            },
+            {QL_LANGUAGE_UK_ENGLISH, QL_LANGUAGE_US_ENGLISH, QL_LANGUAGE_CANADIAN_ENGLISH});
+    EXPECT_GT(lists, 100);
+    EXPECT_EQ(2u, descenders.size()) << "lists with a J and a Q: " << descenders;
+    EXPECT_EQ("", faults.substr(0, 3000));
 }
 
 // ---- The Tournament grid ----------------------------------------------------------------------
