@@ -425,7 +425,7 @@ golden::Image puzzleScreen(PuzzleScreen which, int mode, const std::vector<std::
 }
 
 // The puzzle screens under the tab: where each prints its clock, and the row above which the tab
-// ends under it (its shadow's last row).
+// ends (its shadow's last row) under the clock, and in Head to Head too.
 struct TabScreen {
     const char* name;
     PuzzleScreen screen;
@@ -499,7 +499,7 @@ TEST(ScreenArt, ThePaperTabHoldsHeadToHeadsLinesInsideItsOutline) {
         SCOPED_TRACE(s.name);
         const auto [drawn, tab] = tabOnScreen(s, QL_GAMEMODE_HEADTOHEAD);
         Box paper = {tab.left, 0, tab.right, 0};
-        while (lightness(drawn, tab.right - 8, paper.bottom) >= 0.7) ++paper.bottom;
+        while (paper.bottom < 60 && lightness(drawn, tab.right - 8, paper.bottom) >= 0.7) ++paper.bottom;
         int outline = tab.left;  // its last column
         while (outline + 1 < tab.right && lightness(drawn, outline + 1, 1) < 0.7) ++outline;
         Box waiting, toPlay, lines;  // lines: right of the paper's rounded corner, where the backdrop shows
