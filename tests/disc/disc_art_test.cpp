@@ -172,7 +172,7 @@ TEST(DiscFonts, EveryCharacterEachFontPrintsHasAGlyph) {
                     }
         }
     }
-    EXPECT_EQ(14, fonts);
+    EXPECT_EQ(15, fonts);
 }
 
 // ---- Labels and wrapped texts -----------------------------------------------------------------

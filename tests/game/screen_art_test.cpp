@@ -4,9 +4,10 @@
 // keyboards stand centred, the anagram's frame keeps inside the screen round its circle of
 // letters, the Sudoku's pencil marks stay apart in both grids and the player's pen numbers keep
 // the givens' strokes, the puzzle screens' paper tab meets their panels and holds the clock
-// centred, the Fitword list keeps a clear row between its entries, the Tournament grid's marks
-// sit in their wells under the slot numbers (the passed mark reading as "!"), and the history
-// graph shows its axes and a guide for each of its columns.
+// centred, the Fitword list keeps a clear row between its entries (in every list of the English
+// banks, a J's hook and a Q's tail included), the Tournament grid's marks sit in their wells
+// under the slot numbers (the passed mark reading as "!"), and the history graph shows its axes
+// and a guide for each of its columns.
 #include <stdint.h>
 
 #include <algorithm>
@@ -355,40 +356,65 @@ TEST(ScreenArt, ThePlayersPenNumbersKeepTheGivensStrokes) {
 
 enum class PuzzleScreen { Sudoku, Wordsearch, Fitword, Crossword };
 
-// A puzzle screen in play on the sample disc's puzzle art, or on that art with some of its
-// pictures all but clear (`faint`, the sprites by the names the bank holds), the pointer in the
-// bottom left corner.
-golden::Image puzzleScreen(PuzzleScreen which, const std::vector<std::string>& faint = {}) {
+// Head to Head's record with the widest lines a match shows: both players named with eight of
+// the widest capital the puzzle screens' font prints, and a Marathon's longest time left, 10:00;
+// player 2 to play, so that player 1's line, at the top, is the waiting player's black one.
+void widestPlayers() {
+    const lSharedPtr<lFont> font = QLResourceManager::GetFont("wii_grid_font", "wii_grid_font");
+    char widest = 'A';
+    for (char c = 'A'; c <= 'Z'; ++c)
+        if (font->ChrWidth(c) > font->ChrWidth(widest)) widest = c;
+    QLProfileManager::SetActiveProfile(0);
+    QLHeadToHeadData* h2h = QLProfileManager::GetActiveProfile()->GetHeadToHeadData();
+    snprintf(h2h->m_player1Name, sizeof h2h->m_player1Name, "%s", std::string(8, widest).c_str());
+    snprintf(h2h->m_player2Name, sizeof h2h->m_player2Name, "%s", std::string(8, widest).c_str());
+    h2h->m_sprintMode = false;
+    h2h->m_timeUp = false;
+    h2h->m_player1Time = h2h->m_player2Time = 600;
+    h2h->m_player1Active = false;
+}
+
+// A puzzle screen in play in `mode` (Head to Head's with the widest lines) on the sample disc's
+// puzzle art, or on that art with some of its pictures all but clear (`faint`, the sprites by the
+// names the bank holds), the pointer in the bottom left corner.
+golden::Image puzzleScreen(PuzzleScreen which, int mode, const std::vector<std::string>& faint = {}) {
     const auto art = [&faint](const FixtureDisc& disc) {
         if (faint.empty()) sampledisc::addBanks(disc, {"puzzles"});
         else disc.write(textcontrast::faintBank("puzzles", faint).first, textcontrast::faintBank("puzzles", faint).second);
     };
     const std::string away = "point 5 470\nwait 2\n";
+    const auto players = [mode] {
+        if (mode == QL_GAMEMODE_HEADTOHEAD) widestPlayers();
+    };
     switch (which) {
     case PuzzleScreen::Sudoku: {
         sudokufixture::SudokuScreen s;
-        s.start(sudokufixture::record(9, {0, 11}), QL_GAMEMODE_SIMPLYPUZZLE, {}, "", art);
+        s.start(sudokufixture::record(9, {0, 11}), mode, {}, "", art);
+        players();
         s.pastIntro();
         s.play(away);
         s.driver.redraw();
         return s.driver.capture();
     }
     case PuzzleScreen::Wordsearch: {
-        WordsearchScreen ws(wsfixture::eightDirections(), QL_GAMEMODE_SIMPLYPUZZLE, 0, art);
+        WordsearchScreen ws(wsfixture::eightDirections(), mode, 0, art);
+        players();
         ws.closeIntro();
         ws.play(away);
         ws.driver.redraw();
         return ws.driver.capture();
     }
     case PuzzleScreen::Fitword: {
-        FitwordScreen fw(FitwordScreen::deal(fwfixture::fourByFive()), QL_GAMEMODE_SIMPLYPUZZLE, art);
+        FitwordScreen fw(FitwordScreen::deal(fwfixture::fourByFive()), mode, art);
+        players();
         fw.closeIntro();
         fw.play(away);
         fw.driver.redraw();
         return fw.driver.capture();
     }
     case PuzzleScreen::Crossword: {
-        CrosswordScreen cw(rulesfixtures::RecordShelf().crossword(cwfixture::batRoads(), 0, -1), QL_GAMEMODE_SIMPLYPUZZLE, art);
+        CrosswordScreen cw(rulesfixtures::RecordShelf().crossword(cwfixture::batRoads(), 0, -1), mode, art);
+        players();
         cw.closeIntro();
         cw.play(away);
         cw.driver.redraw();
@@ -398,43 +424,52 @@ golden::Image puzzleScreen(PuzzleScreen which, const std::vector<std::string>& f
     return {};
 }
 
-// The tab sits over each puzzle screen's right-hand panel: its left edge makes one line with the
-// panel's, or stands clearly inside a wider panel, never a pixel or two off it, and its foot stands
-// above the panel. The clock, black on its paper where each screen prints it, stands clear of the
-// paper's outline and near the middle of its height: the tab reaches as low as the panel under it
-// lets it. The tab and the panel are what the screen draws where they are all but clear; the
-// paper, the rows the tab draws alone on black (its outline within, its shadow without), where
+// The puzzle screens under the tab: where each prints its clock, and the row above which the tab
+// ends (its shadow's last row) under the clock, and in Head to Head too.
+struct TabScreen {
+    const char* name;
+    PuzzleScreen screen;
+    std::vector<std::string> panels;  // the right-hand panel's sprites
+    int clockX, clockY;
+    int foot;
+};
+const TabScreen kTabScreens[] = {
+    {"Sudoku", PuzzleScreen::Sudoku, {"wii_SU_Zoom_BG"}, 520, 20, 60},
+    {"Wordsearch", PuzzleScreen::Wordsearch, {"wii_WS_BG_Clue_BG"}, 520, 16, 42},
+    {"Fitword", PuzzleScreen::Fitword, {"wii_FW_BG_Clue_BG"}, 520, 16, 42},
+    {"Crossword", PuzzleScreen::Crossword, {"wii_CW_Tab_BG_Across", "wii_CW_Tab_BG_Down", "wii_CW_BG_Clue_BG"}, 530, 16, 42},
+};
+
+// The screen in `mode`, and where its tab stands: the tab sits over the screen's right-hand
+// panel, its left edge making one line with the panel's, or standing clearly inside a wider
+// panel, never a pixel or two off it, and its foot stands above the panel. The tab (its shadow
+// included) and the panel are what the screen draws where they are all but clear.
+std::pair<golden::Image, Box> tabOnScreen(const TabScreen& s, int mode) {
+    std::vector<std::string> faint = s.panels;
+    faint.push_back("wii_status_tab");
+    const golden::Image drawn = puzzleScreen(s.screen, mode), clear = puzzleScreen(s.screen, mode, faint);
+    const Box tab = differences(drawn, clear, {320, 0, drawn.width, s.foot});
+    const Box panel = differences(drawn, clear, {320, s.foot, drawn.width, drawn.height});
+    EXPECT_FALSE(tab.empty());
+    EXPECT_FALSE(panel.empty());
+    EXPECT_EQ(0, tab.top);
+    EXPECT_GT(panel.top, s.foot) << "the panel at " << panel << " under the tab's foot";
+    EXPECT_EQ(drawn.width, tab.right) << "the tab at " << tab;
+    EXPECT_GE(tab.left, panel.left) << "the tab at " << tab << " juts past its panel at " << panel;
+    EXPECT_TRUE(tab.left == panel.left || tab.left >= panel.left + 8) << "the tab at " << tab << ", its panel at " << panel;
+    return {drawn, tab};
+}
+
+// The clock, black on the paper where each screen prints it, stands clear of the paper's outline
+// and near the middle of its height: the tab reaches as low as the panel under it lets it. The
+// paper: the rows the tab draws alone on black (its outline within, its shadow without), where
 // the screen sets it; the clock, the dark pixels on the paper inside its outline.
 TEST(ScreenArt, ThePaperTabMeetsEachPuzzlesPanelAndHoldsTheClock) {
-    const struct {
-        const char* name;
-        PuzzleScreen screen;
-        std::vector<std::string> panels;  // the right-hand panel's sprites
-        int clockX, clockY;               // where the screen prints its clock
-        int foot;                         // the row the tab's shadow ends above
-    } screens[] = {
-        {"Sudoku", PuzzleScreen::Sudoku, {"wii_SU_Zoom_BG"}, 520, 20, 60},
-        {"Wordsearch", PuzzleScreen::Wordsearch, {"wii_WS_BG_Clue_BG"}, 520, 16, 42},
-        {"Fitword", PuzzleScreen::Fitword, {"wii_FW_BG_Clue_BG"}, 520, 16, 42},
-        {"Crossword", PuzzleScreen::Crossword, {"wii_CW_Tab_BG_Across", "wii_CW_Tab_BG_Down", "wii_CW_BG_Clue_BG"}, 530, 16, 42},
-    };
     const Box tabInk = inkOf("puzzles", "status_tab");
     constexpr int kTabRows = 60;  // the sprite's height
-    for (const auto& s : screens) {
+    for (const TabScreen& s : kTabScreens) {
         SCOPED_TRACE(s.name);
-        std::vector<std::string> faint = s.panels;
-        faint.push_back("wii_status_tab");
-        const golden::Image drawn = puzzleScreen(s.screen), clear = puzzleScreen(s.screen, faint);
-        const Box tab = differences(drawn, clear, {320, 0, drawn.width, s.foot});
-        const Box panel = differences(drawn, clear, {320, s.foot, drawn.width, drawn.height});
-        ASSERT_FALSE(tab.empty());
-        ASSERT_FALSE(panel.empty());
-        EXPECT_EQ(0, tab.top);
-        EXPECT_GT(panel.top, s.foot) << "the panel at " << panel << " under the tab's foot";
-        EXPECT_EQ(drawn.width, tab.right) << "the tab at " << tab;
-        EXPECT_GE(tab.left, panel.left) << "the tab at " << tab << " juts past its panel at " << panel;
-        EXPECT_TRUE(tab.left == panel.left || tab.left >= panel.left + 8) << "the tab at " << tab << ", its panel at " << panel;
-
+        const auto [drawn, tab] = tabOnScreen(s, QL_GAMEMODE_SIMPLYPUZZLE);
         const int dy = s.foot - kTabRows;  // where the screen sets the tab
         const Box paper = {tab.left, std::max(0, tabInk.top + dy), tab.right, tabInk.bottom + dy};
         Box clock;
@@ -449,6 +484,43 @@ TEST(ScreenArt, ThePaperTabMeetsEachPuzzlesPanelAndHoldsTheClock) {
         EXPECT_GE(paper.bottom - clock.bottom, 6) << "the clock at " << clock << " crowds the paper's foot at " << paper;
         EXPECT_GE(paper.right - clock.right, 30) << "the clock at " << clock << " runs to the paper's end at " << paper;
         EXPECT_LE(std::abs(clock.centreY() - paper.centreY()), 6.0) << "the clock at " << clock << ", the paper at " << paper;
+    }
+}
+
+// Head to Head's two lines, printed from y 2 and ending at x 600 on every screen, with the widest
+// lines a match shows: each line's letters (the waiting player's black, the yellow of the player
+// to play on its dark halo) stand at least two columns inside the tab's outline, and the two
+// lines, halo and all, stand clear of the paper's top and foot, in the middle of its height as
+// the clock does. The paper: the rows, from the screen's top, of the tab's light paper right of
+// the lines, and the columns from its outline, the darker ones from the tab's left edge; the
+// lines: the dark pixels and the yellow ones on it.
+TEST(ScreenArt, ThePaperTabHoldsHeadToHeadsLinesInsideItsOutline) {
+    for (const TabScreen& s : kTabScreens) {
+        SCOPED_TRACE(s.name);
+        const auto [drawn, tab] = tabOnScreen(s, QL_GAMEMODE_HEADTOHEAD);
+        Box paper = {tab.left, 0, tab.right, 0};
+        while (paper.bottom < 60 && lightness(drawn, tab.right - 8, paper.bottom) >= 0.7) ++paper.bottom;
+        int outline = tab.left;  // its last column
+        while (outline + 1 < tab.right && lightness(drawn, outline + 1, 1) < 0.7) ++outline;
+        Box waiting, toPlay, lines;  // lines: right of the paper's rounded corner, where the backdrop shows
+        for (int y = paper.top; y < paper.bottom; ++y)
+            for (int x = outline + 1; x < paper.right; ++x) {
+                const uint32_t c = rgb(drawn, x, y);
+                const bool yellow = (c >> 16) > 0xC0 && (c >> 8 & 0xFF) > 0xC0 && (c & 0xFF) < 0x60;
+                if (yellow) toPlay.add(x, y);
+                if (x > outline + 8 && (yellow || lightness(drawn, x, y) < 0.25)) lines.add(x, y);
+            }
+        ASSERT_FALSE(toPlay.empty()) << "the line of the player to play, on the paper at " << paper;
+        for (int y = paper.top; y < toPlay.top - 1; ++y)  // above its halo
+            for (int x = tab.left; x < paper.right; ++x)
+                if (lightness(drawn, x, y) < 0.25) waiting.add(x, y);
+        ASSERT_FALSE(waiting.empty()) << "the waiting player's line, on the paper at " << paper;
+        EXPECT_LE(std::abs(waiting.right - 600), 3) << "the waiting player's line at " << waiting;
+        EXPECT_GE(waiting.left - outline, 2) << "the waiting player's line at " << waiting << ", the outline to x " << outline;
+        EXPECT_GE(toPlay.left - outline, 2) << "the line of the player to play at " << toPlay << ", the outline to x " << outline;
+        EXPECT_GE(lines.top - paper.top, 3) << "the lines at " << lines << " crowd the paper's top at " << paper;
+        EXPECT_GE(paper.bottom - lines.bottom, 2) << "the lines at " << lines << " crowd the paper's foot at " << paper;
+        EXPECT_LE(std::abs(lines.centreY() - paper.centreY()), 2.0) << "the lines at " << lines << ", the paper at " << paper;
     }
 }
 
@@ -487,6 +559,97 @@ TEST(ScreenArt, TheFitwordListKeepsAClearRowBetweenEntries) {
     std::ostringstream runs;
     for (int s : starts) runs << s << " ";
     EXPECT_EQ((size_t)(1 + words.Size()), starts.size()) << "entries from y " << top << " 12 apart; runs of ink from " << runs.str();
+}
+
+// Every list the English banks make, on the disc's two list faces: in each run of entries down a
+// column, twelve pixels apart, every entry's ink keeps within 11 rows, the ink of a J's hook or a
+// Q's tail included, whether it is black (with its drop shadow) or light (on its halo), so that a
+// clear row parts it from the entry below. Each list is drawn twice, every other word placed
+// (light) and then the others, so that every entry is seen in both faces over and under entries
+// of both. A word keeps its width when it turns light.
+TEST(ScreenArt, EveryEnglishFitwordListKeepsAClearRowUnderEachEntry) {
+    FitwordScreen fw(FitwordScreen::deal(fwfixture::fourByFive()), QL_GAMEMODE_SIMPLYPUZZLE, [](const FixtureDisc& disc) {
+        sampledisc::addBanks(disc, {"wii_list_font", "wii_list_font_halo"});
+    });
+    fw.closeIntro();
+    fw.play("point 5 470\nwait 2\n");
+    const lSharedPtr<lFont> black = QLResourceManager::GetFont("wii_list_font", "wii_list_font");
+    const lSharedPtr<lFont> light = QLResourceManager::GetFont("wii_list_font_halo", "wii_list_font_halo");
+    ASSERT_TRUE(black->HasSprite() && light->HasSprite());
+    auto width = [](const lSharedPtr<lFont>& font, const char* text) {
+        int w = 0, h = 0;
+        font->GetStringBound(w, h, text);
+        return w;
+    };
+    FitwordData data;
+    int lists = 0;
+    std::string descenders, faults;
+    for (int difficulty = 0; difficulty < 4; ++difficulty)
+        sampledisc::forEachPuzzle(
+            fw.driver.disc, PUZZLE_TYPE_FITWORD, difficulty,
+            [&](Puzzle& puzzle, int language) {
+                data = *static_cast<FitwordPuzzle&>(puzzle).m_fitword;
+                const std::string where = std::string(PuzzleBank::GetLanguageCode(language)) + " " + std::to_string(data.puzzleID);
+                ++lists;
+                for (const int placed : {0, 1}) {
+                    fw.screen.SetPuzzle(&data, QL_GAMEMODE_SIMPLYPUZZLE);
+                    fw.screen.Reset();  // no word placed
+                    for (int i = placed; i < fw.game()->GetNumWords(); i += 2) fw.placeRight(i);
+                    fw.driver.redraw();
+                    const golden::Image list = fw.driver.capture();
+                    // Each group's heading and words, in the order they stand down the list.
+                    std::vector<QLFitwordWidget::word> entries;
+                    const auto &headings = fw.widget()->GetWordHeaderList(), &words = fw.widget()->GetWordList();
+                    for (int i = 0, k = 0; i < words.Size(); ++i) {
+                        if (k < headings.Size() && words(i).x == headings(k).x && words(i).y == headings(k).y + 12)
+                            entries.push_back(headings(k++));
+                        entries.push_back(words(i));
+                    }
+                    ASSERT_EQ((size_t)(headings.Size() + words.Size()), entries.size()) << where << ": every heading over its group";
+                    // Runs of entries twelve pixels apart down one column: the rows inked across
+                    // their widths (and a pixel either side), from the first's top to 18 rows under
+                    // the last's, the nearest the next group's heading stands.
+                    for (size_t first = 0, last = 0; first < entries.size(); first = last) {
+                        int left = 640, right = 0;
+                        for (last = first; last < entries.size() && entries[last].x == entries[first].x &&
+                                           entries[last].y == entries[first].y + 12 * (int)(last - first);
+                             ++last) {
+                            left = std::min(left, entries[last].x - 1);
+                            right = std::max(right, entries[last].x + width(black, entries[last].str.CStr()) + 1);
+                        }
+                        std::vector<int> runs;  // rows of each run of inked rows
+                        bool before = false;
+                        for (int y = entries[first].y; y < entries[last - 1].y + 18; ++y) {
+                            bool ink = false;
+                            for (int x = left; x < right && !ink; ++x) ink = rgb(list, x, y) != rgb(list, entries[first].x - 6, y);
+                            if (ink && !before) runs.push_back(0);
+                            if (ink) ++runs.back();
+                            before = ink;
+                        }
+                        bool apart = runs.size() == last - first;
+                        for (int rows : runs) apart = apart && rows <= 11;
+                        if (!apart) {
+                            faults += where + ":";
+                            for (size_t e = first; e < last; ++e) faults += std::string(" ") + entries[e].str.CStr();
+                            faults += " (rows of ink:";
+                            for (int rows : runs) faults += " " + std::to_string(rows);
+                            faults += "); ";
+                        }
+                    }
+                    for (const auto& entry : entries) {
+                        const char* text = entry.str.CStr();
+                        if (placed == 0 && width(black, text) != width(light, text))
+                            faults += where + ": " + text + " " + std::to_string(width(black, text)) + " pixels wide black, " +
+                                      std::to_string(width(light, text)) + " light; ";
+                        for (const char* c = text; placed == 0 && *c; ++c)
+                            if ((*c == 'J' || *c == 'Q') && descenders.find(*c) == std::string::npos) descenders += *c;
+                    }
+                }
+            },
+            {QL_LANGUAGE_UK_ENGLISH, QL_LANGUAGE_US_ENGLISH, QL_LANGUAGE_CANADIAN_ENGLISH});
+    EXPECT_GT(lists, 100);
+    EXPECT_EQ(2u, descenders.size()) << "lists with a J and a Q: " << descenders;
+    EXPECT_EQ("", faults.substr(0, 3000));
 }
 
 // ---- The Tournament grid ----------------------------------------------------------------------

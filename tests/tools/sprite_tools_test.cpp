@@ -435,6 +435,73 @@ TEST(FontBuilder, GlyphsInFontOrderWithSensibleWidths) {
     }
 }
 
+// A face shorter than it is wide: every glyph's cell as wide as the square face's (so every word
+// as long), the line and the capitals as short as a face of that height.
+TEST(FontBuilder, AFaceShorterThanItIsWideKeepsItsWidths) {
+    const qtools::SpriteSource square = qtools::buildFontSprite({"square", "DejaVuSans-Bold.ttf", 14});
+    const qtools::SpriteSource small = qtools::buildFontSprite({"small", "DejaVuSans-Bold.ttf", 13});
+    qtools::FontSpec shortSpec{"short", "DejaVuSans-Bold.ttf", 14};
+    shortSpec.height = 13;
+    const qtools::SpriteSource shorter = qtools::buildFontSprite(shortSpec);
+    const qtools::SpriteBankRecords s = qtools::buildSpriteBank({square}), r = qtools::buildSpriteBank({shorter});
+    for (unsigned g = 0; g < 256; ++g) ASSERT_EQ(glyphWidth(s, g), glyphWidth(r, g)) << "glyph " << g;
+    EXPECT_EQ(small.height, shorter.height);
+    EXPECT_LT(shorter.height, square.height);
+    auto rows = [](const qtools::SpriteSource& font, unsigned byte) {
+        const auto ink = inkRows(font, byte);
+        return ink.second - ink.first;
+    };
+    for (unsigned byte : {(unsigned)'H', (unsigned)'E', (unsigned)'8'}) {
+        EXPECT_EQ(rows(small, byte), rows(shorter, byte)) << (char)byte;
+        EXPECT_LT(rows(shorter, byte), rows(square, byte)) << (char)byte;
+    }
+    shortSpec.height = 3;
+    EXPECT_THROW(qtools::buildFontSprite(shortSpec), std::invalid_argument);
+}
+
+// The characters kept above the baseline: a J's hook and a Q's tail, which reach below it, drawn
+// shorter from the row where the face's own glyph starts, ink nowhere below the baseline, in a
+// cell as wide as before; every other glyph as the face draws it, a j's descender too, and the
+// line as tall. An underscore, wholly below the baseline, cannot keep above it: refused.
+TEST(FontBuilder, CharactersKeptAboveTheBaselineEndOnIt) {
+    for (unsigned height : {14u, 13u}) {
+        SCOPED_TRACE("height " + std::to_string(height));
+        qtools::FontSpec face{"list", "DejaVuSans-Bold.ttf", 14};
+        face.height = height;
+        const qtools::SpriteSource plain = qtools::buildFontSprite(face);
+        face.nodescent = "JQ";
+        const qtools::SpriteSource kept = qtools::buildFontSprite(face);
+        ASSERT_EQ(plain.frames.size(), kept.frames.size());
+        EXPECT_EQ(plain.height, kept.height);
+        // The rows a glyph inks at all, and the baseline: the row under an H.
+        auto inked = [](const qtools::SpriteSource& font, unsigned byte) {
+            const Image& im = font.frames[glyphOf(byte)].image;
+            unsigned top = im.height, bottom = 0;
+            for (unsigned y = 0; y < im.height; ++y)
+                for (unsigned x = 0; x < im.width; ++x)
+                    if (im.alpha(x, y) > 0) top = std::min(top, y), bottom = std::max(bottom, y + 1);
+            return std::make_pair(top, bottom);
+        };
+        const unsigned baseline = inked(plain, 'H').second;
+        for (unsigned byte : {(unsigned)'J', (unsigned)'Q'}) {
+            SCOPED_TRACE(std::string(1, (char)byte));
+            ASSERT_GT(inked(plain, byte).second, baseline) << "the face's own reaches below the baseline";
+            EXPECT_LE(inked(kept, byte).second, baseline);
+            EXPECT_GE(inked(kept, byte).second, baseline - 1) << "on the baseline, or a row above it";
+            EXPECT_EQ(inked(plain, byte).first, inked(kept, byte).first) << "from the same row";
+            EXPECT_EQ(plain.frames[glyphOf(byte)].image.width, kept.frames[glyphOf(byte)].image.width);
+        }
+        EXPECT_GT(inked(kept, 'j').second, baseline);
+        for (unsigned g = 0; g < 256; ++g) {
+            const unsigned byte = qtools::fontGlyphByte(g);
+            if (byte == 'J' || byte == 'Q') continue;
+            ASSERT_EQ(plain.frames[g].image.pixels, kept.frames[g].image.pixels) << "glyph " << g;
+        }
+        face.nodescent = "J_";
+        EXPECT_THROW(qtools::buildFontSprite(face), std::invalid_argument);
+    }
+}
+
 // A halo: the same cells (so the same advances and line); fully inked pixels still the ink;
 // nothing beyond a pixel from the ink; a letter without holes (H) wholly ringed by the halo's
 // colour; the holes of O and 8 left clear while their outsides are ringed; the bare

@@ -119,26 +119,24 @@ std::string findFontFace(const std::string& face) {
 
 SpriteSource buildFontSprite(const FontSpec& desc) {
     if (desc.size < 4 || desc.size > 256) throw std::invalid_argument("font '" + desc.name + "': size must be 4 to 256 pixels");
+    const unsigned height = desc.height ? desc.height : desc.size;
+    if (height < 4 || height > 256) throw std::invalid_argument("font '" + desc.name + "': height must be 4 to 256 pixels");
     const std::string path = findFontFace(desc.face);
     Library ft;
     if (FT_Init_FreeType(&ft.lib)) throw std::runtime_error("FreeType does not start");
     if (FT_New_Face(ft.lib, path.c_str(), 0, &ft.face) || !FT_IS_SCALABLE(ft.face))
         throw std::runtime_error(path + ": not a TrueType font");
-    if (FT_Set_Pixel_Sizes(ft.face, 0, desc.size)) throw std::runtime_error(path + ": cannot be set to that size");
+    if (FT_Set_Pixel_Sizes(ft.face, desc.size, height)) throw std::runtime_error(path + ": cannot be set to that size");
     const bool embolden = desc.bold && !(ft.face->style_flags & FT_STYLE_FLAG_BOLD);
     const bool slant = desc.italic && !(ft.face->style_flags & FT_STYLE_FLAG_ITALIC);
     const FT_Int32 loadFlags = FT_LOAD_TARGET_LIGHT | (embolden || slant ? FT_LOAD_NO_BITMAP : 0);
-
-    std::vector<Glyph> glyphs(256);
-    for (unsigned byte = 0x21; byte <= 0xFF; ++byte) {
-        std::uint32_t ch = fontByteCharacter(byte);
-        FT_UInt index = ch ? FT_Get_Char_Index(ft.face, ch) : 0;
-        if (!index || FT_Load_Glyph(ft.face, index, loadFlags)) continue;
+    // The glyph of a character as the face draws it at the size set now; false when it has none.
+    auto render = [&](FT_UInt index, Glyph& g) {
+        if (FT_Load_Glyph(ft.face, index, loadFlags)) return false;
         FT_GlyphSlot slot = ft.face->glyph;
         if (slant) FT_GlyphSlot_Oblique(slot);
         if (embolden) FT_GlyphSlot_Embolden(slot);
-        if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) || slot->bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) continue;
-        Glyph& g = glyphs[byte];
+        if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) || slot->bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) return false;
         g.present = true;
         g.left = slot->bitmap_left;
         g.top = slot->bitmap_top;
@@ -148,6 +146,30 @@ SpriteSource buildFontSprite(const FontSpec& desc) {
         g.coverage.resize((std::size_t)g.width * g.rows);
         for (unsigned y = 0; y < g.rows; ++y)
             std::copy_n(slot->bitmap.buffer + (std::ptrdiff_t)y * slot->bitmap.pitch, g.width, &g.coverage[(std::size_t)y * g.width]);
+        return true;
+    };
+
+    std::vector<Glyph> glyphs(256);
+    for (unsigned byte = 0x21; byte <= 0xFF; ++byte) {
+        std::uint32_t ch = fontByteCharacter(byte);
+        FT_UInt index = ch ? FT_Get_Char_Index(ft.face, ch) : 0;
+        Glyph& g = glyphs[byte];
+        if (!index || !render(index, g)) continue;
+        if ((int)g.rows <= g.top || desc.nodescent.find((char)byte) == std::string::npos) continue;
+        // Ink below the baseline that is to keep above it: shorter, until it fits between the
+        // row where it starts and the baseline; its top stays on that row, its advance the face's.
+        bool fits = false;
+        for (unsigned shorter = height - 1; shorter >= 4 && g.top > 0 && !fits; --shorter) {
+            Glyph fitted;
+            if (FT_Set_Pixel_Sizes(ft.face, desc.size, shorter) || !render(index, fitted)) break;
+            fits = (int)fitted.rows <= g.top;
+            if (!fits) continue;
+            fitted.top = g.top;
+            fitted.advance = g.advance;
+            g = std::move(fitted);
+        }
+        if (!fits) throw std::invalid_argument("font '" + desc.name + "': '" + std::string(1, (char)byte) + "' cannot keep above the baseline");
+        if (FT_Set_Pixel_Sizes(ft.face, desc.size, height)) throw std::runtime_error(path + ": cannot be set to that size");
     }
 
     // One line box for every glyph: from the highest ink (or the face's ascent) to the lowest.

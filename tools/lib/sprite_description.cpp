@@ -71,6 +71,8 @@ FontSpec parseFontStatement(Statement& st, const std::string& baseDir) {
             if (std::ifstream(local)) font.face = local;
         } else if (option == "size") {
             font.size = st.number("size");
+        } else if (option == "height") {
+            font.height = st.number("height");
         } else if (option == "bold") {
             font.bold = true;
         } else if (option == "italic") {
@@ -88,6 +90,8 @@ FontSpec parseFontStatement(Statement& st, const std::string& baseDir) {
             font.halo = (std::uint32_t)std::stoul(colour, nullptr, 16);
         } else if (option == "bare") {
             font.bare = st.word("characters without the halo");
+        } else if (option == "nodescent") {
+            font.nodescent = st.word("characters kept above the baseline");
         } else {
             st.fail("unknown font option '" + option + "'");
         }

@@ -168,10 +168,10 @@ private:
     // The carried word below the list: the grid font with a dark halo, which the backdrop's light
     // looks need.
     lSharedPtr<lFont> m_haloFont;
-    // The list's light entries (every colour but black): a face a pixel shorter than the grid
-    // font with a dark halo, which carries them on the list's slate panel (where the headings'
-    // blue stands at 1.5:1) and, halo and all, keeps within the rows a black entry and its shadow
-    // take, so that a clear row parts entries twelve pixels apart.
+    // The list's light entries (every colour but black): a face a pixel shorter than the list's
+    // own (m_clueFont) and as wide, with a dark halo, which carries them on the list's slate panel
+    // (where the headings' blue stands at 1.5:1) and, halo and all, keeps within the rows a black
+    // entry and its shadow take, so that a clear row parts entries twelve pixels apart.
     lSharedPtr<lFont> m_listFont;
     lSharedPtr<lSprite> m_spriteCell, m_hint, m_mouseSprite, m_menu, m_bgGrid, m_bgWordlist, m_statusTab;
     lArray<word> m_wordList;

@@ -91,7 +91,11 @@ QLFitwordWidget::QLFitwordWidget() {
     m_font = GridFont();
     m_font->SetColour(kWhite);
     m_font->SetScale(1.0f);
-    m_clueFont = GridFont();
+    // The list's own face, the grid font but for a J and a Q kept above the baseline, so that
+    // they leave a clear row above the entry twelve pixels below; the grid font on a disc
+    // without it.
+    m_clueFont = QLResourceManager::GetFont("wii_list_font", "wii_list_font");
+    if (!m_clueFont->HasSprite()) m_clueFont = GridFont();
     m_clueFont->SetColour(kWhite);
     m_clueFont->SetScale(1.0f);
     m_playerFont = QLResourceManager::GetFont("wii_grid_font_halo", "wii_grid_font_halo");

@@ -49,6 +49,13 @@ constexpr unsigned kScanWrong = 0x80FF0000;
 constexpr unsigned kToolOff = 0xFF8EE6DA;
 constexpr unsigned kToolOn = 0xFFE2E580;
 
+// Where the paper tab's foot stands, so that what is printed on it stands in the middle of its
+// paper: the clock, which prints lower here than on the word puzzles, and Head to Head's two
+// lines, which print from the top of the screen as on every puzzle screen. The zoom panel below
+// starts lower than the word puzzles' panels, and leaves the tab room for both.
+constexpr float kClockTabFoot = 60.0f;
+constexpr float kLinesTabFoot = 46.0f;
+
 // Text ids.
 constexpr int kTextIntroTitle = 60;
 constexpr int kTextContinue = 24;
@@ -151,9 +158,7 @@ QLSudokuWidget::QLSudokuWidget() {
     Place(m_hintSprite, 60.0f + Width(m_hintSprite) + 10.0f, 425.0f);
     Place(m_gridBGSprite, 35.0f, 0.0f);
     Place(m_zoomBGSprite, (float)DisplayWidth() - Width(m_zoomBGSprite), 65.0f);
-    // The clock prints lower here than on the word puzzles, and the zoom panel starts lower too:
-    // the tab reaches further down, so that the clock stands in the middle of its paper.
-    m_statusTab = StatusTab(m_zoomBGSprite, 60.0f);
+    m_statusTab = StatusTab(m_zoomBGSprite, kClockTabFoot);
 
     m_bigFont = Font("font20", "quorlin20");
     m_bigBareFont = Font("font20_bare", "quorlin20_bare");
@@ -517,6 +522,8 @@ void QLSudokuWidget::Render() {
         Draw(m_hintSprite);
         PrintOnButton(m_mainFont, m_hintSprite, lText::Text(kTextHint));
     }
+    const float foot = m_sudoku->GetGameMode() == QL_GAMEMODE_HEADTOHEAD ? kLinesTabFoot : kClockTabFoot;
+    Place(m_statusTab, X(m_statusTab), foot - Height(m_statusTab));
     Draw(m_statusTab);
     RenderStatus();
     Place(m_mouseSprite, (float)lUIMouse::GetIntX(), (float)lUIMouse::GetIntY());

@@ -25,7 +25,7 @@ namespace qtools {
 struct FontSpec {
     std::string name;    // the font sprite's name
     std::string face;    // a TrueType file; a bare file name is also looked for among the DejaVu fonts
-    unsigned size = 0;   // pixels per em
+    unsigned size = 0;   // pixels per em (across, and down unless `height` says otherwise)
     bool bold = false;   // emboldened unless the face is bold itself
     bool italic = false; // slanted unless the face is italic itself
     // The glyphs' colour (0xRRGGBB). The game tints a font by multiplying: white ink prints the
@@ -39,6 +39,15 @@ struct FontSpec {
     // Characters (bytes of the font's encoding) left without the halo: those the game prints
     // only in a dark tint, which darkens a halo to the ink's colour and so only thickens them.
     std::string bare = {};
+    // Pixels per em down, when the face is to be shorter than `size` makes it: a face a row or
+    // two shorter than another keeps that one's widths. 0: `size`.
+    unsigned height = 0;
+    // Characters (bytes of the font's encoding) whose ink keeps above the baseline, for lines
+    // set too close for descenders: one that reaches below it is drawn shorter, at the largest
+    // whole height (pixels per em down, as wide as the rest) at which its ink, from the row where
+    // the face's own glyph starts, ends on or above the baseline, and its cell keeps the face's
+    // advance. A J or a Q so takes the rows a capital takes.
+    std::string nodescent = {};
 };
 
 constexpr const char* kSystemFontDir = "/usr/share/fonts/truetype/dejavu";
