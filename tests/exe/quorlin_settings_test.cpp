@@ -4,10 +4,13 @@
 #include <stdio.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -157,20 +160,24 @@ void linkDisc(const std::string& dir, const std::vector<std::string>& files) {
     }
 }
 
+// The sample disc's files (paths on the disc), its list among them, sorted.
+std::vector<std::string> sampleFiles() {
+    std::vector<std::string> files;
+    if (FILE* find = popen("cd " QUORLIN_SAMPLE_DISC " && find . -type f | cut -c3- | LC_ALL=C sort", "r")) {
+        char line[1200];
+        while (fgets(line, sizeof line, find)) files.push_back(std::string(line, strcspn(line, "\n")));
+        pclose(find);
+    }
+    return files;
+}
+
 // A folder that is not a whole disc stops the program before anything starts or is made (no
 // frame, no storage folder), named with where it was named (--disc or QUORLIN_DISC), what it
 // lacks, and --disc: the disc's sources, an empty folder, and copies of the sample disc cut
 // short, any half of its files or all but one. A copy without the list of its files, as a disc
 // made by other means, is held to the files every disc has, and plays.
 TEST(QuorlinSettings, AFolderThatIsNotAWholeDiscStopsTheProgramBeforeItStarts) {
-    std::vector<std::string> files;  // the sample disc's, its list among them
-    {
-        FILE* find = popen("cd " QUORLIN_SAMPLE_DISC " && find . -type f | cut -c3- | LC_ALL=C sort", "r");
-        ASSERT_NE(nullptr, find);
-        char line[1200];
-        while (fgets(line, sizeof line, find)) files.push_back(std::string(line, strcspn(line, "\n")));
-        pclose(find);
-    }
+    const std::vector<std::string> files = sampleFiles();
     ASSERT_NE(files.end(), std::find(files.begin(), files.end(), "contents.txt"));
     const size_t n = files.size();
     auto pick = [&](auto keep) {
@@ -222,6 +229,107 @@ TEST(QuorlinSettings, AFolderThatIsNotAWholeDiscStopsTheProgramBeforeItStarts) {
         EXPECT_EQ(0u, err.find(said)) << err;
         EXPECT_NE(std::string::npos, err.find(c.lacks)) << err;
         EXPECT_NE(std::string::npos, err.find("name it with --disc DIR\n")) << err;
+        EXPECT_NE(0, access(nand.c_str(), F_OK)) << "the storage folder was made";
+        EXPECT_NE(0, access(frames.c_str(), F_OK)) << "the frames' folder was made";
+    }
+}
+
+// A copy of the sample disc that holds every file but not as its list gives them, or whose list
+// is damaged, stops the program before anything starts or is made, with the fault named: a file
+// cut short, emptied or grown (the game would play with texts, buttons or puzzles missing), a
+// list that is empty, cut short inside a line or after one, of another form, or not a file (a
+// pipe, which must not hold the program up), a folder or a file that cannot be read. The folder is
+// named by its real path however it was given, and so is the disc the build makes. A copy whose
+// names differ from the list's only in case plays, as the disc's reader finds its files so.
+TEST(QuorlinSettings, ACopyThatIsNotAsItsListGivesStopsTheProgramBeforeItStarts) {
+    namespace fs = std::filesystem;
+    const std::vector<std::string> files = sampleFiles();
+    ASSERT_NE(files.end(), std::find(files.begin(), files.end(), "contents.txt"));
+    const std::string count = std::to_string(files.size() - 1);
+    const std::string list = readFile(QUORLIN_SAMPLE_DISC "/contents.txt");
+    auto size = [](const std::string& file) { return std::to_string(fs::file_size(QUORLIN_SAMPLE_DISC "/" + file)); };
+    // The file at `path` on the disc in `folder` made a copy of its first `bytes` bytes, and more.
+    auto rewrite = [](const std::string& folder, const std::string& path, long bytes, const std::string& more = "") {
+        std::string whole = readFile(folder + "/" + path);
+        fs::remove(folder + "/" + path);
+        std::ofstream(folder + "/" + path, std::ios::binary) << whole.substr(0, (size_t)bytes) + more;
+    };
+    const std::string text = "wii/us_english.txz", bank = "wii/fe.LSB", puzzles = "wii/puz_usen.lql";
+    const long halfText = (long)fs::file_size(QUORLIN_SAMPLE_DISC "/" + text) / 2;
+    const std::string atSize = "it holds 1 of the " + count +
+                               " files its list contents.txt names at a size other than the list's, as a copy cut short does: ";
+    const size_t cutInALine = list.find('\n', list.size() / 2) - 5, cutAfterALine = list.find('\n', list.size() / 2) + 1;
+    const bool root = geteuid() == 0;
+    const struct {
+        const char* what;
+        std::function<void(const std::string& folder)> change;
+        std::string why;  // "" : it plays
+        bool unprivileged = false;  // run where a folder's permissions hold, root's too
+    } cases[] = {
+        {"a text table halved", [&](auto& f) { rewrite(f, text, halfText); },
+         atSize + text + " " + std::to_string(halfText) + " bytes, not " + size(text) + ";"},
+        {"the front end's bank emptied", [&](auto& f) { rewrite(f, bank, 0); }, atSize + bank + " 0 bytes, not " + size(bank) + ";"},
+        {"a puzzle bank grown", [&](auto& f) { rewrite(f, puzzles, 1 << 30, "more"); },
+         atSize + puzzles + " " + std::to_string(std::stol(size(puzzles)) + 4) + " bytes, not " + size(puzzles) + ";"},
+        {"the list empty", [&](auto& f) { rewrite(f, "contents.txt", 0); }, "its list contents.txt is damaged: it is empty;"},
+        {"the list cut inside a line", [&](auto& f) { rewrite(f, "contents.txt", (long)cutInALine); },
+         "its list contents.txt is damaged: it is cut short: its last line, line "},
+        {"the list cut after a line", [&](auto& f) { rewrite(f, "contents.txt", (long)cutAfterALine); },
+         "its list contents.txt is damaged: it is cut short: it has no end line"},
+        {"a list of names alone",
+         [&](auto& f) {
+             fs::remove(f + "/contents.txt");
+             std::ofstream out(f + "/contents.txt");
+             for (const std::string& file : files) out << file << "\n";
+         },
+         "its list contents.txt is damaged: line 1: not a file's size in bytes, a space and its path;"},
+        {"the list a pipe",
+         [&](auto& f) {
+             fs::remove(f + "/contents.txt");
+             ASSERT_EQ(0, mkfifo((f + "/contents.txt").c_str(), 0644));
+         },
+         "its list contents.txt is not a file;"},
+        {"the folder unreadable", [&](auto& f) { ASSERT_EQ(0, chmod(f.c_str(), 0)); }, "it cannot be read: Permission denied;", true},
+        {"a file unreadable",
+         [&](auto& f) {
+             rewrite(f, bank, 1 << 30);
+             ASSERT_EQ(0, chmod((f + "/" + bank).c_str(), 0));
+         },
+         "it holds 1 of the " + count + " files its list contents.txt names that cannot be read: " + bank +
+             " (Permission denied);",
+         true},
+        {"the names in another case",
+         [&](auto& f) {
+             fs::rename(f + "/" + bank, f + "/wii/FE.lsb");
+             fs::rename(f + "/wii", f + "/Wii");
+         },
+         ""},
+    };
+    const std::string besideTheProgram = fs::canonical(QUORLIN_SAMPLE_DISC).string();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string folder = dir / "disc", frames = dir / "frames", nand = dir / "nand";
+        ASSERT_NO_FATAL_FAILURE(linkDisc(folder, files));
+        ASSERT_NO_FATAL_FAILURE(c.change(folder));
+        // Given by a path that is not the folder's own: through a link, and with a "." part.
+        const std::string given = dir / "named/.";
+        ASSERT_EQ(0, symlink("disc", given.substr(0, given.size() - 2).c_str()));
+        const std::string exe = c.unprivileged && root ? "setpriv --inh-caps=-all --bounding-set=-all " QUORLIN_EXE : QUORLIN_EXE;
+        std::string err;
+        const int status =
+            runQuorlin("--headless --frames 8 --nand " + nand + " --dump-frames " + frames + " --disc " + given, &err, "", exe);
+        chmod(folder.c_str(), 0755);
+        if (c.why.empty()) {
+            EXPECT_EQ(0, status) << err;
+            EXPECT_EQ(8u, framesIn(frames).size());
+            continue;
+        }
+        EXPECT_EQ(2, status) << err;
+        const std::string said = "quorlin: cannot use " + fs::canonical(folder).string() + " as the game disc (--disc): " + c.why;
+        EXPECT_EQ(0u, err.find(said)) << err;
+        EXPECT_NE(std::string::npos, err.find("(the build makes one beside this program, " + besideTheProgram + "): name it with --disc DIR\n"))
+            << err;
         EXPECT_NE(0, access(nand.c_str(), F_OK)) << "the storage folder was made";
         EXPECT_NE(0, access(frames.c_str(), F_OK)) << "the frames' folder was made";
     }
