@@ -1,6 +1,7 @@
 // The quorlin program's settings: a value the program does not take stops it before it starts,
 // with a message naming the setting, whether it came from the command line or the environment.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdio.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -104,6 +106,65 @@ TEST(QuorlinSettings, AStorageFolderThatCannotBeUsedStopsTheProgramBeforeItStart
             << err;
         EXPECT_TRUE(framesIn(frames).empty()) << "frames were shown";
     }
+}
+
+// The files under a folder with their bytes, by path: what a program left there.
+std::map<std::string, std::string> filesUnder(const std::string& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
+        files[e.path().string()] = e.is_regular_file() ? readFile(e.path().string()) : "(folder)";
+    return files;
+}
+
+// One program uses a storage folder at a time: a second one started on the folder of one that
+// runs, however it names the folder (the default one, --nand, QUORLIN_NAND, a link to it), headless
+// or in a window, is refused with the folder named before it writes or empties anything (its
+// recording, its frames' folder, the first one's saves or the log a window writes there). Once the
+// first is killed, the next program takes the folder: a killed program leaves no hold behind.
+TEST(QuorlinSettings, ASecondProgramOnAStorageFolderInUseIsRefused) {
+    TempDir top;
+    const std::string data = top / "data", storage = data + "/quorlin", link = top / "link";
+    QuorlinProcess first({"--headless", "--disc", QUORLIN_SAMPLE_DISC, "--frames", "100000000"},
+                         {"QUORLIN_NAND=", "XDG_DATA_HOME=" + data});
+    ASSERT_TRUE(first.started());
+    ASSERT_TRUE(first.waitForText("Start-up 28: ")) << first.err();
+    std::ofstream(storage + "/quorlin.log") << "the log of a program in a window\n";
+    ASSERT_EQ(0, symlink(storage.c_str(), link.c_str()));
+    const std::map<std::string, std::string> before = filesUnder(storage);
+    ASSERT_NE(before.end(), before.find(storage + "/title/quorlin/data/save.dat")) << "the first program's boot saved";
+
+    const std::string inAWindow = "QUORLIN_HEADLESS=0 DISPLAY=:9999 SDL_VIDEODRIVER=dummy ";
+    const struct {
+        const char* what;
+        std::string args, env;
+    } cases[] = {
+        {"the default folder", "--headless", "QUORLIN_NAND= XDG_DATA_HOME=" + data},
+        {"--nand", "--headless --nand " + storage, ""},
+        {"QUORLIN_NAND", "--headless", "QUORLIN_NAND=" + storage},
+        {"a link to it", "--headless --nand " + link, ""},
+        {"in a window", "--nand " + storage, inAWindow},
+    };
+    const std::string refused = "quorlin: cannot use " + std::filesystem::canonical(storage).string() +
+                                " as the storage folder: another program uses it";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string frames = dir / "frames", recording = dir / "recording.txt";
+        std::string err;
+        EXPECT_EQ(2, runQuorlin("--disc " QUORLIN_SAMPLE_DISC " --frames 8 --dump-frames " + frames + " --record-input " +
+                                    recording + " " + c.args,
+                                &err, c.env))
+            << err;
+        EXPECT_EQ(0u, err.find(refused)) << err;
+        EXPECT_NE(0, access(frames.c_str(), F_OK)) << "the frames' folder was made";
+        EXPECT_NE(0, access(recording.c_str(), F_OK)) << "the recording was made";
+        EXPECT_TRUE(before == filesUnder(storage)) << "the storage folder changed";
+    }
+
+    first.signal(SIGKILL);
+    EXPECT_EQ(-1, first.wait());
+    std::string err;
+    EXPECT_EQ(0, runQuorlin("--headless --disc " QUORLIN_SAMPLE_DISC " --frames 8 --nand " + storage, &err)) << err;
 }
 
 TEST(QuorlinSettings, GoodSettingsFromTheEnvironmentAreTaken) {

@@ -4,6 +4,10 @@
 // (QuorlinMain) until the window is closed or the frame budget is spent. Nothing is made on the
 // way (no window, no folder, no file) until every check has passed.
 //
+// The storage folder is this program's alone while it runs: a second program started on it is
+// refused before it writes or empties anything there, so that neither writes its own old picture
+// of the saves over the other's (see sdkhost::claimNandRoot).
+//
 // The game's log (OSReport) goes to standard error, where a test, a script's writer or a
 // headless run reads it. A player in a window does not: there it goes to quorlin.log in the
 // storage folder, emptied at each start (a RESET adds to it), and to standard error as well only
@@ -173,6 +177,13 @@ int main(int argc, char** argv) {
         fprintf(stderr, "quorlin: %s\n", discError);
         return 2;
     }
+    // The storage folder, taken for this program alone before anything is written or emptied: a
+    // second program on it is refused here, before its recording, its log or its saves.
+    char nandError[1200];
+    if (!sdkhost::claimNandRoot(nandError, sizeof nandError)) {
+        fprintf(stderr, "quorlin: %s\n", nandError);
+        return 2;
+    }
     // A bad input script or an unwritable recording stops the program before it starts.
     char inputError[512];
     if (!sdkhost::startInput(inputError, sizeof inputError)) {
@@ -180,7 +191,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     // A storage folder that cannot be used would fail every save with a dialog about room.
-    char nandError[1200];
     if (!sdkhost::checkNandRoot(nandError, sizeof nandError)) {
         fprintf(stderr, "quorlin: %s\n", nandError);
         return 2;
