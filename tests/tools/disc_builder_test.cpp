@@ -131,13 +131,17 @@ TEST_F(DiscBuilder, ListsEveryFileItMakesForTheGameToCheck) {
     EXPECT_NE(std::string::npos, failed.find("\n0 wii/audio/sub/b.dsp\n")) << failed;
     EXPECT_NE(std::string::npos, failed.find("\nend 12\n")) << failed;
 
-    // A disc changed after it was made gets its list again from what it holds.
+    // A disc changed after it was made gets its list again from what it holds, a file that is a
+    // link to one elsewhere listed where it lies, at its target's size.
     std::ofstream(out("wii/stray.bin")) << "stray";
+    std::ofstream(m_dir / "elsewhere.bin") << "far away";
+    fs::create_symlink(m_dir / "elsewhere.bin", out("wii/linked.bin"));
     qtools::writeDiscContents(m_dir / "disc");
     const std::string again = text(out(sdkhost::kDiscContentsFile));
     EXPECT_NE(std::string::npos, again.find("\n5 wii/stray.bin\n")) << again;
+    EXPECT_NE(std::string::npos, again.find("\n8 wii/linked.bin\n")) << again;
     EXPECT_EQ(std::string::npos, again.find("wii/audio/sub/b.dsp")) << again;
-    EXPECT_NE(std::string::npos, again.find("\nend 12\n")) << again;
+    EXPECT_NE(std::string::npos, again.find("\nend 13\n")) << again;
 }
 
 TEST_F(DiscBuilder, BanksFromTheirFoldersAndSharedTemplatesFontsFromTheirList) {

@@ -473,7 +473,8 @@ std::vector<DiscFile> discFilesIn(const std::string& disc) {
     std::vector<DiscFile> files;
     const fs::path root(disc);
     for (fs::recursive_directory_iterator it(root), end; it != end; ++it) {
-        const std::string path = fs::relative(it->path(), root).generic_string();
+        // Lexically: a file that is a link is listed where it lies, not where it leads.
+        const std::string path = it->path().lexically_relative(root).generic_string();
         if (it->is_regular_file() && path != sdkhost::kDiscContentsFile) files.push_back({path, it->file_size()});
     }
     return files;
