@@ -80,32 +80,43 @@ TEST(QuorlinSettings, ABadSettingStopsTheProgramBeforeItStarts) {
     }
 }
 
-// A storage folder that is not one, or cannot be made, stops the program before it starts, with
-// the folder named, whether it came from the command line or the environment.
+// A storage folder that is not one, cannot be made, read or written stops the program before it
+// starts or makes anything (no frames' folder, no recording), with the folder named, whether it
+// came from the command line or the environment.
 TEST(QuorlinSettings, AStorageFolderThatCannotBeUsedStopsTheProgramBeforeItStarts) {
     TempDir dir;
-    const std::string file = dir / "file";
+    const std::string file = dir / "file", unwritable = dir / "unwritable", unreadable = dir / "unreadable";
     FILE* f = fopen(file.c_str(), "w");
     ASSERT_NE(nullptr, f);
     fclose(f);
+    ASSERT_EQ(0, mkdir(unwritable.c_str(), 0555));
+    ASSERT_EQ(0, mkdir(unreadable.c_str(), 0333));
+    // Where permissions hold, root's too.
+    const std::string unprivileged = geteuid() == 0 ? "setpriv --inh-caps=-all --bounding-set=-all " QUORLIN_EXE : QUORLIN_EXE;
     const struct {
-        std::string args, env, folder;
+        std::string args, env, folder, why, exe = QUORLIN_EXE;
     } cases[] = {
-        {"--nand " + file, "", file},
-        {"", "QUORLIN_NAND=" + file, file},
-        {"--nand " + file + "/nand", "", file + "/nand"},
+        {"--nand " + file, "", file, "Not a directory"},
+        {"", "QUORLIN_NAND=" + file, file, "Not a directory"},
+        {"--nand " + file + "/nand", "", file + "/nand", "Not a directory"},
+        {"--nand " + unwritable, "", unwritable, "Permission denied", unprivileged},
+        {"", "QUORLIN_NAND=" + unreadable, unreadable, "Permission denied", unprivileged},
     };
     for (const auto& c : cases) {
-        std::string frames = dir / "frames";
+        SCOPED_TRACE(c.folder);
+        TempDir out;
+        const std::string frames = out / "frames", recording = out / "recording.txt";
         std::string err;
-        int status = runQuorlin("--headless --disc " QUORLIN_SAMPLE_DISC " --frames 5 --dump-frames " + frames + " " + c.args,
-                                &err, c.env);
-        EXPECT_EQ(status, 2) << c.folder << "\n" << err;
-        EXPECT_NE(err.find("quorlin: cannot use " + c.folder + " as the storage folder: Not a directory\n"),
-                  std::string::npos)
+        int status = runQuorlin("--headless --disc " QUORLIN_SAMPLE_DISC " --frames 5 --dump-frames " + frames +
+                                    " --record-input " + recording + " " + c.args,
+                                &err, c.env, c.exe);
+        EXPECT_EQ(status, 2) << err;
+        EXPECT_NE(err.find("quorlin: cannot use " + c.folder + " as the storage folder: " + c.why + "\n"), std::string::npos)
             << err;
-        EXPECT_TRUE(framesIn(frames).empty()) << "frames were shown";
+        EXPECT_NE(0, access(frames.c_str(), F_OK)) << "the frames' folder was made";
+        EXPECT_NE(0, access(recording.c_str(), F_OK)) << "the recording was made";
     }
+    chmod(unreadable.c_str(), 0755);
 }
 
 // The files under a folder with their bytes, by path: what a program left there.
@@ -351,6 +362,10 @@ TEST(QuorlinSettings, ACopyThatIsNotAsItsListGivesStopsTheProgramBeforeItStarts)
          },
          "its list contents.txt is not a file;"},
         {"the folder unreadable", [&](auto& f) { ASSERT_EQ(0, chmod(f.c_str(), 0)); }, "it cannot be read: Permission denied;", true},
+        {"a folder on it unreadable", [&](auto& f) { ASSERT_EQ(0, chmod((f + "/wii").c_str(), 0)); },
+         "it holds " + std::to_string(std::count_if(files.begin(), files.end(), [](auto& f) { return f.rfind("wii/", 0) == 0; })) +
+             " of the " + count + " files its list contents.txt names that cannot be read: ",
+         true},
         {"a file unreadable",
          [&](auto& f) {
              rewrite(f, bank, 1 << 30);
@@ -381,6 +396,7 @@ TEST(QuorlinSettings, ACopyThatIsNotAsItsListGivesStopsTheProgramBeforeItStarts)
         const int status =
             runQuorlin("--headless --frames 8 --nand " + nand + " --dump-frames " + frames + " --disc " + given, &err, "", exe);
         chmod(folder.c_str(), 0755);
+        chmod((folder + "/wii").c_str(), 0755);
         if (c.why.empty()) {
             EXPECT_EQ(0, status) << err;
             EXPECT_EQ(8u, framesIn(frames).size());

@@ -594,8 +594,11 @@ bool takeRoot(bool make, char* error, size_t errorSize) {
         snprintf(error, errorSize, "no storage folder: give one with --nand (neither XDG_DATA_HOME nor HOME is set)");
         return false;
     }
-    const int err = holdRoot(root, make);
-    if (err == 0 || (err == ENOENT && !make)) return true;
+    int err = holdRoot(root, make);
+    if (err == ENOENT && !make) return true;
+    // A folder the program cannot write would fail every save: refused before anything is made.
+    if (err == 0 && access(root, W_OK | X_OK) != 0) err = errno;
+    if (err == 0) return true;
     if (err == EBUSY) {
         snprintf(error, errorSize,
                  "cannot use %s as the storage folder: another program uses it (one program uses a storage folder at a "
