@@ -132,14 +132,19 @@ int holdRoot(const char* root, bool make) {
     if (make && !makeFolders(root)) return errno;
     const int fd = open(root, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return errno;
+    int result = 0;
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int err = errno == EWOULDBLOCK ? EBUSY : errno;
-        close(fd);
-        return err;
+        if (errno == EWOULDBLOCK) {
+            close(fd);
+            return EBUSY;
+        }
+        // A file system that takes no such lock (some network ones): the folder is used as
+        // before, unheld, and said so once; the descriptor is kept as if it held it.
+        result = ENOLCK;
     }
     if (s_held >= 0) close(s_held);
     s_held = fd;
-    return 0;
+    return result;
 }
 
 bool workFolder(const char* root, char* out, size_t size) {

@@ -215,7 +215,8 @@ constexpr const char* kNandLogName = "quorlin.log";
 // again, with no moment between in which another could take it. Makes nothing: a folder that does
 // not exist yet is taken by checkNandRoot, once made. Answers false, with a message naming the
 // folder and what is wrong in error, when another program holds it, or it cannot be taken
-// (there is none, it is not a folder, it cannot be read).
+// (there is none, it is not a folder, it cannot be read or written). A folder on a file system
+// that takes no lock is used unheld, as before, and the log says so.
 bool claimNandRoot(char* error, size_t errorSize);
 // Makes the storage folder ready for use now (the folder, the home directory and the work
 // folder), taking it first as claimNandRoot does when that has not. Answers false, with a

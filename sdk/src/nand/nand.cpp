@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "nand_internal.h"
+#include "sdk/os.h"
 
 using namespace sdkhost::internal::nand;
 
@@ -596,6 +597,13 @@ bool takeRoot(bool make, char* error, size_t errorSize) {
     }
     int err = holdRoot(root, make);
     if (err == ENOENT && !make) return true;
+    if (err == ENOLCK) {
+        // Refusing the folder would leave the game unplayable there: it is used as before.
+        OSReport("NAND: %s cannot be held for this program alone (%s): a second program started on it "
+                 "will not be stopped\n",
+                 root, strerror(err));
+        err = 0;
+    }
     // A folder the program cannot write would fail every save: refused before anything is made.
     if (err == 0 && access(root, W_OK | X_OK) != 0) err = errno;
     if (err == 0) return true;
