@@ -30,6 +30,10 @@ bool deliverButtonRequests();
 void holdSignalsForRestart();
 void takeSignalsBack();
 
+// Keeps the storage folder's hold (sdkhost::claimNandRoot) through the exec of a restart, for
+// the program started again in this process to take up. Called last before the exec.
+void keepStorageForRestart();
+
 // The picture VI shows now (the frame buffer last committed with VIFlush), as RGBA bytes, or
 // null when none has been committed or nothing was copied to it.
 const u8* shownFrame(int* width, int* height);

@@ -1,5 +1,5 @@
-// The internal storage's host folder: where it is, making it, what it holds and how full the
-// disk under it is, and the durable steps of a safe write.
+// The internal storage's host folder: where it is, making it, holding it for one program, what it
+// holds and how full the disk under it is, and the durable steps of a safe write.
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -7,10 +7,12 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include "host_internal.h"
 #include "nand_internal.h"
 #include "sdk/host.h"
 
@@ -36,6 +38,38 @@ bool makeFolders(const char* path) {
         return false;
     }
     return true;
+}
+
+// The hold on the storage folder: a descriptor of the folder, with an exclusive flock on it. The
+// lock belongs to the open descriptor, so the system drops it when the process ends, however it
+// ends, and it lasts through an exec as long as the descriptor does. The descriptor is closed on
+// exec (nothing the program starts holds it), but for a restart's.
+int s_held = -1;
+
+// A restart's note to the program it starts again in this process: "PID:FD", the descriptor of
+// the hold it kept open through the exec.
+constexpr const char* kHeldNote = "QUORLIN_RESTART_NAND";
+
+bool sameFolder(int fd, const char* root) {
+    struct stat a, b;
+    return fstat(fd, &a) == 0 && stat(root, &b) == 0 && S_ISDIR(a.st_mode) && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Takes up the hold a restart kept for this program, when the note is this process's and names
+// root's folder. The note leaves the environment once read, as the restart's others do.
+void takeUpRestartsHold(const char* root) {
+    const char* note = getenv(kHeldNote);
+    if (!note) return;
+    const char* colon = strchr(note, ':');
+    long pid = 0, fd = -1;
+    const bool ours = colon && sdkhost::readNumber(note, (size_t)(colon - note), 1, LONG_MAX, &pid) &&
+                      pid == (long)getpid() && sdkhost::readNumber(colon + 1, strlen(colon + 1), 0, INT_MAX, &fd);
+    unsetenv(kHeldNote);
+    if (!ours || (int)fd == s_held || fcntl((int)fd, F_GETFD) < 0) return;
+    fcntl((int)fd, F_SETFD, FD_CLOEXEC);
+    if (!sameFolder((int)fd, root) || flock((int)fd, LOCK_EX | LOCK_NB) != 0) return;
+    if (s_held >= 0) close(s_held);
+    s_held = (int)fd;
 }
 
 bool walk(const char* path, long* blocks, long* inodes, int depth) {
@@ -89,6 +123,28 @@ bool wantedRoot(char* out, size_t size) {
     size_t len = strlen(out);
     while (len > 1 && out[len - 1] == '/') out[--len] = '\0';
     return true;
+}
+
+int holdRoot(const char* root, bool make) {
+    if (s_held >= 0 && sameFolder(s_held, root)) return 0;
+    takeUpRestartsHold(root);
+    if (s_held >= 0 && sameFolder(s_held, root)) return 0;
+    if (make && !makeFolders(root)) return errno;
+    const int fd = open(root, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    int result = 0;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK) {
+            close(fd);
+            return EBUSY;
+        }
+        // A file system that takes no such lock (some network ones): the folder is used as
+        // before, unheld, and said so once; the descriptor is kept as if it held it.
+        result = ENOLCK;
+    }
+    if (s_held >= 0) close(s_held);
+    s_held = fd;
+    return result;
 }
 
 bool workFolder(const char* root, char* out, size_t size) {
@@ -214,3 +270,15 @@ s32 copyFile(const char* from, const char* to, void* buf, u32 length) {
 }
 
 } // namespace sdkhost::internal::nand
+
+namespace sdkhost::internal {
+
+void keepStorageForRestart() {
+    using nand::s_held;
+    if (s_held < 0 || fcntl(s_held, F_SETFD, 0) != 0) return;
+    char note[48];
+    snprintf(note, sizeof note, "%ld:%d", (long)getpid(), s_held);
+    setenv(nand::kHeldNote, note, 1);
+}
+
+} // namespace sdkhost::internal

@@ -17,6 +17,11 @@ bool wantedRoot(char* out, size_t size);
 s32 prepareRoot(const char* root);
 // The work folder of root, where safe copies live.
 bool workFolder(const char* root, char* out, size_t size);
+// Takes root for this program alone (see sdkhost::claimNandRoot), making it first when make is
+// set. Answers 0, EBUSY when another program holds it, or the errno of why it cannot be taken:
+// ENOENT when it does not exist and make is not set. ENOLCK: its file system takes no lock, and
+// the folder is the program's as far as it can be (the next call answers 0).
+int holdRoot(const char* root, bool make);
 
 // The nearest storage result to a host errno.
 s32 resultOf(int err);

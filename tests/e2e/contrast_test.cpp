@@ -35,22 +35,10 @@ using textcontrast::Fonts;
 // The sample disc with its fonts and marks as `fonts` has them, in `dir`: the disc's other files
 // are links to the built disc's.
 void makeDisc(const std::string& dir, Fonts fonts) {
-    const fs::path from = QUORLIN_SAMPLE_DISC;
-    fs::create_directories(dir);
-    for (const fs::directory_entry& e : fs::recursive_directory_iterator(from)) {
-        const fs::path to = dir / fs::relative(e.path(), from);
-        if (e.is_directory()) fs::create_directories(to);
-        else fs::create_symlink(e.path(), to);
-    }
     std::vector<std::pair<std::string, qtools::Bytes>> files = textcontrast::fontBanks(fonts);
     if (fonts != Fonts::Bare) files.push_back(textcontrast::markBank(fonts));
     files.push_back(textcontrast::faintBank("ptr"));
-    for (const auto& [path, bytes] : files) {
-        fs::remove(dir + "/" + path);
-        std::ofstream out(dir + "/" + path, std::ios::binary | std::ios::trunc);
-        out.write((const char*)bytes.data(), (std::streamsize)bytes.size());
-        ASSERT_TRUE(out.good()) << dir + "/" + path;
-    }
+    writeDiscWith(QUORLIN_SAMPLE_DISC, dir, files);
 }
 
 std::string readText(const std::string& path) {

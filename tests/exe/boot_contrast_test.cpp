@@ -25,14 +25,7 @@ using textcontrast::Fonts;
 constexpr int kFrames = 2000;
 
 // The sample disc with its font banks as `fonts` has them, in `dir`.
-void makeDisc(const std::string& dir, Fonts fonts) {
-    fs::copy(QUORLIN_SAMPLE_DISC, dir, fs::copy_options::recursive);
-    for (const auto& [path, bytes] : textcontrast::fontBanks(fonts)) {
-        std::ofstream out(dir + "/" + path, std::ios::binary | std::ios::trunc);
-        out.write((const char*)bytes.data(), (std::streamsize)bytes.size());
-        ASSERT_TRUE(out.good()) << dir + "/" + path;
-    }
-}
+void makeDisc(const std::string& dir, Fonts fonts) { writeDiscWith(QUORLIN_SAMPLE_DISC, dir, textcontrast::fontBanks(fonts)); }
 
 TEST(BootContrast, EveryTextOfTheBootAndPlayStandsAtLeast45To1OnWhatIsUnderIt) {
     TempDir work;
@@ -54,7 +47,7 @@ TEST(BootContrast, EveryTextOfTheBootAndPlayStandsAtLeast45To1OnWhatIsUnderIt) {
     const Fonts variants[3] = {Fonts::Bare, Fonts::Faint, Fonts::Ground};
     const char* names[3] = {"text", "faint", "ground"};
     for (int v = 0; v < 3; ++v) {
-        ASSERT_NO_FATAL_FAILURE(makeDisc(work / names[v] + std::string("_disc"), variants[v]));
+        makeDisc(work / names[v] + std::string("_disc"), variants[v]);
         fs::create_directories(work / names[v] + std::string("_frames"));
     }
     // The three runs at once, each on a storage folder of its own that starts empty.

@@ -5,6 +5,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -20,6 +21,8 @@ namespace {
 
 void writeFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
+// A bad script, or a recording that cannot be written, stops the program before it starts or
+// makes anything: no storage folder, no frames' folder.
 TEST(QuorlinInput, ABadScriptStopsTheProgramBeforeItStarts) {
     TempDir dir;
     std::string bad = dir / "bad.txt";
@@ -34,14 +37,16 @@ TEST(QuorlinInput, ABadScriptStopsTheProgramBeforeItStarts) {
         {"--record-input " + dir / "no/such/folder.txt", "", "cannot write the input recording"},
     };
     for (const Case& c : cases) {
-        std::string frames = dir / "frames";
+        const std::string frames = dir / "frames", nand = dir / "nand";
         std::string err;
-        int status = runQuorlin("--headless --disc " QUORLIN_SAMPLE_DISC " --frames 5 --dump-frames " + frames + " " + c.args,
+        int status = runQuorlin("--headless --disc " QUORLIN_SAMPLE_DISC " --frames 5 --dump-frames " + frames + " --nand " +
+                                    nand + " " + c.args,
                                 &err, c.env);
         EXPECT_EQ(status, 2) << c.args << c.env;
         EXPECT_NE(err.find("quorlin: " + c.message), std::string::npos) << err;
         EXPECT_EQ(err.find("Init KPAD"), std::string::npos) << "the input system started: " << err;
-        EXPECT_TRUE(framesIn(frames).empty()) << "frames were shown";
+        EXPECT_NE(0, access(frames.c_str(), F_OK)) << "the frames' folder was made: " << c.args << c.env;
+        EXPECT_NE(0, access(nand.c_str(), F_OK)) << "the storage folder was made: " << c.args << c.env;
     }
 }
 

@@ -2,13 +2,18 @@
 // it as one run: the input script from where it was, the frame budget counting on, the frames,
 // the layout, the sound and the recording kept and added to. A SIGTERM that comes while the
 // program restarts still ends the run in order.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "run_quorlin.h"
@@ -243,6 +248,39 @@ TEST(QuorlinRestart, ASigtermDuringTheRestartEndsTheRunInOrder) {
     ASSERT_NE(std::string::npos, last);
     EXPECT_GT(last, restart) << "the program started again\n" << err;
     EXPECT_NE(std::string::npos, err.find("Deinitialising audio", last)) << "the run that followed ended in order\n" << err;
+}
+
+// The storage folder stays the program's through a reset: the program started again takes up the
+// hold its run before kept open through the restart, so that no other program can take the folder
+// in between, however long the new program takes to start. Another program tries to take it all
+// through the first run's reset and the second's start, and never does.
+TEST(QuorlinRestart, AResetKeepsTheStorageFolderTheProgramsThroughTheRestart) {
+    TempDir dir;
+    const std::string input = writeFile(dir, "input.txt", std::string("wait 10\n") + kToTheTitle + kReset + kToTheTitle);
+    QuorlinProcess quorlin({"--headless", "--disc", QUORLIN_SAMPLE_DISC, "--input", input, "--frames", "1300"});
+    ASSERT_TRUE(quorlin.started());
+    ASSERT_TRUE(quorlin.waitForText("Start-up 1: ")) << "the folder is taken before the start-up";
+    const std::string storage = quorlin.dir() / "nand";
+    std::atomic<bool> stop{false};
+    long tries = 0, taken = 0;
+    std::thread other([&] {
+        while (!stop) {
+            const int fd = open(storage.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0) ++taken;
+            if (fd >= 0) close(fd);
+            ++tries;
+        }
+    });
+    const bool restarted = quorlin.waitForText("Start-up 28: ", 2);
+    stop = true;
+    other.join();
+    ASSERT_TRUE(restarted) << quorlin.err();
+    EXPECT_EQ(0, taken) << "another program took the folder " << taken << " times of " << tries;
+    EXPECT_GT(tries, 0);
+    EXPECT_EQ(0, quorlin.wait()) << quorlin.err();
+    const std::string err = quorlin.err();
+    EXPECT_EQ(1, QuorlinProcess::occurrences(err, kRestarting)) << err;
+    EXPECT_EQ(std::string::npos, err.find("as the storage folder")) << "the program refused itself\n" << err;
 }
 
 } // namespace

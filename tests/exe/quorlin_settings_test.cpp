@@ -1,13 +1,18 @@
 // The quorlin program's settings: a value the program does not take stops it before it starts,
 // with a message naming the setting, whether it came from the command line or the environment.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdio.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -75,32 +80,102 @@ TEST(QuorlinSettings, ABadSettingStopsTheProgramBeforeItStarts) {
     }
 }
 
-// A storage folder that is not one, or cannot be made, stops the program before it starts, with
-// the folder named, whether it came from the command line or the environment.
+// A storage folder that is not one, cannot be made, read or written stops the program before it
+// starts or makes anything (no frames' folder, no recording), with the folder named, whether it
+// came from the command line or the environment.
 TEST(QuorlinSettings, AStorageFolderThatCannotBeUsedStopsTheProgramBeforeItStarts) {
     TempDir dir;
-    const std::string file = dir / "file";
+    const std::string file = dir / "file", unwritable = dir / "unwritable", unreadable = dir / "unreadable";
     FILE* f = fopen(file.c_str(), "w");
     ASSERT_NE(nullptr, f);
     fclose(f);
+    ASSERT_EQ(0, mkdir(unwritable.c_str(), 0555));
+    ASSERT_EQ(0, mkdir(unreadable.c_str(), 0333));
+    // Where permissions hold, root's too.
+    const std::string unprivileged = geteuid() == 0 ? "setpriv --inh-caps=-all --bounding-set=-all " QUORLIN_EXE : QUORLIN_EXE;
     const struct {
-        std::string args, env, folder;
+        std::string args, env, folder, why, exe = QUORLIN_EXE;
     } cases[] = {
-        {"--nand " + file, "", file},
-        {"", "QUORLIN_NAND=" + file, file},
-        {"--nand " + file + "/nand", "", file + "/nand"},
+        {"--nand " + file, "", file, "Not a directory"},
+        {"", "QUORLIN_NAND=" + file, file, "Not a directory"},
+        {"--nand " + file + "/nand", "", file + "/nand", "Not a directory"},
+        {"--nand " + unwritable, "", unwritable, "Permission denied", unprivileged},
+        {"", "QUORLIN_NAND=" + unreadable, unreadable, "Permission denied", unprivileged},
     };
     for (const auto& c : cases) {
-        std::string frames = dir / "frames";
+        SCOPED_TRACE(c.folder);
+        TempDir out;
+        const std::string frames = out / "frames", recording = out / "recording.txt";
         std::string err;
-        int status = runQuorlin("--headless --disc " QUORLIN_SAMPLE_DISC " --frames 5 --dump-frames " + frames + " " + c.args,
-                                &err, c.env);
-        EXPECT_EQ(status, 2) << c.folder << "\n" << err;
-        EXPECT_NE(err.find("quorlin: cannot use " + c.folder + " as the storage folder: Not a directory\n"),
-                  std::string::npos)
+        int status = runQuorlin("--headless --disc " QUORLIN_SAMPLE_DISC " --frames 5 --dump-frames " + frames +
+                                    " --record-input " + recording + " " + c.args,
+                                &err, c.env, c.exe);
+        EXPECT_EQ(status, 2) << err;
+        EXPECT_NE(err.find("quorlin: cannot use " + c.folder + " as the storage folder: " + c.why + "\n"), std::string::npos)
             << err;
-        EXPECT_TRUE(framesIn(frames).empty()) << "frames were shown";
+        EXPECT_NE(0, access(frames.c_str(), F_OK)) << "the frames' folder was made";
+        EXPECT_NE(0, access(recording.c_str(), F_OK)) << "the recording was made";
     }
+    chmod(unreadable.c_str(), 0755);
+}
+
+// The files under a folder with their bytes, by path: what a program left there.
+std::map<std::string, std::string> filesUnder(const std::string& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
+        files[e.path().string()] = e.is_regular_file() ? readFile(e.path().string()) : "(folder)";
+    return files;
+}
+
+// One program uses a storage folder at a time: a second one started on the folder of one that
+// runs, however it names the folder (the default one, --nand, QUORLIN_NAND, a link to it), headless
+// or in a window, is refused with the folder named before it writes or empties anything (its
+// recording, its frames' folder, the first one's saves or the log a window writes there). Once the
+// first is killed, the next program takes the folder: a killed program leaves no hold behind.
+TEST(QuorlinSettings, ASecondProgramOnAStorageFolderInUseIsRefused) {
+    TempDir top;
+    const std::string data = top / "data", storage = data + "/quorlin", link = top / "link";
+    QuorlinProcess first({"--headless", "--disc", QUORLIN_SAMPLE_DISC, "--frames", "100000000"},
+                         {"QUORLIN_NAND=", "XDG_DATA_HOME=" + data});
+    ASSERT_TRUE(first.started());
+    ASSERT_TRUE(first.waitForText("Start-up 28: ")) << first.err();
+    std::ofstream(storage + "/quorlin.log") << "the log of a program in a window\n";
+    ASSERT_EQ(0, symlink(storage.c_str(), link.c_str()));
+    const std::map<std::string, std::string> before = filesUnder(storage);
+    ASSERT_NE(before.end(), before.find(storage + "/title/quorlin/data/save.dat")) << "the first program's boot saved";
+
+    const std::string inAWindow = "QUORLIN_HEADLESS=0 DISPLAY=:9999 SDL_VIDEODRIVER=dummy ";
+    const struct {
+        const char* what;
+        std::string args, env;
+    } cases[] = {
+        {"the default folder", "--headless", "QUORLIN_NAND= XDG_DATA_HOME=" + data},
+        {"--nand", "--headless --nand " + storage, ""},
+        {"QUORLIN_NAND", "--headless", "QUORLIN_NAND=" + storage},
+        {"a link to it", "--headless --nand " + link, ""},
+        {"in a window", "--nand " + storage, inAWindow},
+    };
+    const std::string refused = "quorlin: cannot use " + std::filesystem::canonical(storage).string() +
+                                " as the storage folder: another program uses it";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string frames = dir / "frames", recording = dir / "recording.txt";
+        std::string err;
+        EXPECT_EQ(2, runQuorlin("--disc " QUORLIN_SAMPLE_DISC " --frames 8 --dump-frames " + frames + " --record-input " +
+                                    recording + " " + c.args,
+                                &err, c.env))
+            << err;
+        EXPECT_EQ(0u, err.find(refused)) << err;
+        EXPECT_NE(0, access(frames.c_str(), F_OK)) << "the frames' folder was made";
+        EXPECT_NE(0, access(recording.c_str(), F_OK)) << "the recording was made";
+        EXPECT_TRUE(before == filesUnder(storage)) << "the storage folder changed";
+    }
+
+    first.signal(SIGKILL);
+    EXPECT_EQ(-1, first.wait());
+    std::string err;
+    EXPECT_EQ(0, runQuorlin("--headless --disc " QUORLIN_SAMPLE_DISC " --frames 8 --nand " + storage, &err)) << err;
 }
 
 TEST(QuorlinSettings, GoodSettingsFromTheEnvironmentAreTaken) {
@@ -157,20 +232,24 @@ void linkDisc(const std::string& dir, const std::vector<std::string>& files) {
     }
 }
 
+// The sample disc's files (paths on the disc), its list among them, sorted.
+std::vector<std::string> sampleFiles() {
+    std::vector<std::string> files;
+    if (FILE* find = popen("cd " QUORLIN_SAMPLE_DISC " && find . -type f | cut -c3- | LC_ALL=C sort", "r")) {
+        char line[1200];
+        while (fgets(line, sizeof line, find)) files.push_back(std::string(line, strcspn(line, "\n")));
+        pclose(find);
+    }
+    return files;
+}
+
 // A folder that is not a whole disc stops the program before anything starts or is made (no
 // frame, no storage folder), named with where it was named (--disc or QUORLIN_DISC), what it
 // lacks, and --disc: the disc's sources, an empty folder, and copies of the sample disc cut
 // short, any half of its files or all but one. A copy without the list of its files, as a disc
 // made by other means, is held to the files every disc has, and plays.
 TEST(QuorlinSettings, AFolderThatIsNotAWholeDiscStopsTheProgramBeforeItStarts) {
-    std::vector<std::string> files;  // the sample disc's, its list among them
-    {
-        FILE* find = popen("cd " QUORLIN_SAMPLE_DISC " && find . -type f | cut -c3- | LC_ALL=C sort", "r");
-        ASSERT_NE(nullptr, find);
-        char line[1200];
-        while (fgets(line, sizeof line, find)) files.push_back(std::string(line, strcspn(line, "\n")));
-        pclose(find);
-    }
+    const std::vector<std::string> files = sampleFiles();
     ASSERT_NE(files.end(), std::find(files.begin(), files.end(), "contents.txt"));
     const size_t n = files.size();
     auto pick = [&](auto keep) {
@@ -222,6 +301,112 @@ TEST(QuorlinSettings, AFolderThatIsNotAWholeDiscStopsTheProgramBeforeItStarts) {
         EXPECT_EQ(0u, err.find(said)) << err;
         EXPECT_NE(std::string::npos, err.find(c.lacks)) << err;
         EXPECT_NE(std::string::npos, err.find("name it with --disc DIR\n")) << err;
+        EXPECT_NE(0, access(nand.c_str(), F_OK)) << "the storage folder was made";
+        EXPECT_NE(0, access(frames.c_str(), F_OK)) << "the frames' folder was made";
+    }
+}
+
+// A copy of the sample disc that holds every file but not as its list gives them, or whose list
+// is damaged, stops the program before anything starts or is made, with the fault named: a file
+// cut short, emptied or grown (the game would play with texts, buttons or puzzles missing), a
+// list that is empty, cut short inside a line or after one, of another form, or not a file (a
+// pipe, which must not hold the program up), a folder or a file that cannot be read. The folder is
+// named by its real path however it was given, and so is the disc the build makes. A copy whose
+// names differ from the list's only in case plays, as the disc's reader finds its files so.
+TEST(QuorlinSettings, ACopyThatIsNotAsItsListGivesStopsTheProgramBeforeItStarts) {
+    namespace fs = std::filesystem;
+    const std::vector<std::string> files = sampleFiles();
+    ASSERT_NE(files.end(), std::find(files.begin(), files.end(), "contents.txt"));
+    const std::string count = std::to_string(files.size() - 1);
+    const std::string list = readFile(QUORLIN_SAMPLE_DISC "/contents.txt");
+    auto size = [](const std::string& file) { return std::to_string(fs::file_size(QUORLIN_SAMPLE_DISC "/" + file)); };
+    // The file at `path` on the disc in `folder` made a copy of its first `bytes` bytes, and more.
+    auto rewrite = [](const std::string& folder, const std::string& path, long bytes, const std::string& more = "") {
+        std::string whole = readFile(folder + "/" + path);
+        fs::remove(folder + "/" + path);
+        std::ofstream(folder + "/" + path, std::ios::binary) << whole.substr(0, (size_t)bytes) + more;
+    };
+    const std::string text = "wii/us_english.txz", bank = "wii/fe.LSB", puzzles = "wii/puz_usen.lql";
+    const long halfText = (long)fs::file_size(QUORLIN_SAMPLE_DISC "/" + text) / 2;
+    const std::string atSize = "it holds 1 of the " + count +
+                               " files its list contents.txt names at a size other than the list's, as a copy cut short does: ";
+    const size_t cutInALine = list.find('\n', list.size() / 2) - 5, cutAfterALine = list.find('\n', list.size() / 2) + 1;
+    const bool root = geteuid() == 0;
+    const struct {
+        const char* what;
+        std::function<void(const std::string& folder)> change;
+        std::string why;  // "" : it plays
+        bool unprivileged = false;  // run where a folder's permissions hold, root's too
+    } cases[] = {
+        {"a text table halved", [&](auto& f) { rewrite(f, text, halfText); },
+         atSize + text + " " + std::to_string(halfText) + " bytes, not " + size(text) + ";"},
+        {"the front end's bank emptied", [&](auto& f) { rewrite(f, bank, 0); }, atSize + bank + " 0 bytes, not " + size(bank) + ";"},
+        {"a puzzle bank grown", [&](auto& f) { rewrite(f, puzzles, 1 << 30, "more"); },
+         atSize + puzzles + " " + std::to_string(std::stol(size(puzzles)) + 4) + " bytes, not " + size(puzzles) + ";"},
+        {"the list empty", [&](auto& f) { rewrite(f, "contents.txt", 0); }, "its list contents.txt is damaged: it is empty;"},
+        {"the list cut inside a line", [&](auto& f) { rewrite(f, "contents.txt", (long)cutInALine); },
+         "its list contents.txt is damaged: it is cut short: its last line, line "},
+        {"the list cut after a line", [&](auto& f) { rewrite(f, "contents.txt", (long)cutAfterALine); },
+         "its list contents.txt is damaged: it is cut short: it has no end line"},
+        {"a list of names alone",
+         [&](auto& f) {
+             fs::remove(f + "/contents.txt");
+             std::ofstream out(f + "/contents.txt");
+             for (const std::string& file : files) out << file << "\n";
+         },
+         "its list contents.txt is damaged: line 1: not a file's size in bytes, a space and its path;"},
+        {"the list a pipe",
+         [&](auto& f) {
+             fs::remove(f + "/contents.txt");
+             ASSERT_EQ(0, mkfifo((f + "/contents.txt").c_str(), 0644));
+         },
+         "its list contents.txt is not a file;"},
+        {"the folder unreadable", [&](auto& f) { ASSERT_EQ(0, chmod(f.c_str(), 0)); }, "it cannot be read: Permission denied;", true},
+        {"a folder on it unreadable", [&](auto& f) { ASSERT_EQ(0, chmod((f + "/wii").c_str(), 0)); },
+         "it holds " + std::to_string(std::count_if(files.begin(), files.end(), [](auto& f) { return f.rfind("wii/", 0) == 0; })) +
+             " of the " + count + " files its list contents.txt names that cannot be read: ",
+         true},
+        {"a file unreadable",
+         [&](auto& f) {
+             rewrite(f, bank, 1 << 30);
+             ASSERT_EQ(0, chmod((f + "/" + bank).c_str(), 0));
+         },
+         "it holds 1 of the " + count + " files its list contents.txt names that cannot be read: " + bank +
+             " (Permission denied);",
+         true},
+        {"the names in another case",
+         [&](auto& f) {
+             fs::rename(f + "/" + bank, f + "/wii/FE.lsb");
+             fs::rename(f + "/wii", f + "/Wii");
+         },
+         ""},
+    };
+    const std::string besideTheProgram = fs::canonical(QUORLIN_SAMPLE_DISC).string();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string folder = dir / "disc", frames = dir / "frames", nand = dir / "nand";
+        ASSERT_NO_FATAL_FAILURE(linkDisc(folder, files));
+        ASSERT_NO_FATAL_FAILURE(c.change(folder));
+        // Given by a path that is not the folder's own: through a link, and with a "." part.
+        const std::string given = dir / "named/.";
+        ASSERT_EQ(0, symlink("disc", given.substr(0, given.size() - 2).c_str()));
+        const std::string exe = c.unprivileged && root ? "setpriv --inh-caps=-all --bounding-set=-all " QUORLIN_EXE : QUORLIN_EXE;
+        std::string err;
+        const int status =
+            runQuorlin("--headless --frames 8 --nand " + nand + " --dump-frames " + frames + " --disc " + given, &err, "", exe);
+        chmod(folder.c_str(), 0755);
+        chmod((folder + "/wii").c_str(), 0755);
+        if (c.why.empty()) {
+            EXPECT_EQ(0, status) << err;
+            EXPECT_EQ(8u, framesIn(frames).size());
+            continue;
+        }
+        EXPECT_EQ(2, status) << err;
+        const std::string said = "quorlin: cannot use " + fs::canonical(folder).string() + " as the game disc (--disc): " + c.why;
+        EXPECT_EQ(0u, err.find(said)) << err;
+        EXPECT_NE(std::string::npos, err.find("(the build makes one beside this program, " + besideTheProgram + "): name it with --disc DIR\n"))
+            << err;
         EXPECT_NE(0, access(nand.c_str(), F_OK)) << "the storage folder was made";
         EXPECT_NE(0, access(frames.c_str(), F_OK)) << "the frames' folder was made";
     }

@@ -112,3 +112,6 @@ target_compile_definitions(exe_modes_test PRIVATE QUORLIN_EXE="$<TARGET_FILE:quo
   QUORLIN_HEADTOHEAD_SPRINT_SCRIPT="${PROJECT_SOURCE_DIR}/tests/scripts/headtohead_sprint.txt"
   QUORLIN_HEADTOHEAD_MARATHON_SCRIPT="${PROJECT_SOURCE_DIR}/tests/scripts/headtohead_marathon.txt")
 add_dependencies(exe_modes_test quorlin disc)
+# scripts/run in a stand-in of the repository: where it builds and where it starts the game.
+quorlin_test(run_script_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/run_script_test.cpp)
+target_compile_definitions(run_script_test PRIVATE QUORLIN_SOURCE_DIR="${PROJECT_SOURCE_DIR}")

@@ -10,6 +10,7 @@
 #include "qtools/disc_builder.h"
 #include "qtools/file_bytes.h"
 #include "qtools/save_banner.h"
+#include "sdk/dvd.h"
 #include "temp_dir.h"
 
 namespace {
@@ -96,34 +97,51 @@ TEST_F(DiscBuilder, ABadRecipeIsNamedAndLeavesNoFileWhileTheRestAreMade) {
     EXPECT_TRUE(fs::exists(out("wii/audio/sub/b.dsp")));
 }
 
-// The disc names its files for the game to check a disc folder against: every file the steps
-// make, sorted, and no other; one whose recipe fails stays named, since the disc lacks it.
+// The disc names its files and their sizes for the game to check a disc folder against: every
+// file the steps make, sorted, and no other, then the end line with their count; one whose recipe
+// fails stays named, since the disc lacks it.
 TEST_F(DiscBuilder, ListsEveryFileItMakesForTheGameToCheck) {
     ASSERT_TRUE(build().errors.empty());
     auto text = [](const std::string& path) {
         qtools::Bytes bytes;
         return qtools::readFileBytes(path, bytes) ? std::string(bytes.begin(), bytes.end()) : std::string("(none)");
     };
-    std::vector<std::string> made;
+    std::vector<qtools::DiscFile> made;
     for (const auto& e : fs::recursive_directory_iterator(m_dir / "disc"))
-        if (e.is_regular_file() && e.path().filename() != qtools::kDiscContentsFile)
-            made.push_back(fs::relative(e.path(), m_dir / "disc").generic_string());
+        if (e.is_regular_file() && e.path().filename() != sdkhost::kDiscContentsFile)
+            made.push_back({fs::relative(e.path(), m_dir / "disc").generic_string(), e.file_size()});
     ASSERT_EQ(12u, made.size());
-    const std::string listed = text(out(qtools::kDiscContentsFile));
+    EXPECT_EQ(12u, qtools::discFilesIn(m_dir / "disc").size()) << "what the folder holds, but its list";
+    const std::string listed = text(out(sdkhost::kDiscContentsFile));
     EXPECT_EQ(qtools::discContentsText(made), listed);
-    EXPECT_EQ(std::string::npos, listed.find(qtools::kDiscContentsFile)) << listed;
-    std::sort(made.begin(), made.end());
-    EXPECT_EQ(listed.substr(listed.find('\n') + 1), [&] {
+    EXPECT_EQ(qtools::discContentsText(qtools::discFilesIn(m_dir / "disc")), listed);
+    EXPECT_EQ(std::string::npos, listed.find(sdkhost::kDiscContentsFile)) << listed;
+    std::sort(made.begin(), made.end(), [](auto& a, auto& b) { return a.path < b.path; });
+    EXPECT_EQ(listed.substr(listed.find("\n", listed.find("\n") + 1) + 1), [&] {
         std::string lines;
-        for (const std::string& path : made) lines += path + "\n";
-        return lines;
-    }()) << "one path a line, sorted, under a comment";
+        for (const qtools::DiscFile& file : made) lines += std::to_string(file.size) + " " + file.path + "\n";
+        return lines + "end 12\n";
+    }()) << "a size and a path a line, sorted, under a comment, and the count last";
 
     std::ofstream(out("wii/stray.bin")) << "stray";
     write("audio/sub/b.sound", "rate 16000\npeak -6\ninstrument t triangle\nnote t e5 at 0 for soon\n");
     EXPECT_EQ(1u, build().errors.size());
     EXPECT_FALSE(fs::exists(out("wii/audio/sub/b.dsp")));
-    EXPECT_EQ(listed, text(out(qtools::kDiscContentsFile)));
+    const std::string failed = text(out(sdkhost::kDiscContentsFile));
+    EXPECT_NE(std::string::npos, failed.find("\n0 wii/audio/sub/b.dsp\n")) << failed;
+    EXPECT_NE(std::string::npos, failed.find("\nend 12\n")) << failed;
+
+    // A disc changed after it was made gets its list again from what it holds, a file that is a
+    // link to one elsewhere listed where it lies, at its target's size.
+    std::ofstream(out("wii/stray.bin")) << "stray";
+    std::ofstream(m_dir / "elsewhere.bin") << "far away";
+    fs::create_symlink(m_dir / "elsewhere.bin", out("wii/linked.bin"));
+    qtools::writeDiscContents(m_dir / "disc");
+    const std::string again = text(out(sdkhost::kDiscContentsFile));
+    EXPECT_NE(std::string::npos, again.find("\n5 wii/stray.bin\n")) << again;
+    EXPECT_NE(std::string::npos, again.find("\n8 wii/linked.bin\n")) << again;
+    EXPECT_EQ(std::string::npos, again.find("wii/audio/sub/b.dsp")) << again;
+    EXPECT_NE(std::string::npos, again.find("\nend 13\n")) << again;
 }
 
 TEST_F(DiscBuilder, BanksFromTheirFoldersAndSharedTemplatesFontsFromTheirList) {

@@ -16,6 +16,7 @@
 #include "qtools/disc_builder.h"
 #include "qtools/file_bytes.h"
 #include "qtools/puzzle_bank.h"
+#include "sdk/dvd.h"
 #include "two_paths.h"
 
 extern char** environ;
@@ -30,8 +31,8 @@ void usage(FILE* to) {
             "music from the recipes in audio/, logo movies from movies/, the save banner and icon\n"
             "from save/, sprite banks from banks/ (and the SVG templates in templates/), fonts\n"
             "from fonts/fonts.txt, puzzle banks from the word sources in words/ (seed 1), and the\n"
-            "drive's probe file, and last the list of the disc's files (contents.txt), against which\n"
-            "the game checks a disc folder. Only files whose sources changed are made\n"
+            "drive's probe file, and last the list of the disc's files and their sizes (%s),\n"
+            "against which the game checks a disc folder. Only files whose sources changed are made\n"
             "again (stamps are kept in DISC.stamps); the same sources always give the same bytes.\n"
             "Then every puzzle bank goes through the puzzle checker with the blocklists of words/:\n"
             "its coverage (puzzles by type and difficulty, spell-outs) is printed, and a bank that\n"
@@ -42,7 +43,8 @@ void usage(FILE* to) {
             "                  movie pictures, the banner and the banks' pages as PNG)\n"
             "  --verbose       name every file made\n"
             "  --puzzle-check PROGRAM  the puzzle checker (default: puzzlecheck beside mkdisc)\n"
-            "  --help          this text\n");
+            "  --help          this text\n",
+            sdkhost::kDiscContentsFile);
 }
 
 // The program's own bytes: a new mkdisc may make different files from the same sources.

@@ -25,6 +25,7 @@
 #include "qtools/sprite_description.h"
 #include "qtools/text_ids.h"
 #include "qtools/text_table.h"
+#include "sdk/dvd.h"
 #include "statements.h"
 
 namespace fs = std::filesystem;
@@ -437,7 +438,7 @@ void writeWhole(const fs::path& path, const Bytes& bytes) {
 }
 
 void removeStrays(const DiscBuildOptions& options, const std::vector<DiscStep>& steps, DiscBuildResult& result) {
-    std::set<fs::path> wanted = {fs::path(options.output) / kDiscContentsFile};
+    std::set<fs::path> wanted = {fs::path(options.output) / sdkhost::kDiscContentsFile};
     for (const DiscStep& s : steps) wanted.insert(fs::path(options.output) / s.output);
     std::vector<fs::path> strays, folders;
     std::error_code ec;
@@ -460,11 +461,28 @@ void removeStrays(const DiscBuildOptions& options, const std::vector<DiscStep>& 
 
 } // namespace
 
-std::string discContentsText(std::vector<std::string> paths) {
-    std::sort(paths.begin(), paths.end());
-    std::string text = "# The files of this disc: the game refuses a disc folder that lacks any of them.\n";
-    for (const std::string& path : paths) text += path + "\n";
-    return text;
+std::string discContentsText(std::vector<DiscFile> files) {
+    std::sort(files.begin(), files.end(), [](const DiscFile& a, const DiscFile& b) { return a.path < b.path; });
+    std::string text = "# The files of this disc and their sizes in bytes: the game refuses a disc folder that lacks any\n"
+                       "# of them or holds one at another size.\n";
+    for (const DiscFile& file : files) text += std::to_string(file.size) + " " + file.path + "\n";
+    return text + "end " + std::to_string(files.size()) + "\n";
+}
+
+std::vector<DiscFile> discFilesIn(const std::string& disc) {
+    std::vector<DiscFile> files;
+    const fs::path root(disc);
+    for (fs::recursive_directory_iterator it(root), end; it != end; ++it) {
+        // Lexically: a file that is a link is listed where it lies, not where it leads.
+        const std::string path = it->path().lexically_relative(root).generic_string();
+        if (it->is_regular_file() && path != sdkhost::kDiscContentsFile) files.push_back({path, it->file_size()});
+    }
+    return files;
+}
+
+void writeDiscContents(const std::string& disc) {
+    const std::string text = discContentsText(discFilesIn(disc));
+    writeWhole(fs::path(disc) / sdkhost::kDiscContentsFile, Bytes(text.begin(), text.end()));
 }
 
 std::uint64_t contentHash(const void* data, std::size_t size, std::uint64_t hash) {
@@ -568,17 +586,22 @@ DiscBuildResult buildDisc(const DiscBuildOptions& given) {
 
     removeStrays(options, steps, result);
     // Every file the steps make, those that failed included: a disc without them is not whole.
+    // One that failed is listed at size 0, which is not what the disc holds (it holds none).
     // Written only when it changes, as the files are.
-    std::vector<std::string> paths;
-    for (const DiscStep& step : steps) paths.push_back(step.output);
-    const std::string contents = discContentsText(paths);
-    const fs::path listPath = fs::path(options.output) / kDiscContentsFile;
+    std::vector<DiscFile> files;
+    for (const DiscStep& step : steps) {
+        std::error_code ec;
+        const std::uintmax_t size = fs::file_size(fs::path(options.output) / step.output, ec);
+        files.push_back({step.output, ec ? 0 : (std::uint64_t)size});
+    }
+    const std::string contents = discContentsText(files);
+    const fs::path listPath = fs::path(options.output) / sdkhost::kDiscContentsFile;
     Bytes current;
     if (!readFileBytes(listPath.string(), current) || std::string(current.begin(), current.end()) != contents) {
         try {
             writeWhole(listPath, Bytes(contents.begin(), contents.end()));
         } catch (const std::exception& e) {
-            result.errors.push_back(std::string(kDiscContentsFile) + ": " + e.what());
+            result.errors.push_back(std::string(sdkhost::kDiscContentsFile) + ": " + e.what());
             if (options.log) options.log("error: " + result.errors.back());
         }
     }

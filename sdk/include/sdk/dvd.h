@@ -120,5 +120,16 @@ bool setDiscFaults(const char* text);
 // Polls still to be consumed by the fault script.
 long discFaultPollsLeft();
 
+// The host path of what lies at path on a disc whose root is the host folder root, found by the
+// rule above (an exact name first, else one that differs only in case, component by component):
+// what the disc's reader opens, and what a check of a disc folder must look for. False, with
+// errno saying why, when nothing there has that name (ENOENT), a folder on the way cannot be
+// read (EACCES), or the path is longer than size (ENAMETOOLONG).
+bool discHostPath(const char* root, const char* path, char* out, size_t size);
+
+// The list of a disc's files and their sizes, at its root: mkdisc writes it, and quorlin holds a
+// disc folder to it before the game starts (see quorlin's disccheck.h for its lines).
+constexpr const char* kDiscContentsFile = "contents.txt";
+
 } // namespace sdkhost
 #endif

@@ -208,9 +208,20 @@ const char* nandRoot();
 // writes its log there when it runs in a window. The storage's use (and so its quota) leaves
 // it out.
 constexpr const char* kNandLogName = "quorlin.log";
+// Takes the storage folder for this program alone, as a program starts, so that two programs
+// never write over each other's saves: each would write back its own old picture of them. The
+// hold is a lock the system drops when the process ends, however it ends (a killed program
+// leaves none behind), and a restart (OSRestart) keeps it through to the program it starts
+// again, with no moment between in which another could take it. Makes nothing: a folder that does
+// not exist yet is taken by checkNandRoot, once made. Answers false, with a message naming the
+// folder and what is wrong in error, when another program holds it, or it cannot be taken
+// (there is none, it is not a folder, it cannot be read or written). A folder on a file system
+// that takes no lock is used unheld, as before, and the log says so.
+bool claimNandRoot(char* error, size_t errorSize);
 // Makes the storage folder ready for use now (the folder, the home directory and the work
-// folder). Answers false, with a message naming the folder and what is wrong in error, when it
-// cannot be used: there is none, it is not a folder, or it cannot be made or written.
+// folder), taking it first as claimNandRoot does when that has not. Answers false, with a
+// message naming the folder and what is wrong in error, when it cannot be used: there is none,
+// another program holds it, it is not a folder, or it cannot be made or written.
 bool checkNandRoot(char* error, size_t errorSize);
 
 } // namespace sdkhost

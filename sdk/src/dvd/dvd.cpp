@@ -65,10 +65,14 @@ bool appendComponent(char* out, size_t size, const char* name, size_t nameLen) {
     return true;
 }
 
-// Resolves a disc path to an existing host path, one component at a time.
-bool resolvePath(const char* path, char* out, size_t size) {
-    const char* root = sdkhost::config().discDir;
-    if (!path || !*path || !*root) return false;
+} // namespace
+
+namespace sdkhost {
+
+bool discHostPath(const char* root, const char* path, char* out, size_t size) {
+    errno = EINVAL;
+    if (!root || !path || !*path || !*root) return false;
+    errno = ENAMETOOLONG;
     if (strlen(root) + 1 > size) return false;
     strcpy(out, root);
     size_t rootLen = strlen(out);
@@ -85,14 +89,23 @@ bool resolvePath(const char* path, char* out, size_t size) {
             p += len;
             continue;
         }
-        if (len == 2 && p[0] == '.' && p[1] == '.') return false;
-        if (len > 255) return false;
+        if (len == 2 && p[0] == '.' && p[1] == '.') {
+            errno = EINVAL;
+            return false;
+        }
+        if (len > 255) {
+            errno = ENAMETOOLONG;
+            return false;
+        }
 
         char name[256];
         memcpy(name, p, len);
         name[len] = '\0';
         size_t before = strlen(out);
-        if (!appendComponent(out, size, name, len)) return false;
+        if (!appendComponent(out, size, name, len)) {
+            errno = ENAMETOOLONG;
+            return false;
+        }
         struct stat st;
         if (lstat(out, &st) != 0) {
             // No exact name: look for one that differs only in case.
@@ -107,12 +120,24 @@ bool resolvePath(const char* path, char* out, size_t size) {
                 }
             }
             closedir(dir);
-            if (!found) return false;
+            if (!found) {
+                errno = ENOENT;
+                return false;
+            }
         }
         any = true;
         p += len;
     }
     return any;
+}
+
+} // namespace sdkhost
+
+namespace {
+
+// A path on the disc the configuration names.
+bool resolvePath(const char* path, char* out, size_t size) {
+    return sdkhost::discHostPath(sdkhost::config().discDir, path, out, size);
 }
 
 s32 entryFor(const char* hostPath) {

@@ -7,11 +7,13 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "nand_internal.h"
+#include "sdk/os.h"
 
 using namespace sdkhost::internal::nand;
 
@@ -581,21 +583,60 @@ const char* nandRoot() {
     return root;
 }
 
-bool checkNandRoot(char* error, size_t errorSize) {
-    char root[kHostPathMax];
+namespace {
+
+// The folder as messages name it: its real path where it has one, wherever the program started.
+const char* shownRoot(const char* root, char* real) { return realpath(root, real) ? real : root; }
+
+// Takes the storage folder (see holdRoot); false with the message in error when it cannot.
+bool takeRoot(bool make, char* error, size_t errorSize) {
+    char root[kHostPathMax], real[PATH_MAX];
     if (!wantedRoot(root, sizeof root)) {
         snprintf(error, errorSize, "no storage folder: give one with --nand (neither XDG_DATA_HOME nor HOME is set)");
         return false;
     }
+    int err = holdRoot(root, make);
+    if (err == ENOENT && !make) return true;
+    if (err == ENOLCK) {
+        // Refusing the folder would leave the game unplayable there: it is used as before.
+        OSReport("NAND: %s cannot be held for this program alone (%s): a second program started on it "
+                 "will not be stopped\n",
+                 root, strerror(err));
+        err = 0;
+    }
+    // A folder the program cannot write would fail every save: refused before anything is made.
+    if (err == 0 && access(root, W_OK | X_OK) != 0) err = errno;
+    if (err == 0) return true;
+    if (err == EBUSY) {
+        snprintf(error, errorSize,
+                 "cannot use %s as the storage folder: another program uses it (one program uses a storage folder at a "
+                 "time: end the other, or give this one its own with --nand DIR)",
+                 shownRoot(root, real));
+    } else {
+        snprintf(error, errorSize, "cannot use %s as the storage folder: %s", shownRoot(root, real), strerror(err));
+    }
+    return false;
+}
+
+} // namespace
+
+bool claimNandRoot(char* error, size_t errorSize) { return takeRoot(false, error, errorSize); }
+
+bool checkNandRoot(char* error, size_t errorSize) {
+    if (!takeRoot(true, error, errorSize)) return false;
+    char root[kHostPathMax], real[PATH_MAX];
+    wantedRoot(root, sizeof root);
     errno = 0;
     if (ensureRoot() != NAND_RESULT_OK) {
-        snprintf(error, errorSize, "cannot use %s as the storage folder: %s", root,
-                 errno ? strerror(errno) : "its folders cannot be made");
+        const int err = errno;
+        snprintf(error, errorSize, "cannot use %s as the storage folder: %s", shownRoot(root, real),
+                 err ? strerror(err) : "its folders cannot be made");
         return false;
     }
     char work[kHostPathMax];
     if (!workFolder(root, work, sizeof work) || access(root, W_OK | X_OK) != 0 || access(work, W_OK | X_OK) != 0) {
-        snprintf(error, errorSize, "cannot use %s as the storage folder: %s", root, strerror(errno ? errno : EACCES));
+        const int err = errno ? errno : EACCES;
+        snprintf(error, errorSize, "cannot use %s as the storage folder: %s", shownRoot(root, real), strerror(err));
         return false;
     }
     return true;

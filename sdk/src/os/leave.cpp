@@ -121,6 +121,7 @@ void OSRestart(u32 resetCode) {
         s_restartHandler(cl.argc, cl.argv, resetCode);
         exit(0);
     }
+    sdkhost::internal::keepStorageForRestart();
     if (cl.argc > 0) execv("/proc/self/exe", cl.argv);
     fprintf(stderr, "OSRestart: cannot start the program again: %s\n",
             cl.argc > 0 ? strerror(errno) : "its command line cannot be read");

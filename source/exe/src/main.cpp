@@ -1,13 +1,19 @@
-// quorlin: reads the command line, checks what the host needs (the settings, the disc and
-// storage folders, the frame dump folder, the input script, the sound dump file), then runs the
-// game (QuorlinMain) until the window is closed or the frame budget is spent. Nothing is made
-// on the way (no window, no folder) until every check has passed.
+// quorlin: reads the command line, checks what the host needs (the settings, the disc, the
+// storage folder, the input script), then makes what the run writes (the storage folder's
+// folders, the frame dump folder, the recording, the sound dump file, the log) and runs the game
+// (QuorlinMain) until the window is closed or the frame budget is spent. Nothing is made on the
+// way (no window, no folder, no file) until every check has passed.
+//
+// The storage folder is this program's alone while it runs: a second program started on it is
+// refused before it writes or empties anything there, so that neither writes its own old picture
+// of the saves over the other's (see sdkhost::claimNandRoot).
 //
 // The game's log (OSReport) goes to standard error, where a test, a script's writer or a
 // headless run reads it. A player in a window does not: there it goes to quorlin.log in the
 // storage folder, emptied at each start (a RESET adds to it), and to standard error as well only
 // with --verbose; a fatal error still shows there.
 #include <errno.h>
+#include <limits.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -77,22 +83,14 @@ void listStartUpFiles() {
 
 // The game's disc: the folder named (--disc, QUORLIN_DISC), or else the one the build makes beside
 // the program (build/<preset>/disc next to build/<preset>/quorlin), found from the program's
-// own path so that it is found from any working folder and through a link. A folder that is not
-// a whole disc would show a black screen through the whole splash and then an empty backdrop,
-// so it stops the program before it starts, named with where it came from and what it lacks.
+// own path, so that it is found from any working folder and through a link. A folder that is not
+// a whole disc would show a black screen through the whole splash and then an empty backdrop, or
+// play with parts missing, so it stops the program before it starts, named with where it came
+// from and what is wrong with it. Messages name folders by their real paths, wherever the
+// program was started from.
 bool chooseDisc(bool fromCommandLine, char* error, size_t size) {
     sdkhost::Config& c = sdkhost::config();
     struct stat st;
-    const char* hint = "; a disc is a folder that mkdisc makes (the build makes build/<preset>/disc): name it with --disc DIR";
-    if (c.discDir[0]) {
-        const char* via = fromCommandLine ? "--disc" : "QUORLIN_DISC";
-        const int err = stat(c.discDir, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
-        char why[1024];
-        if (err) snprintf(why, sizeof why, "%s", strerror(err));
-        if (!err && checkDiscFolder(c.discDir, s_startUpFiles, kStartUpFiles, why, sizeof why)) return true;
-        snprintf(error, size, "cannot use %s as the game disc (%s): %s%s", c.discDir, via, why, hint);
-        return false;
-    }
     char beside[1100] = "";
     char exe[1024];
     const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
@@ -101,16 +99,30 @@ bool chooseDisc(bool fromCommandLine, char* error, size_t size) {
         if (char* slash = strrchr(exe, '/')) {
             *slash = '\0';
             snprintf(beside, sizeof beside, "%s/disc", exe);
-            if (stat(beside, &st) == 0 && S_ISDIR(st.st_mode) && strlen(beside) < sizeof c.discDir) {
-                char why[1024];
-                if (!checkDiscFolder(beside, s_startUpFiles, kStartUpFiles, why, sizeof why)) {
-                    snprintf(error, size, "cannot use the disc beside the program (%s): %s%s", beside, why, hint);
-                    return false;
-                }
-                strcpy(c.discDir, beside);
-                return true;
-            }
         }
+    }
+    char hint[1300];
+    snprintf(hint, sizeof hint, "; a disc is a folder that mkdisc makes (the build makes one beside this program, %s): name it with --disc DIR",
+             beside[0] ? beside : "build/<preset>/disc");
+    if (c.discDir[0]) {
+        const char* via = fromCommandLine ? "--disc" : "QUORLIN_DISC";
+        char real[PATH_MAX];
+        const char* named = realpath(c.discDir, real) ? real : c.discDir;
+        const int err = stat(c.discDir, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+        char why[1024];
+        if (err) snprintf(why, sizeof why, "%s%s", err == EACCES ? "it cannot be read: " : "", strerror(err));
+        if (!err && checkDiscFolder(c.discDir, s_startUpFiles, kStartUpFiles, why, sizeof why)) return true;
+        snprintf(error, size, "cannot use %s as the game disc (%s): %s%s", named, via, why, hint);
+        return false;
+    }
+    if (beside[0] && stat(beside, &st) == 0 && S_ISDIR(st.st_mode) && strlen(beside) < sizeof c.discDir) {
+        char why[1024];
+        if (!checkDiscFolder(beside, s_startUpFiles, kStartUpFiles, why, sizeof why)) {
+            snprintf(error, size, "cannot use the disc beside the program (%s): %s%s", beside, why, hint);
+            return false;
+        }
+        strcpy(c.discDir, beside);
+        return true;
     }
     snprintf(error, size, "no game disc: there is none beside the program (%s); name its folder with --disc DIR",
              beside[0] ? beside : "the program's own folder cannot be read");
@@ -160,13 +172,25 @@ int main(int argc, char** argv) {
     }
     // The disc first: a folder that is not one leaves nothing behind, not even the storage's.
     listStartUpFiles();
-    char discError[2600];
+    char discError[7000];
     if (!chooseDisc(options.discGiven, discError, sizeof discError)) {
         fprintf(stderr, "quorlin: %s\n", discError);
         return 2;
     }
-    // A storage folder that cannot be used would fail every save with a dialog about room.
+    // The storage folder, taken for this program alone before anything is written or emptied: a
+    // second program on it is refused here, before its recording, its log or its saves.
     char nandError[1200];
+    if (!sdkhost::claimNandRoot(nandError, sizeof nandError)) {
+        fprintf(stderr, "quorlin: %s\n", nandError);
+        return 2;
+    }
+    // A bad input script or an unwritable recording stops the program before it starts.
+    char inputError[512];
+    if (!sdkhost::startInput(inputError, sizeof inputError)) {
+        fprintf(stderr, "quorlin: %s\n", inputError);
+        return 2;
+    }
+    // A storage folder that cannot be used would fail every save with a dialog about room.
     if (!sdkhost::checkNandRoot(nandError, sizeof nandError)) {
         fprintf(stderr, "quorlin: %s\n", nandError);
         return 2;
@@ -175,13 +199,6 @@ int main(int argc, char** argv) {
     if (dumpDir[0] && !makeFolder(dumpDir)) {
         fprintf(stderr, "quorlin: cannot make %s: %s\n", dumpDir, strerror(errno));
         return 1;
-    }
-
-    // A bad input script or an unwritable recording stops the program before it starts.
-    char inputError[512];
-    if (!sdkhost::startInput(inputError, sizeof inputError)) {
-        fprintf(stderr, "quorlin: %s\n", inputError);
-        return 2;
     }
 
     // A program restarted by RESET goes on with the run's files: they are added to, not emptied.

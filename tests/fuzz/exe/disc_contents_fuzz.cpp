@@ -1,16 +1,19 @@
 // The disc check on any list of a disc's files: the input is the list, contents.txt, of a folder
-// that holds three of a disc's files. A list that reads must give paths on the disc, each once
-// per line; the folder is taken exactly when every listed path is one of its files (and the file
-// every disc has is there), and refused with a message otherwise; a list that does not read is
-// refused with the line at fault.
+// that holds two of a disc's files. A list that reads must give sizes and paths on the disc, each
+// once per line; the folder is taken exactly when every listed path is one of its files, found
+// as the disc's reader finds names (in any case), at the size listed (and the file every disc has
+// is there), and refused with a message otherwise; a list that does not read is refused with the
+// line at fault, or as empty, cut short or too large.
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "disccheck.h"
@@ -21,14 +24,20 @@ namespace {
 using quorlinfuzz::expect;
 
 char g_dir[] = "/tmp/quorlin-disc-contents-XXXXXX";
-const char* const kFiles[] = {"wii/title.lsb", "wii/audio/a.dsp", kDiscContentsFile};
+// The folder's files and their sizes; the list's own is the input's.
+const struct {
+    const char* path;
+    long size;
+} kFiles[] = {{"wii/title.lsb", 5}, {"wii/audio/a.dsp", 3}, {kDiscContentsFile, -1}};
 const char* const kEveryDisc[] = {"wii/title.lsb"};
 
-void collect(const char* path, void* context) { ((std::vector<std::string>*)context)->push_back(path); }
+typedef std::vector<std::pair<std::string, long>> Listed;
 
-bool isFile(const std::string& path) {
-    for (const char* f : kFiles)
-        if (path == f) return true;
+void collect(const char* path, long size, void* context) { ((Listed*)context)->push_back({path, size}); }
+
+bool isFile(const std::string& path, long size, long listSize) {
+    for (const auto& f : kFiles)
+        if (strcasecmp(path.c_str(), f.path) == 0) return size == (f.size < 0 ? listSize : f.size);
     return false;
 }
 
@@ -38,6 +47,8 @@ bool write(const char* name, const void* data, size_t size) {
     const bool ok = size == 0 || fwrite(data, 1, size, f) == size;
     return fclose(f) == 0 && ok;
 }
+
+bool startsWith(const char* text, const char* prefix) { return strncmp(text, prefix, strlen(prefix)) == 0; }
 
 } // namespace
 
@@ -51,20 +62,21 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::vector<std::string> paths;
-    char error[160];
+    Listed listed;
+    char error[kDiscLineMax + 120];
     memset(error, 'x', sizeof error);
-    const bool read = readDiscContents((const char*)data, size, collect, &paths, error, sizeof error);
+    const bool read = readDiscContents((const char*)data, size, collect, &listed, error, sizeof error);
     expect(memchr(error, '\0', sizeof error) != nullptr, "a message without its end");
-    if (!read) expect(strncmp(error, "line ", 5) == 0 || size > kDiscContentsMaxBytes, "an error that names no line");
+    if (!read) expect(startsWith(error, "line ") || startsWith(error, "it is "), "an error that names no line");
     bool allThere = read;
-    for (const std::string& p : paths) {
+    for (const auto& [p, fileSize] : listed) {
         expect(!p.empty() && p.size() <= kDiscPathMax && p[0] != '/' && p.find('\n') == std::string::npos,
                "a path that is not one");
         expect(("/" + p + "/").find("/../") == std::string::npos && ("/" + p + "/").find("/./") == std::string::npos &&
                    ("/" + p + "/").find("//") == std::string::npos,
                "a path that leaves the disc");
-        allThere &= isFile(p);
+        expect(fileSize >= 0, "a size below 0");
+        allThere &= isFile(p, fileSize, (long)size);
     }
 
     expect(write(kDiscContentsFile, data, size), "cannot write the list");
@@ -73,6 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool taken = checkDiscFolder(g_dir, kEveryDisc, 1, why, sizeof why);
     expect(taken == allThere, taken ? "a list of files not there taken" : "a list of files all there refused");
     expect(memchr(why, '\0', sizeof why) != nullptr, "a refusal without its end");
-    if (!taken) expect(strncmp(why, "it lacks ", 9) == 0 || strncmp(why, "its list ", 9) == 0, "a refusal that says nothing");
+    if (!taken)
+        expect(startsWith(why, "it lacks ") || startsWith(why, "it holds ") || startsWith(why, "its list "),
+               "a refusal that says nothing");
     return 0;
 }

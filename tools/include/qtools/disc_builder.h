@@ -28,9 +28,9 @@
 // font the game asks for (sprite_list.h), which the disc's test holds the banks to, and sheets/,
 // mock-ups of screens for mkcontactsheet (contact_sheet.h).
 //
-// Last, the list of every file the steps make is written to contents.txt at the disc's root (see
-// discContentsText): the game refuses a disc folder that lacks any file on it, as a copy cut
-// short does.
+// Last, the list of every file the steps make, with its size, is written at the disc's root
+// (sdkhost::kDiscContentsFile, see discContentsText): the game refuses a disc folder that lacks
+// any file on it or holds one at another size, as a copy cut short does.
 //
 // A step runs only when its output is missing, differs from what the step last wrote, or
 // any of its sources (or the program that makes the disc) has changed since; each output's
@@ -80,11 +80,26 @@ std::vector<DiscStep> discSteps(const std::string& sources);
 
 DiscBuildResult buildDisc(const DiscBuildOptions& options);
 
-// The list of a disc's files, which the game checks a disc folder against: the paths on the disc
-// (each a file's, '/' between folders), sorted, one a line, under a comment line that says what
-// the list is. The same paths give the same bytes.
-constexpr const char* kDiscContentsFile = "contents.txt";
-std::string discContentsText(std::vector<std::string> paths);
+// A file of a disc: its path on the disc ('/' between folders) and its size in bytes.
+struct DiscFile {
+    std::string path;
+    std::uint64_t size = 0;
+};
+
+// The list of a disc's files, which the game checks a disc folder against: under a comment line
+// that says what the list is, a line "SIZE PATH" for each file, sorted by path, and last
+// "end COUNT", the number of files, so that a list cut short is known to be. The same files give
+// the same bytes.
+std::string discContentsText(std::vector<DiscFile> files);
+
+// The files the disc folder holds now, with their sizes: every regular file under it (through
+// links) but its list.
+std::vector<DiscFile> discFilesIn(const std::string& disc);
+
+// Writes the list of the files the disc folder holds now at its root, whole: for a disc whose
+// files were changed after mkdisc made it (a test's, or one mended by hand), so that its list
+// tells what it holds. Throws std::runtime_error when it cannot be written.
+void writeDiscContents(const std::string& disc);
 
 // A 64-bit content hash (FNV-1a), for stamps.
 std::uint64_t contentHash(const void* data, std::size_t size, std::uint64_t hash = 0xcbf29ce484222325ull);

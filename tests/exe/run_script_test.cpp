@@ -1,0 +1,50 @@
+// scripts/run builds in the repository and starts the game in the folder it was run from, so that
+// the relative paths it is given are the caller's. It runs here in a stand-in of the repository:
+// the script itself, with a setup, a cmake and a quorlin that only say where they ran and with
+// what, so that nothing is built.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const std::string& path) {
+    std::stringstream s;
+    s << std::ifstream(path).rdbuf();
+    return s.str();
+}
+
+void writeScript(const std::string& path, const std::string& text) {
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path) << "#!/bin/sh\n" << text;
+    chmod(path.c_str(), 0755);
+}
+
+TEST(RunScript, RelativePathsAreTakenFromTheCallersFolder) {
+    TempDir top;
+    const std::string repo = fs::canonical(top.path()).string() + "/repo", caller = top / "caller", log = top / "log";
+    fs::create_directories(repo + "/scripts");
+    fs::copy_file(QUORLIN_SOURCE_DIR "/scripts/run", repo + "/scripts/run");
+    fs::create_directories(caller + "/mydisc");
+    writeScript(repo + "/scripts/setup", "echo \"setup in $(pwd)\" >>" + log + "\n");
+    writeScript(top / "bin/cmake", "echo \"cmake in $(pwd)\" >>" + log + "\n");
+    writeScript(repo + "/build/release/quorlin", "echo \"quorlin in $(pwd): $*\" >>" + log + "\n");
+
+    const std::string command = "cd " + caller + " && PATH=" + top / "bin" + ":$PATH " + repo +
+                                "/scripts/run --disc mydisc --nand saves --record-input game.txt";
+    ASSERT_EQ(0, system(command.c_str())) << readFile(log);
+    EXPECT_EQ("setup in " + repo + "\ncmake in " + repo + "\ncmake in " + repo + "\nquorlin in " + caller + ": --disc " +
+                  repo + "/build/release/disc --disc mydisc --nand saves --record-input game.txt\n",
+              readFile(log));
+}
+
+} // namespace
