@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -88,6 +90,14 @@ TEST(BlocklistForms, DictionaryWordsAreSpelledAsTheListsWriteThem) {
         {"caf\xE9", ""},   // ISO-8859-1, not UTF-8
     };
     for (const auto& [utf8, spelled] : spellings) EXPECT_EQ(qtools::blocklistSpelling(utf8), spelled) << utf8;
+    // No longer word than a list takes back: a dictionary's line of 256 letters is no form.
+    const std::string longest(qtools::kMaxBlockedLetters, 'a');
+    EXPECT_EQ(qtools::blocklistSpelling(longest), std::string(longest.size(), 'A'));
+    EXPECT_EQ(qtools::blocklistSpelling(longest + "a"), "");
+    EXPECT_EQ(qtools::blocklistSpelling(std::string(qtools::kMaxBlockedLetters - 1, 'a') + "\xC5\x93"), "") << "\xC5\x93 is two letters";
+    std::vector<qtools::WordListProblem> problems;
+    EXPECT_EQ(qtools::readBlocklist(std::string(longest.size(), 'A'), "b.txt", problems), std::vector<std::string>({std::string(longest.size(), 'A')}));
+    EXPECT_TRUE(problems.empty());
     const std::pair<const char*, const char*> lines[] = {
         {"chier/a0p+() po:v1_it_q_zz", "chier"}, {"chie/j'n'q'l'm't's'|", "chie"}, {"geil\tts:AJe", "geil"},
         {"-/CbCcCp|geil/CaCp", "-"}, {"rape", "rape"}, {"84172", "84172"},
@@ -122,6 +132,18 @@ TEST(BlocklistForms, AListIsReadInItsSectionsAndItsGeneratedPart) {
     EXPECT_EQ(again.generated, std::vector<std::string>({"CO\xD1OS", "FUCKS"}));
     EXPECT_EQ(qtools::withGeneratedForms(again, again.generated), written);
     EXPECT_EQ(qtools::withGeneratedForms(source, {}), source.handText);
+
+    // A byte-order mark at the head changes nothing but the bytes kept: the first section still
+    // names its dictionary, the ordinary forms' first line is still read.
+    std::vector<qtools::WordListProblem> marked;
+    const qtools::BlocklistSource withMark = qtools::readBlocklistSource("\xEF\xBB\xBF#@forms en\nFUCK\n#@generated\nFUCKS\n", "b.txt", marked);
+    ASSERT_EQ(withMark.entries.size(), 1u);
+    EXPECT_EQ(withMark.entries[0].language, "en");
+    EXPECT_EQ(withMark.entries[0].line, 2);
+    EXPECT_EQ(withMark.generated, std::vector<std::string>({"FUCKS"}));
+    EXPECT_EQ(withMark.handText, "\xEF\xBB\xBF#@forms en\nFUCK\n");
+    EXPECT_EQ(qtools::readOrdinaryForms("\xEF\xBB\xBF" "FOUS | French, mad\n", "o.txt", marked), std::vector<std::string>({"FOUS"}));
+    EXPECT_TRUE(marked.empty());
 
     std::vector<qtools::WordListProblem> ordinaryProblems;
     EXPECT_EQ(qtools::readOrdinaryForms("# why\nFICHE | a French card\nMEAN\nBUTTER |\nfiche | x\nFICHE | again\n", "o.txt", ordinaryProblems),
@@ -183,6 +205,115 @@ TEST(BlocklistForms, EachFormGoesWhereItIsRude) {
     EXPECT_EQ(out.own[4], std::vector<std::string>({"FICHE", "MEAN"}));
     EXPECT_EQ(out.own[6], std::vector<std::string>({"FICHE", "MEASTE"}));
     EXPECT_EQ(out.unusedOrdinary, std::vector<std::string>({"UNUSED"}));
+}
+
+// blockforms itself, on a word folder and dictionaries of a few words each (unmunch is the one
+// scripts/setup installs). The dictionaries' folder has a quote in its name: a path is passed on
+// as it is, never through a shell.
+class BlockformsTool : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.ok());
+        m_words = m_dir / "words";
+        m_dictionaries = m_dir / "it's dictionaries";
+        for (const char* code : {"uken", "fr", "it", "de", "es", "nl", "usen", "caen"})
+            std::filesystem::create_directories(std::filesystem::path(m_words) / code), write(code + std::string("/blocklist.txt"), "# none\n");
+        write("blocklist.txt", "# shared\n#@forms fr\nCHIER\n#@forms en\nFUCK\n");
+        write("ordinary.txt", "# none\n");
+        std::filesystem::create_directories(m_dictionaries);
+        const std::string plural = "SET UTF-8\nSFX S Y 1\nSFX S 0 s .\n";
+        for (const char* name : {"en_GB", "en_US", "en_CA"}) dictionary(name, "2\nfuck/S\ntruck/S\n", plural);
+        for (const char* name : {"it_IT", "de_DE", "es_ES", "nl"}) dictionary(name, "1\ncasa/S\n", plural);
+        dictionary("fr", "1\nchier/A\n", "SET UTF-8\nSFX A Y 2\nSFX A er e er\nSFX A er ons er\n");
+    }
+
+    static std::string quoted(const std::string& s) {
+        std::string out = "'";
+        for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        return out + "'";
+    }
+    // Runs blockforms on the folder with more arguments (a shell command's words, behind `prefix`:
+    // its environment, say); answers its exit status, with what it said in `said`.
+    int run(const std::string& args, std::string& said, const std::string& prefix = "") {
+        const std::string log = m_dir / "log";
+        const std::string command = prefix + " " + quoted(QUORLIN_BLOCKFORMS) + " --dictionaries " + quoted(m_dictionaries) + " " + args + " " +
+                                    quoted(m_words) + " >" + quoted(log) + " 2>&1";
+        const int status = std::system(command.c_str());
+        said = read(log);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    void write(const std::string& name, const std::string& text) { std::ofstream(std::filesystem::path(m_words) / name, std::ios::binary) << text; }
+    void dictionary(const std::string& name, const std::string& dic, const std::string& aff) {
+        std::ofstream(std::filesystem::path(m_dictionaries) / (name + ".dic"), std::ios::binary) << dic;
+        std::ofstream(std::filesystem::path(m_dictionaries) / (name + ".aff"), std::ios::binary) << aff;
+    }
+    static std::string read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    std::string words(const std::string& name) const { return (std::filesystem::path(m_words) / name).string(); }
+
+    TempDir m_dir{"quorlin-blockforms"};
+    std::string m_words, m_dictionaries;
+};
+
+// A run writes each list whole beside the old one and puts it in its place (a hard link to the
+// old list keeps the old text), and a check then finds them as the dictionaries give them; a
+// check says what differs, the forms or only how they are written.
+TEST_F(BlockformsTool, WritesEachListAsideAndChecksIt) {
+    const std::string shared = words("blocklist.txt"), before = read(shared);
+    ASSERT_EQ(link(shared.c_str(), (m_dir / "old").c_str()), 0);
+    std::string said;
+    ASSERT_EQ(run("", said), 0) << said;
+    EXPECT_EQ(read(shared), before + "\n" + qtools::kGeneratedMarker +
+                                " by tools/bin/blockforms: every form the dictionaries give of the entries above, one a line; made again, "
+                                "not edited\nCHIE\nCHIONS\nFUCKS\n");
+    EXPECT_EQ(read(m_dir / "old"), before) << "the list was cut short and written in place";
+    EXPECT_EQ(run("--check", said), 0) << said;
+
+    const std::string written = read(shared);
+    const struct {
+        std::string text, says;
+    } changed[] = {
+        {before, "missing: CHIE CHIONS FUCKS"},
+        {written + "TRUCK\n", "not given: TRUCK"},
+        {before + "\n#@generated by hand\nCHIE\nCHIONS\nFUCKS\n", "not as blockforms writes it"},
+        {before + "\n" + written.substr(before.size() + 1).replace(written.find("CHIE\n") - before.size() - 1, 5, "") + "CHIE\n",
+         "not as blockforms writes it"},
+    };
+    for (const auto& c : changed) {
+        write("blocklist.txt", c.text);
+        EXPECT_EQ(run("--check", said), 1) << c.text;
+        EXPECT_NE(said.find(c.says), std::string::npos) << c.text << said;
+    }
+}
+
+// Nothing a run finds in the temporary folder is read as a dictionary's: an affix file left
+// where an earlier run of the same process id kept its copies (one without rules, that would
+// give no French form but the stems) changes nothing.
+TEST_F(BlockformsTool, ReadsNothingItDidNotWriteThisRun) {
+    std::string said;
+    ASSERT_EQ(run("", said), 0) << said;
+    const std::string temp = m_dir / "tmp";
+    std::filesystem::create_directories(temp);
+    const std::string plant = "TMPDIR=" + quoted(temp) + " exec sh -c 'mkdir -p \"$TMPDIR/blockforms-$$\" && printf \"SET UTF-8\\n\" >\"$TMPDIR/blockforms-$$/fr.aff\" && exec \"$0\" \"$@\"'";
+    EXPECT_EQ(run("--check", said, plant), 0) << said;
+}
+
+// A dictionary that would give no forms, or an unmunch that fails, is an error that says why.
+TEST_F(BlockformsTool, AnAffixFileThatGivesNothingOrAFailingUnmunchIsAnError) {
+    std::string said;
+    dictionary("fr", "1\nchier/A\n", "SET UTF-8\n# no rule\n");
+    EXPECT_EQ(run("--check", said), 2);
+    EXPECT_NE(said.find("fr.aff has no affix rule"), std::string::npos) << said;
+
+    dictionary("fr", "1\nchier/A\n", "SET UTF-8\nSFX A Y 2\nSFX A er e er\nSFX A er ons er\n");
+    const std::string unmunch = m_dir / "unmunch";
+    std::ofstream(unmunch) << "#!/bin/sh\necho 'parsing line: SET UTF-8' >&2\necho 'Error - could not open affix description file' >&2\nexit 1\n";
+    std::filesystem::permissions(unmunch, std::filesystem::perms::owner_all);
+    EXPECT_EQ(run("--check --unmunch " + quoted(unmunch), said), 2);
+    EXPECT_NE(said.find("Error - could not open affix description file"), std::string::npos) << said;
+    EXPECT_EQ(said.find("parsing line"), std::string::npos) << said;
 }
 
 // The disc's blocklists hold every form the dictionaries give of their entries (blockforms

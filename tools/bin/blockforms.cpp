@@ -1,22 +1,28 @@
 // blockforms: every form of the blocklists' entries, from the spell-checking dictionaries (see
 // qtools/word_forms.h), written into the blocklists' generated parts or checked against them.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <functional>
 #include <map>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "qtools/file_bytes.h"
 #include "qtools/puzzle_bank.h"
 #include "qtools/word_forms.h"
 #include "qtools/word_lists.h"
+
+extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -45,42 +51,93 @@ const char kUsage[] =
     "  --unmunch PROGRAM     hunspell's unmunch (default: unmunch, found on the PATH)\n"
     "  --help                this text\n";
 
-// The dictionaries of each language: the forms of an English entry come from all three.
-const std::map<std::string, std::vector<std::string>> kDictionaries = {
-    {"en", {"en_US", "en_GB", "en_CA"}}, {"fr", {"fr"}}, {"it", {"it_IT"}}, {"de", {"de_DE"}}, {"es", {"es_ES"}}, {"nl", {"nl"}}};
-// The dictionary of each bank's language (kGameLanguages' order): the words its players read
-// as ordinary.
-const char* const kBankDictionary[8] = {"en_GB", "fr", "it_IT", "de_DE", "es_ES", "nl", "en_US", "en_CA"};
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error(path.string() + ": cannot be read");
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+std::string readText(const fs::path& path) {
+    qtools::Bytes bytes;
+    if (!qtools::readFileBytes(path.string(), bytes)) throw std::runtime_error(path.string() + ": cannot be read");
+    return std::string(bytes.begin(), bytes.end());
 }
 
-void writeFile(const fs::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out) throw std::runtime_error(path.string() + ": cannot be written");
+void writeText(const fs::path& path, const std::string& text) {
+    if (!qtools::replaceFileBytes(path.string(), qtools::Bytes(text.begin(), text.end())))
+        throw std::runtime_error(path.string() + ": cannot be written");
+}
+
+// Runs a program without a shell (a path is passed as it is, whatever it holds), hands on each
+// line it prints without its line end, and sends what it says on its standard error to
+// `errors`. Answers its exit status, -1 when it was killed; throws when it cannot be started.
+int runProgram(const std::vector<std::string>& args, const fs::path& errors, const std::function<void(const std::string&)>& eachLine) {
+    int out[2];
+    if (pipe(out) != 0) throw std::runtime_error("cannot run " + args[0] + ": " + std::strerror(errno));
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[1]);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (spawned != 0) {
+        close(out[0]);
+        throw std::runtime_error("cannot run " + args[0] + ": " + std::strerror(spawned));
+    }
+    FILE* in = fdopen(out[0], "r");
+    char* buffer = nullptr;
+    std::size_t capacity = 0;
+    for (ssize_t n; in && (n = getline(&buffer, &capacity, in)) > 0;)
+        eachLine(std::string(buffer, (std::size_t)n - (buffer[n - 1] == '\n')));
+    std::free(buffer);
+    if (in) std::fclose(in);
+    else close(out[0]);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// What a program said of its failure: the lines of its standard error that tell of an error
+// (unmunch prints every line of the affix file it parses there too), or else its last line.
+std::string errorsIn(const fs::path& errors) {
+    std::string said, last;
+    qtools::Bytes bytes;
+    qtools::readFileBytes(errors.string(), bytes);
+    const std::string text(bytes.begin(), bytes.end());
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t lf = std::min(text.find('\n', at), text.size());
+        const std::string line = text.substr(at, lf - at);
+        at = lf + 1;
+        if (line.empty()) continue;
+        last = line;
+        if (line.find("rror") != std::string::npos) said += (said.empty() ? "" : "; ") + line;
+    }
+    return said.empty() ? last : said;
 }
 
 class Dictionaries {
 public:
     Dictionaries(fs::path dir, std::string unmunch) : m_dir(std::move(dir)), m_unmunch(std::move(unmunch)) {
-        m_temp = fs::temp_directory_path() / ("blockforms-" + std::to_string(getpid()));
-        fs::create_directories(m_temp);
+        // A folder of its own, made fresh: nothing another run (or anyone else) left there is
+        // ever read as a dictionary's.
+        std::string pattern = (fs::temp_directory_path() / "blockforms-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch folder in " + fs::temp_directory_path().string());
+        m_temp = pattern;
     }
     ~Dictionaries() {
         std::error_code ec;
         fs::remove_all(m_temp, ec);
     }
+    Dictionaries(const Dictionaries&) = delete;
+    Dictionaries& operator=(const Dictionaries&) = delete;
 
     // Every form of the stems of `name` whose word is one of the entries (folded).
     std::vector<std::string> formsOf(const std::string& name, const std::set<std::string>& entries) {
         std::string stems;
         int count = 0;
-        const std::string dic = readFile(m_dir / (name + ".dic"));
+        const std::string dic = readText(m_dir / (name + ".dic"));
         for (std::size_t at = dic.find('\n'); at != std::string::npos && at + 1 < dic.size();) {
             const std::size_t lf = dic.find('\n', at + 1);
             std::string line = dic.substr(at + 1, lf == std::string::npos ? std::string::npos : lf - at - 1);
@@ -95,7 +152,7 @@ public:
         std::vector<std::string> forms;
         if (!count) return forms;
         const fs::path part = m_temp / (name + ".dic");
-        writeFile(part, std::to_string(count) + "\n" + stems);
+        writeText(part, std::to_string(count) + "\n" + stems);
         unmunch(part, name, [&](const std::string& spelling) { forms.push_back(spelling); });
         return forms;
     }
@@ -113,16 +170,20 @@ public:
 private:
     // unmunch splits an affix rule's fields at each single space: the rules of a file that
     // separates them with tabs or runs of spaces (the Dutch one) are read from a copy with one
-    // space between fields.
+    // space between fields, made once a run. A file without a rule would give no form but the
+    // stems themselves, so it is refused.
     fs::path affixFile(const std::string& name) {
         const fs::path copy = m_temp / (name + ".aff");
-        if (!fs::exists(copy)) {
+        if (m_affixCopies.insert(name).second) {
             std::string aff;
-            for (char c : readFile(m_dir / (name + ".aff"))) {
+            for (char c : readText(m_dir / (name + ".aff"))) {
                 if (c == '\t') c = ' ';
                 if (c != ' ' || aff.empty() || aff.back() != ' ') aff += c;
             }
-            writeFile(copy, aff);
+            if (aff.find("\nPFX ") == std::string::npos && aff.find("\nSFX ") == std::string::npos && aff.compare(0, 4, "PFX ") != 0 &&
+                aff.compare(0, 4, "SFX ") != 0)
+                throw std::runtime_error((m_dir / (name + ".aff")).string() + " has no affix rule (PFX or SFX): it gives no forms");
+            writeText(copy, aff);
         }
         return copy;
     }
@@ -130,28 +191,27 @@ private:
     // Runs unmunch and hands on the blocklist spelling of every word it prints. It prints words
     // with the flags of the rules it did not apply ("chie/j'n'q'|"), rests of the Dutch
     // compounding rules ("-/CbCcCp|geil") and, with flags of several bytes, words no rule makes:
-    // a word is what comes before its flags, and one with anything but letters is dropped.
+    // a word is what comes before its flags, and one with anything but letters is dropped. A run
+    // that fails, or gives no word at all of a dictionary with stems, is an error, with what
+    // unmunch said of it.
     template <class Fn>
     void unmunch(const fs::path& dic, const std::string& name, Fn&& each) {
-        const std::string command = "'" + m_unmunch + "' '" + dic.string() + "' '" + affixFile(name).string() + "' 2>/dev/null";
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) throw std::runtime_error("cannot run " + m_unmunch);
-        std::string line;
-        char buffer[4096];
-        while (fgets(buffer, sizeof buffer, pipe)) {
-            line += buffer;
-            if (line.back() != '\n') continue;
-            line.pop_back();
+        const fs::path errors = m_temp / "unmunch.err";
+        std::size_t words = 0;
+        const int status = runProgram({m_unmunch, dic.string(), affixFile(name).string()}, errors, [&](const std::string& line) {
             const std::string spelling = qtools::blocklistSpelling(qtools::dictionaryWord(line));
-            if (!spelling.empty()) each(spelling);
-            line.clear();
-        }
-        const int status = pclose(pipe);
-        if (status != 0) throw std::runtime_error(m_unmunch + " failed on " + dic.string() + " (is hunspell-tools installed?)");
+            if (spelling.empty()) return;
+            ++words;
+            each(spelling);
+        });
+        if (status != 0)
+            throw std::runtime_error(m_unmunch + " failed on " + dic.string() + " (is hunspell-tools installed?): " + errorsIn(errors));
+        if (!words) throw std::runtime_error(m_unmunch + " gave no word of " + dic.string() + ": " + errorsIn(errors));
     }
 
     fs::path m_dir, m_temp;
     std::string m_unmunch;
+    std::set<std::string> m_affixCopies;
 };
 
 } // namespace
@@ -185,27 +245,25 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        for (const auto& [language, names] : kDictionaries)
-            for (const std::string& name : names)
-                for (const char* ext : {".dic", ".aff"})
-                    if (!fs::exists(fs::path(dictionaries) / (name + ext)))
-                        throw std::runtime_error((fs::path(dictionaries) / (name + ext)).string() +
-                                                 " is missing (scripts/setup installs the hunspell dictionaries)");
+        for (const qtools::BankDictionary& d : qtools::kBankDictionaries)
+            for (const char* ext : {".dic", ".aff"})
+                if (const fs::path file = fs::path(dictionaries) / (std::string(d.name) + ext); !fs::exists(file))
+                    throw std::runtime_error(file.string() + " is missing (scripts/setup installs the hunspell dictionaries)");
 
         std::vector<qtools::WordListProblem> problems;
         qtools::FormSources sources;
         std::vector<fs::path> files = {fs::path(words) / qtools::kBlocklistFile};
-        sources.shared = qtools::readBlocklistSource(readFile(files[0]), files[0].string(), problems);
+        sources.shared = qtools::readBlocklistSource(readText(files[0]), files[0].string(), problems);
         for (int b = 0; b < 8; ++b) {
             files.push_back(fs::path(words) / qtools::kGameLanguages[b].code / qtools::kBlocklistFile);
-            sources.own[b] = qtools::readBlocklistSource(readFile(files.back()), files.back().string(), problems);
+            sources.own[b] = qtools::readBlocklistSource(readText(files.back()), files.back().string(), problems);
             qtools::WordLists lists = qtools::readWordLists(words, b);
             for (const qtools::WordTheme& t : lists.themes) sources.answers[b].insert(sources.answers[b].end(), t.words.begin(), t.words.end());
             for (const qtools::ClueEntry& c : lists.clues) sources.answers[b].push_back(c.answer);
             sources.answers[b].insert(sources.answers[b].end(), lists.spellouts.begin(), lists.spellouts.end());
         }
         const fs::path ordinaryFile = fs::path(words) / qtools::kOrdinaryFile;
-        sources.ordinary = qtools::readOrdinaryForms(readFile(ordinaryFile), ordinaryFile.string(), problems);
+        sources.ordinary = qtools::readOrdinaryForms(readText(ordinaryFile), ordinaryFile.string(), problems);
         for (const qtools::WordListProblem& p : problems) std::fprintf(stderr, "blockforms: %s\n", qtools::describeProblem(p).c_str());
         if (!problems.empty()) return 1;
 
@@ -217,14 +275,14 @@ int main(int argc, char** argv) {
                 std::set<std::string> folded;
                 for (const std::string& e : entries) folded.insert(qtools::foldLetters(e));
                 std::vector<std::string> forms;
-                for (const std::string& name : kDictionaries.at(language)) {
+                for (const std::string& name : qtools::dictionariesOf(language)) {
                     const std::vector<std::string> more = dicts.formsOf(name, folded);
                     forms.insert(forms.end(), more.begin(), more.end());
                 }
                 return forms;
             },
             [&](int bank, const std::set<std::string>& folded) {
-                const std::string name = kBankDictionary[bank];
+                const std::string name = qtools::kBankDictionaries[bank].name;
                 auto it = knownByDictionary.find(name);
                 if (it == knownByDictionary.end()) it = knownByDictionary.insert({name, dicts.knownOf(name, folded)}).first;
                 return it->second;
@@ -235,9 +293,9 @@ int main(int argc, char** argv) {
             const qtools::BlocklistSource& source = f ? sources.own[f - 1] : sources.shared;
             const std::vector<std::string>& forms = f ? generated.own[f - 1] : generated.shared;
             const std::string text = qtools::withGeneratedForms(source, forms);
-            if (readFile(files[f]) == text) continue;
+            if (readText(files[f]) == text) continue;
             if (!check) {
-                writeFile(files[f], text);
+                writeText(files[f], text);
                 std::printf("%s: %zu forms\n", files[f].string().c_str(), forms.size());
                 continue;
             }
@@ -248,8 +306,13 @@ int main(int argc, char** argv) {
                 if (!have.count(w)) missing += " " + qtools::latin1ToUtf8(w);
             for (const std::string& w : have)
                 if (!want.count(w)) extra += " " + qtools::latin1ToUtf8(w);
-            std::printf("%s: the generated forms differ from what the dictionaries give%s%s%s%s\n", files[f].string().c_str(),
-                        missing.empty() ? "" : "; missing:", missing.c_str(), extra.empty() ? "" : "; not given:", extra.c_str());
+            if (missing.empty() && extra.empty())
+                std::printf("%s: the generated part holds the forms the dictionaries give, but not as blockforms writes it "
+                            "(its \"%s\" line, the forms' order, a repeat or the blank line before it)\n",
+                            files[f].string().c_str(), qtools::kGeneratedMarker);
+            else
+                std::printf("%s: the generated forms differ from what the dictionaries give%s%s%s%s\n", files[f].string().c_str(),
+                            missing.empty() ? "" : "; missing:", missing.c_str(), extra.empty() ? "" : "; not given:", extra.c_str());
         }
         for (const std::string& form : generated.unusedOrdinary) {
             std::printf("%s: %s is the form of no entry\n", ordinaryFile.string().c_str(), qtools::latin1ToUtf8(form).c_str());

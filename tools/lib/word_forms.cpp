@@ -10,10 +10,17 @@ namespace qtools {
 
 const char* const kFormLanguages[6] = {"en", "fr", "it", "de", "es", "nl"};
 
-const char* bankFormLanguage(int gameLanguage) {
-    // uken, fr, it, de, es, nl, usen, caen
-    static const char* const kBank[8] = {"en", "fr", "it", "de", "es", "nl", "en", "en"};
-    return gameLanguage >= 0 && gameLanguage < 8 ? kBank[gameLanguage] : "";
+// uken, fr, it, de, es, nl, usen, caen
+const BankDictionary kBankDictionaries[8] = {{"en", "en_GB"}, {"fr", "fr"},    {"it", "it_IT"}, {"de", "de_DE"},
+                                             {"es", "es_ES"}, {"nl", "nl"},    {"en", "en_US"}, {"en", "en_CA"}};
+
+const char* bankFormLanguage(int gameLanguage) { return gameLanguage >= 0 && gameLanguage < 8 ? kBankDictionaries[gameLanguage].language : ""; }
+
+std::vector<std::string> dictionariesOf(std::string_view language) {
+    std::vector<std::string> names;
+    for (const BankDictionary& d : kBankDictionaries)
+        if (language == d.language && std::find(names.begin(), names.end(), d.name) == names.end()) names.push_back(d.name);
+    return names;
 }
 
 namespace {
@@ -49,6 +56,8 @@ std::string_view trimmed(std::string_view s) {
 
 bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
+constexpr const char* kByteOrderMark = "\xEF\xBB\xBF";
+
 } // namespace
 
 std::string blocklistSpelling(std::string_view utf8) {
@@ -71,7 +80,7 @@ std::string blocklistSpelling(std::string_view utf8) {
             return "";
         }
     }
-    return out.size() >= kMinBlockedLetters ? out : "";
+    return out.size() >= kMinBlockedLetters && out.size() <= kMaxBlockedLetters ? out : "";
 }
 
 std::string latin1ToUtf8(std::string_view latin1) {
@@ -95,9 +104,12 @@ std::string_view dictionaryWord(std::string_view line) {
 
 BlocklistSource readBlocklistSource(std::string_view utf8, const std::string& file, std::vector<WordListProblem>& problems) {
     BlocklistSource source;
+    // A byte-order mark at the head is no part of the first line (the list's reader drops it
+    // too), but the hand-written part keeps it, as the file has it.
+    const std::size_t head = startsWith(utf8, kByteOrderMark) ? std::string_view(kByteOrderMark).size() : 0;
     // The generated part starts at the marker's line.
     std::size_t cut = utf8.size();
-    for (std::size_t at = 0; at < utf8.size();) {
+    for (std::size_t at = head; at < utf8.size();) {
         std::size_t lf = utf8.find('\n', at);
         if (startsWith(utf8.substr(at), kGeneratedMarker)) {
             cut = at;
@@ -105,8 +117,8 @@ BlocklistSource readBlocklistSource(std::string_view utf8, const std::string& fi
         }
         at = lf == std::string_view::npos ? utf8.size() : lf + 1;
     }
-    const std::string_view hand = utf8.substr(0, cut), generated = utf8.substr(cut);
-    source.handText = std::string(hand);
+    const std::string_view hand = utf8.substr(head, cut - head), generated = utf8.substr(cut);
+    source.handText = std::string(utf8.substr(0, cut));
     const int handLines = (int)std::count(hand.begin(), hand.end(), '\n');
 
     std::vector<WordListProblem> found;
@@ -148,6 +160,7 @@ BlocklistSource readBlocklistSource(std::string_view utf8, const std::string& fi
 std::vector<std::string> readOrdinaryForms(std::string_view utf8, const std::string& file, std::vector<WordListProblem>& problems) {
     std::vector<std::string> forms;
     std::set<std::string> seen;
+    if (startsWith(utf8, kByteOrderMark)) utf8.remove_prefix(std::string_view(kByteOrderMark).size());
     forEachSourceLine(utf8, [&](int lineNo, std::string_view line) {
         const std::size_t bar = line.find('|');
         const std::string_view form = trimmed(line.substr(0, bar));

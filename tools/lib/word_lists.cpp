@@ -172,7 +172,7 @@ std::vector<std::string> readSpellouts(std::string_view utf8, const std::string&
 
 std::vector<std::string> readBlocklist(std::string_view utf8, const std::string& file,
                                        std::vector<WordListProblem>& problems) {
-    return readWordColumn(utf8, file, kMinBlockedLetters, 255, isAnyKeyboardLetter,
+    return readWordColumn(utf8, file, kMinBlockedLetters, kMaxBlockedLetters, isAnyKeyboardLetter,
                           "an upper-case letter A-Z, \xC3\x84, \xC3\x96, \xC3\x9C, \xC3\x9F or \xC3\x91", problems);
 }
 

@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::vector<std::string> words = qtools::readBlocklist(text, "fuzz.txt", problems);
         const qtools::Blocklist blocklist(words);
         for (const std::string& w : words) {
-            expectWord(w, qtools::kMinBlockedLetters, 255, -1);
+            expectWord(w, qtools::kMinBlockedLetters, qtools::kMaxBlockedLetters, -1);
             quorlinfuzz::expect(blocklist.shows(w) && blocklist.shows(std::string(w.rbegin(), w.rend())), "a blocked word is found");
             quorlinfuzz::expect(blocklist.blocks(w) && blocklist.refuses(w, false) && blocklist.refuses(w, true), "a blocked word is refused");
         }
@@ -74,9 +74,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             quorlinfuzz::expect(m.at + m.length <= text.size() && m.length >= qtools::kMinBlockedLetters, "a match inside the line");
 
         const qtools::BlocklistSource source = qtools::readBlocklistSource(text, "fuzz.txt", problems);
-        for (const qtools::BlocklistSource::Entry& e : source.entries) expectWord(e.word, qtools::kMinBlockedLetters, 255, -1);
-        for (const std::string& w : source.generated) expectWord(w, qtools::kMinBlockedLetters, 255, -1);
+        for (const qtools::BlocklistSource::Entry& e : source.entries) expectWord(e.word, qtools::kMinBlockedLetters, qtools::kMaxBlockedLetters, -1);
+        for (const std::string& w : source.generated) expectWord(w, qtools::kMinBlockedLetters, qtools::kMaxBlockedLetters, -1);
         quorlinfuzz::expect(text.compare(0, source.handText.size(), source.handText) == 0, "the hand-written part is the text's start");
+        if (text.compare(0, 3, "\xEF\xBB\xBF") != 0) {
+            // A byte-order mark at the head changes no entry, section or form.
+            std::vector<qtools::WordListProblem> marked;
+            const qtools::BlocklistSource withMark = qtools::readBlocklistSource("\xEF\xBB\xBF" + text, "fuzz.txt", marked);
+            bool same = withMark.entries.size() == source.entries.size() && withMark.generated == source.generated;
+            for (std::size_t i = 0; same && i < source.entries.size(); ++i)
+                same = withMark.entries[i].word == source.entries[i].word && withMark.entries[i].language == source.entries[i].language &&
+                       withMark.entries[i].line == source.entries[i].line;
+            quorlinfuzz::expect(same, "a byte-order mark changes nothing read");
+        }
         const std::string rewritten = qtools::withGeneratedForms(source, source.generated);
         quorlinfuzz::expect(rewritten.compare(0, source.handText.size(), source.handText) == 0, "a rewrite keeps the hand-written part");
         for (const std::string& form : qtools::readOrdinaryForms(text, "fuzz.txt", problems))
@@ -87,8 +97,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             quorlinfuzz::expect(word.size() <= lf - at, "a dictionary word inside its line");
             const std::string spelled = qtools::blocklistSpelling(word);
             if (!spelled.empty()) {
-                expectWord(spelled, qtools::kMinBlockedLetters, 255, -1);
+                expectWord(spelled, qtools::kMinBlockedLetters, qtools::kMaxBlockedLetters, -1);
                 quorlinfuzz::expect(qtools::blocklistSpelling(qtools::latin1ToUtf8(spelled)) == spelled, "a spelling spelled again is itself");
+                std::vector<qtools::WordListProblem> none;
+                quorlinfuzz::expect(qtools::readBlocklist(qtools::latin1ToUtf8(spelled), "fuzz.txt", none) == std::vector<std::string>{spelled} &&
+                                        none.empty(),
+                                    "a list takes back every form blockforms may write");
             }
             at = lf + 1;
         }

@@ -30,15 +30,27 @@ constexpr const char* kGeneratedMarker = "#@generated";
 // folder's other .txt files are its themes).
 constexpr const char* kOrdinaryFile = "ordinary.txt";
 
-// The dictionary languages a section may name, and the dictionary that says which words are
-// ordinary in each game language's bank (kGameLanguages' order).
+// The dictionary languages a section may name.
 extern const char* const kFormLanguages[6];
+
+// The hunspell dictionary of each game language's bank (kGameLanguages' order), the one that
+// says which words its players read as ordinary, and the section language it belongs to. A
+// section's entries are expanded with every dictionary of its language (en: the British,
+// American and Canadian ones together).
+struct BankDictionary {
+    const char* language;  // one of kFormLanguages
+    const char* name;      // NAME.dic and NAME.aff
+};
+extern const BankDictionary kBankDictionaries[8];
+// The section language of a bank ("" for no bank), and the dictionaries of a section language,
+// each once, in the banks' order.
 const char* bankFormLanguage(int gameLanguage);
+std::vector<std::string> dictionariesOf(std::string_view language);
 
 // A word of a dictionary (UTF-8, either case, accented) as a blocklist writes it, ISO-8859-1:
 // capitals, Ä Ö Ü ß and Ñ kept, every other accent dropped, Œ and Æ as two letters, the Dutch IJ
-// as two; "" when it holds anything else (an apostrophe, a hyphen, a digit) or fewer than
-// kMinBlockedLetters letters.
+// as two; "" when it holds anything else (an apostrophe, a hyphen, a digit), or fewer than
+// kMinBlockedLetters or more than kMaxBlockedLetters letters (a blocklist takes no such word).
 std::string blocklistSpelling(std::string_view utf8);
 
 // ISO-8859-1 text in UTF-8.

@@ -60,6 +60,9 @@ constexpr std::size_t kMaxClueBytes = 120;
 constexpr std::size_t kMinSpelloutLetters = 4;
 constexpr std::size_t kMaxSpelloutLetters = 10;
 constexpr std::size_t kMinBlockedLetters = 3;
+// The longest blocked word a list takes: blockforms writes no longer form than the lists' reader
+// takes back.
+constexpr std::size_t kMaxBlockedLetters = 255;
 
 // The files of a language folder that are not themes (the blocklist's name is also the shared
 // list's, beside the folders).
