@@ -106,6 +106,54 @@ TEST(BlocklistForms, DictionaryWordsAreSpelledAsTheListsWriteThem) {
     EXPECT_EQ(qtools::latin1ToUtf8("AN\xDCS"), "AN\xC3\x9CS");
 }
 
+// A form leaves the banks that block it no more, and only those: one a bank now reads as
+// ordinary moves from the shared list to the others'; one that becomes an entry leaves none.
+TEST(BlocklistForms, AFormLeavesOnlyTheBanksThatNoLongerBlockIt) {
+    qtools::FormSources sources;
+    sources.shared.generated = {"MEAS", "MEAN", "CAGO"};
+    sources.own[4].generated = {"FICHE"};
+    sources.own[1].entries = {{"CAGO", "", 3}};
+    qtools::GeneratedForms generated;
+    for (int b = 0; b < 8; ++b)
+        if (b != 4) generated.own[b] = {"MEAS"};
+    const std::map<std::string, std::vector<int>> expected = {{"CAGO", {0, 2, 3, 4, 5, 6, 7}}, {"FICHE", {4}}, {"MEAN", {0, 1, 2, 3, 4, 5, 6, 7}}, {"MEAS", {4}}};
+    EXPECT_EQ(qtools::leavingForms(sources, generated), expected);
+    generated.shared = {"CAGO", "MEAN"};
+    generated.own[4] = {"FICHE", "MEAS"};
+    EXPECT_TRUE(qtools::leavingForms(sources, generated).empty());
+}
+
+// The record of the dictionaries: written and read back, its faults told, and how the installed
+// dictionaries differ from it.
+TEST(BlocklistForms, TheDictionaryRecordIsReadBackAndCompared) {
+    const std::string a(64, 'a'), b(64, 'b');
+    const std::vector<qtools::DictionaryRecord> recorded = {{"en_GB", "hunspell-en-gb 1:7.5.0-1", a, a}, {"de_DE", "-", b, b}, {"fr", "hunspell-fr 1:7.0-1", a, b}};
+    std::vector<qtools::WordListProblem> problems;
+    const std::vector<qtools::DictionaryRecord> read = qtools::readDictionaryRecord(qtools::writeDictionaryRecord(recorded), "d.txt", problems);
+    ASSERT_EQ(read.size(), recorded.size());
+    for (std::size_t i = 0; i < read.size(); ++i)
+        EXPECT_EQ(read[i].name + read[i].package + read[i].dicSha256 + read[i].affSha256,
+                  recorded[i].name + recorded[i].package + recorded[i].dicSha256 + recorded[i].affSha256);
+    EXPECT_TRUE(problems.empty());
+    EXPECT_TRUE(qtools::readDictionaryRecord("en_GB | x | " + a + " | " + a + "\nen_GB | x | " + a + " | " + a + "\nen_XX | x | " + a + " | " + a +
+                                                 "\nfr | x | " + a.substr(1) + "G | " + a + "\nnl | x | " + a + "\nit_IT |  | " + a + " | " + a + "\n",
+                                             "d.txt", problems)
+                    .size() == 1);
+    std::vector<std::string> said;
+    for (const auto& p : problems) said.push_back(qtools::describeProblem(p).substr(0, 40));
+    EXPECT_EQ(said, std::vector<std::string>({"d.txt:2: \"en_GB\" is recorded twice", "d.txt:3: \"en_XX\" is no dictionary of the",
+                                              "d.txt:4: a SHA-256 is 64 hex digits, 0-9", "d.txt:5: \"nl | x | aaaaaaaaaaaaaaaaaaaaa",
+                                              "d.txt:6: \"it_IT |  | aaaaaaaaaaaaaaaaaaa"}));
+
+    const std::vector<qtools::DictionaryRecord> installed = {
+        {"en_GB", "hunspell-en-gb 1:7.7.0-1", b, a}, {"de_DE", "-", b, b}, {"fr", "hunspell-fr 1:7.0-2", b, a}, {"nl", "hunspell-nl 2", a, a}};
+    EXPECT_EQ(qtools::dictionaryDifferences(recorded, installed),
+              std::vector<std::string>({"en_GB (made from hunspell-en-gb 1:7.5.0-1, installed hunspell-en-gb 1:7.7.0-1; its .dic differs)",
+                                        "fr (made from hunspell-fr 1:7.0-1, installed hunspell-fr 1:7.0-2; its .dic and .aff differ)",
+                                        "nl (not recorded; installed hunspell-nl 2)"}));
+    EXPECT_TRUE(qtools::dictionaryDifferences(recorded, {recorded[1], recorded[0]}).empty());
+}
+
 // A blocklist's sections name their dictionaries; its generated part is read apart, and written
 // back after the hand-written part as it was.
 TEST(BlocklistForms, AListIsReadInItsSectionsAndItsGeneratedPart) {
@@ -304,26 +352,66 @@ TEST_F(BlockformsTool, ReadsNothingItDidNotWriteThisRun) {
 TEST_F(BlockformsTool, AnAffixFileThatGivesNothingOrAFailingUnmunchIsAnError) {
     std::string said;
     dictionary("fr", "1\nchier/A\n", "SET UTF-8\n# no rule\n");
-    EXPECT_EQ(run("--check", said), 2);
+    EXPECT_EQ(run("", said), 2);
     EXPECT_NE(said.find("fr.aff has no affix rule"), std::string::npos) << said;
 
     dictionary("fr", "1\nchier/A\n", "SET UTF-8\nSFX A Y 2\nSFX A er e er\nSFX A er ons er\n");
     const std::string unmunch = m_dir / "unmunch";
     std::ofstream(unmunch) << "#!/bin/sh\necho 'parsing line: SET UTF-8' >&2\necho 'Error - could not open affix description file' >&2\nexit 1\n";
     std::filesystem::permissions(unmunch, std::filesystem::perms::owner_all);
-    EXPECT_EQ(run("--check --unmunch " + quoted(unmunch), said), 2);
+    EXPECT_EQ(run("--unmunch " + quoted(unmunch), said), 2);
     EXPECT_NE(said.find("Error - could not open affix description file"), std::string::npos) << said;
     EXPECT_EQ(said.find("parsing line"), std::string::npos) << said;
 }
 
+// A run records the dictionaries it made the forms from; a check compares the forms only with
+// those dictionaries installed, and says which differ otherwise. A run with other dictionaries
+// writes nothing while forms the lists hold would leave them: it names them, and lets them go
+// only with --drop.
+TEST_F(BlockformsTool, ChecksOnlyWithTheDictionariesTheListsWereMadeFromAndDropsNoFormUnasked) {
+    std::string said;
+    ASSERT_EQ(run("", said), 0) << said;
+    const std::string recordFile = words(qtools::kDictionaryRecordFile), record = read(recordFile);
+    std::vector<qtools::WordListProblem> problems;
+    const std::vector<qtools::DictionaryRecord> recorded = qtools::readDictionaryRecord(record, "d.txt", problems);
+    EXPECT_TRUE(problems.empty());
+    ASSERT_EQ(recorded.size(), 8u);
+    EXPECT_EQ(recorded[0].name, "en_GB");
+    EXPECT_EQ(recorded[0].package, "-") << "no package holds the test's dictionaries";
+    EXPECT_EQ(run("--check", said), 0) << said;
+
+    // Other British and French dictionaries: FUCKED comes, CHIONS would leave.
+    dictionary("en_GB", "2\nfuck/SD\ntruck/S\n", "SET UTF-8\nSFX S Y 1\nSFX S 0 s .\nSFX D Y 1\nSFX D 0 ed .\n");
+    dictionary("fr", "1\nchier/A\n", "SET UTF-8\nSFX A Y 1\nSFX A er e er\n");
+    EXPECT_EQ(run("--check", said), 3) << said;
+    EXPECT_NE(said.find("en_GB (made from -, installed -; its .dic and .aff differ)"), std::string::npos) << said;
+    EXPECT_NE(said.find("fr (made from -, installed -; its .aff differs)"), std::string::npos) << said;
+    EXPECT_NE(said.find("not compared"), std::string::npos) << said;
+
+    const std::string list = read(words("blocklist.txt"));
+    EXPECT_EQ(run("", said), 1) << said;
+    EXPECT_NE(said.find("1 forms the lists hold would leave them; nothing is written (--drop lets them go):\n  CHIONS (every bank)"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(read(words("blocklist.txt")), list);
+    EXPECT_EQ(read(recordFile), record);
+
+    EXPECT_EQ(run("--drop", said), 0) << said;
+    EXPECT_EQ(read(words("blocklist.txt")).substr(list.size() - 18), "CHIE\nFUCKED\nFUCKS\n");
+    EXPECT_NE(read(recordFile), record);
+    EXPECT_EQ(run("--check", said), 0) << said;
+}
+
 // The disc's blocklists hold every form the dictionaries give of their entries (blockforms
-// --check), made from the dictionaries scripts/setup installs.
+// --check), when the dictionaries installed are those they were made from (dictionaries.txt):
+// other dictionaries give other forms, which says nothing of the lists.
 TEST(BlocklistForms, TheListsHoldEveryFormTheDictionariesGive) {
     TempDir dir("quorlin-blockforms");
     const std::string log = dir / "log";
     const int status = std::system((std::string(QUORLIN_BLOCKFORMS) + " --check " + kWords + " >" + log + " 2>&1").c_str());
     std::ifstream in(log);
     const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 3) GTEST_SKIP() << said;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << said << "(tools/bin/blockforms " << kWords << " writes them)";
 }
 

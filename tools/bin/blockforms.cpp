@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -42,11 +43,17 @@ const char kUsage[] =
     "WORDS_DIR/ordinary.txt (FORM | why). A form of the shared list that a bank reads as an\n"
     "ordinary word (one of its answers, or a word of its language's dictionary, the entry's own\n"
     "language aside) goes into the lists of the other banks instead. The same lists and\n"
-    "dictionaries give the same bytes.\n"
+    "dictionaries give the same bytes. WORDS_DIR/dictionaries.txt records the dictionaries the\n"
+    "forms were made from (each one's package and the SHA-256 of its files), written with them.\n"
+    "A form the lists hold leaves them only with --drop: a run that would drop one (the\n"
+    "dictionaries differ, an entry or an answer changed) lists them and writes nothing.\n"
     "\n"
     "options:\n"
     "  --check               write nothing: tell every list whose generated part differs, and\n"
-    "                        every ordinary form that no entry has; exit status 1 if any\n"
+    "                        every ordinary form that no entry has; exit status 1 if any. When\n"
+    "                        the installed dictionaries are not those recorded, tell which and\n"
+    "                        compare nothing: exit status 3\n"
+    "  --drop                let the forms the dictionaries no longer give leave the lists\n"
     "  --dictionaries DIR    the dictionaries' folder (default /usr/share/hunspell)\n"
     "  --unmunch PROGRAM     hunspell's unmunch (default: unmunch, found on the PATH)\n"
     "  --help                this text\n";
@@ -115,6 +122,66 @@ std::string errorsIn(const fs::path& errors) {
         if (line.find("rror") != std::string::npos) said += (said.empty() ? "" : "; ") + line;
     }
     return said.empty() ? last : said;
+}
+
+// The lines a program prints, whether it succeeds or not (none when it cannot be run).
+std::vector<std::string> linesOf(const std::vector<std::string>& args) {
+    std::vector<std::string> lines;
+    try {
+        runProgram(args, "/dev/null", [&](const std::string& line) { lines.push_back(line); });
+    } catch (const std::runtime_error&) {
+    }
+    return lines;
+}
+
+// The installed dictionaries as the record writes them, each file's SHA-256 (their packages
+// not yet known, "-").
+std::vector<qtools::DictionaryRecord> installedDictionaries(const fs::path& dir) {
+    std::vector<qtools::DictionaryRecord> out;
+    std::vector<std::string> sums = {"sha256sum", "--"};
+    for (const qtools::BankDictionary& d : qtools::kBankDictionaries) {
+        if (std::any_of(out.begin(), out.end(), [&](const qtools::DictionaryRecord& r) { return r.name == d.name; })) continue;
+        out.push_back({d.name, "-", "", ""});
+        for (const char* ext : {".dic", ".aff"}) sums.push_back((dir / (std::string(d.name) + ext)).string());
+    }
+    // "<64 hex digits>  <file>", a line a file in their order
+    const std::vector<std::string> digests = linesOf(sums);
+    if (digests.size() != 2 * out.size() || std::any_of(digests.begin(), digests.end(), [](const std::string& d) { return d.find(' ') != 64; }))
+        throw std::runtime_error("cannot take the SHA-256 of the dictionaries (sha256sum)");
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        out[i].dicSha256 = digests[2 * i].substr(0, 64);
+        out[i].affSha256 = digests[2 * i + 1].substr(0, 64);
+    }
+    return out;
+}
+
+// Names the Debian package that holds each dictionary's .dic, with its version ("-" for a file
+// no package holds). dpkg-query reads its whole database at each call, so it is asked once for
+// all of them, and only when a record is written or a difference told.
+void addPackages(std::vector<qtools::DictionaryRecord>& records, const fs::path& dir) {
+    std::vector<std::string> owners = {"dpkg-query", "-S"};
+    for (const qtools::DictionaryRecord& r : records) {
+        std::error_code ec;
+        owners.push_back(fs::weakly_canonical(dir / (r.name + ".dic"), ec).string());
+    }
+    // "hunspell-en-us: /usr/share/hunspell/en_US.dic", a line a file some package holds (the
+    // others' lines come all the same, though dpkg-query then fails).
+    std::map<std::string, std::string> ownerOf;  // file, package
+    std::vector<std::string> packages = {"dpkg-query", "-W", "-f=${Package} ${Version}\n"};
+    for (const std::string& line : linesOf(owners)) {
+        const std::size_t colon = line.find(": ");
+        if (colon == std::string::npos) continue;
+        const std::string package = line.substr(0, std::min(colon, line.find(',')));
+        ownerOf[line.substr(colon + 2)] = package;
+        packages.push_back(package);
+    }
+    std::map<std::string, std::string> versionOf;
+    if (packages.size() > 3)
+        for (const std::string& line : linesOf(packages))
+            if (const std::size_t space = line.find(' '); space != std::string::npos) versionOf[line.substr(0, space)] = line.substr(space + 1);
+    for (std::size_t i = 0; i < records.size(); ++i)
+        if (auto owner = ownerOf.find(owners[i + 2]); owner != ownerOf.end() && versionOf.count(owner->second))
+            records[i].package = owner->second + " " + versionOf[owner->second];
 }
 
 class Dictionaries {
@@ -217,7 +284,7 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
-    bool check = false;
+    bool check = false, drop = false;
     std::string words, dictionaries = "/usr/share/hunspell", unmunchProgram = "unmunch";
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
@@ -226,6 +293,8 @@ int main(int argc, char** argv) {
             return 0;
         } else if (!std::strcmp(a, "--check")) {
             check = true;
+        } else if (!std::strcmp(a, "--drop")) {
+            drop = true;
         } else if (!std::strcmp(a, "--dictionaries") && i + 1 < argc) {
             dictionaries = argv[++i];
         } else if (!std::strcmp(a, "--unmunch") && i + 1 < argc) {
@@ -264,8 +333,32 @@ int main(int argc, char** argv) {
         }
         const fs::path ordinaryFile = fs::path(words) / qtools::kOrdinaryFile;
         sources.ordinary = qtools::readOrdinaryForms(readText(ordinaryFile), ordinaryFile.string(), problems);
+
+        // What the lists were made from, and what is installed: a check compares the forms only
+        // when they are the same dictionaries.
+        const fs::path recordFile = fs::path(words) / qtools::kDictionaryRecordFile;
+        std::vector<qtools::DictionaryRecord> recorded;
+        const bool isRecorded = fs::exists(recordFile);
+        if (isRecorded) recorded = qtools::readDictionaryRecord(readText(recordFile), recordFile.string(), problems);
         for (const qtools::WordListProblem& p : problems) std::fprintf(stderr, "blockforms: %s\n", qtools::describeProblem(p).c_str());
         if (!problems.empty()) return 1;
+        std::vector<qtools::DictionaryRecord> installed = installedDictionaries(dictionaries);
+        if (!check || !qtools::dictionaryDifferences(recorded, installed).empty()) addPackages(installed, dictionaries);
+        const std::vector<std::string> differences = qtools::dictionaryDifferences(recorded, installed);
+        std::string different;
+        for (const std::string& d : differences) different += (different.empty() ? "" : ", ") + d;
+        if (check && !isRecorded) {
+            std::printf("%s is missing: blockforms writes it with the lists\n", recordFile.string().c_str());
+            return 1;
+        }
+        if (!differences.empty()) {
+            std::printf("blockforms: the installed dictionaries are not those the lists were made from (%s): %s\n", recordFile.string().c_str(),
+                        different.c_str());
+            if (check) {
+                std::printf("blockforms: the forms are not compared\n");
+                return 3;
+            }
+        }
 
         Dictionaries dicts(dictionaries, unmunchProgram);
         std::map<std::string, std::set<std::string>> knownByDictionary;
@@ -287,6 +380,19 @@ int main(int argc, char** argv) {
                 if (it == knownByDictionary.end()) it = knownByDictionary.insert({name, dicts.knownOf(name, folded)}).first;
                 return it->second;
             });
+
+        // A form the lists hold leaves them only when asked: a run that would drop one (other
+        // dictionaries, an entry or an answer changed) tells which and writes nothing.
+        const std::map<std::string, std::vector<int>> leaving = qtools::leavingForms(sources, generated);
+        if (!check && !leaving.empty() && !drop) {
+            std::printf("blockforms: %zu forms the lists hold would leave them; nothing is written (--drop lets them go):\n", leaving.size());
+            for (const auto& [form, banks] : leaving) {
+                std::string where;
+                for (int b : banks) where += std::string(where.empty() ? "" : " ") + qtools::kGameLanguages[b].code;
+                std::printf("  %s (%s)\n", qtools::latin1ToUtf8(form).c_str(), banks.size() == 8 ? "every bank" : where.c_str());
+            }
+            return 1;
+        }
 
         bool differs = false;
         for (std::size_t f = 0; f < files.size(); ++f) {
@@ -313,6 +419,13 @@ int main(int argc, char** argv) {
             else
                 std::printf("%s: the generated forms differ from what the dictionaries give%s%s%s%s\n", files[f].string().c_str(),
                             missing.empty() ? "" : "; missing:", missing.c_str(), extra.empty() ? "" : "; not given:", extra.c_str());
+        }
+        if (!check) {
+            const std::string record = qtools::writeDictionaryRecord(installed);
+            if (!isRecorded || readText(recordFile) != record) {
+                writeText(recordFile, record);
+                std::printf("%s: the dictionaries the forms were made from\n", recordFile.string().c_str());
+            }
         }
         for (const std::string& form : generated.unusedOrdinary) {
             std::printf("%s: %s is the form of no entry\n", ordinaryFile.string().c_str(), qtools::latin1ToUtf8(form).c_str());

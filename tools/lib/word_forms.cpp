@@ -284,4 +284,84 @@ std::string withGeneratedForms(const BlocklistSource& source, const std::vector<
     return text;
 }
 
+std::map<std::string, std::vector<int>> leavingForms(const FormSources& sources, const GeneratedForms& generated) {
+    auto add = [](std::set<std::string>& to, const std::vector<std::string>& words) {
+        for (const std::string& w : words) to.insert(foldLetters(w));
+    };
+    auto addEntries = [](std::set<std::string>& to, const BlocklistSource& s) {
+        for (const BlocklistSource::Entry& e : s.entries) to.insert(foldLetters(e.word));
+    };
+    std::map<std::string, std::vector<int>> out;
+    for (int b = 0; b < 8; ++b) {
+        std::set<std::string> after;
+        addEntries(after, sources.shared);
+        addEntries(after, sources.own[b]);
+        add(after, generated.shared);
+        add(after, generated.own[b]);
+        std::set<std::string> told;
+        for (const std::vector<std::string>* held : {&sources.shared.generated, &sources.own[b].generated})
+            for (const std::string& form : *held)
+                if (!after.count(foldLetters(form)) && told.insert(form).second) out[form].push_back(b);
+    }
+    return out;
+}
+
+namespace {
+
+bool isDigest(std::string_view s) {
+    return s.size() == 64 && std::all_of(s.begin(), s.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+} // namespace
+
+std::vector<DictionaryRecord> readDictionaryRecord(std::string_view utf8, const std::string& file, std::vector<WordListProblem>& problems) {
+    std::vector<DictionaryRecord> records;
+    if (startsWith(utf8, kByteOrderMark)) utf8.remove_prefix(std::string_view(kByteOrderMark).size());
+    forEachSourceLine(utf8, [&](int lineNo, std::string_view line) {
+        std::vector<std::string_view> fields;
+        for (std::size_t at = 0;;) {
+            const std::size_t bar = line.find('|', at);
+            fields.push_back(trimmed(line.substr(at, bar == std::string_view::npos ? std::string_view::npos : bar - at)));
+            if (bar == std::string_view::npos) break;
+            at = bar + 1;
+        }
+        auto bad = [&](const std::string& message) { problems.push_back({file, lineNo, message}); };
+        if (fields.size() != 4 || fields[1].empty())
+            return bad("\"" + std::string(trimmed(line)) + "\" must be NAME | PACKAGE VERSION | SHA-256 of NAME.dic | SHA-256 of NAME.aff");
+        const auto known = std::find_if(std::begin(kBankDictionaries), std::end(kBankDictionaries),
+                                        [&](const BankDictionary& d) { return fields[0] == d.name; });
+        if (known == std::end(kBankDictionaries)) return bad("\"" + std::string(fields[0]) + "\" is no dictionary of the banks");
+        if (!isDigest(fields[2]) || !isDigest(fields[3])) return bad("a SHA-256 is 64 hex digits, 0-9 and a-f");
+        if (std::any_of(records.begin(), records.end(), [&](const DictionaryRecord& r) { return r.name == fields[0]; }))
+            return bad("\"" + std::string(fields[0]) + "\" is recorded twice");
+        records.push_back({std::string(fields[0]), std::string(fields[1]), std::string(fields[2]), std::string(fields[3])});
+    });
+    return records;
+}
+
+std::string writeDictionaryRecord(const std::vector<DictionaryRecord>& records) {
+    std::string text =
+        "# The hunspell dictionaries the blocklists' generated forms were made from, written by\n"
+        "# tools/bin/blockforms: NAME | its Debian package and version | SHA-256 of NAME.dic | of NAME.aff.\n"
+        "# blockforms --check compares the lists with the dictionaries only where these are installed.\n";
+    for (const DictionaryRecord& r : records) text += r.name + " | " + r.package + " | " + r.dicSha256 + " | " + r.affSha256 + "\n";
+    return text;
+}
+
+std::vector<std::string> dictionaryDifferences(const std::vector<DictionaryRecord>& recorded, const std::vector<DictionaryRecord>& installed) {
+    std::vector<std::string> out;
+    for (const DictionaryRecord& now : installed) {
+        const auto then = std::find_if(recorded.begin(), recorded.end(), [&](const DictionaryRecord& r) { return r.name == now.name; });
+        if (then == recorded.end()) {
+            out.push_back(now.name + " (not recorded; installed " + now.package + ")");
+            continue;
+        }
+        const bool dic = then->dicSha256 != now.dicSha256, aff = then->affSha256 != now.affSha256;
+        if (!dic && !aff) continue;
+        out.push_back(now.name + " (made from " + then->package + ", installed " + now.package + "; " +
+                      (dic && aff ? "its .dic and .aff differ" : dic ? "its .dic differs" : "its .aff differs") + ")");
+    }
+    return out;
+}
+
 } // namespace qtools

@@ -3,7 +3,8 @@
 // gives entries or problems naming the file and its line, never a crash or a hang; what a reader
 // gives keeps the rules word_lists.h states, and the blocklist it gives finds and refuses its own
 // words. The blocklist's text is read too as blockforms reads it (word_forms.h): in its
-// sections and its generated part, as the ordinary forms, and line by line as a dictionary's.
+// sections and its generated part, as the ordinary forms, as the record of the dictionaries, and
+// line by line as a dictionary's.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -91,6 +92,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         quorlinfuzz::expect(rewritten.compare(0, source.handText.size(), source.handText) == 0, "a rewrite keeps the hand-written part");
         for (const std::string& form : qtools::readOrdinaryForms(text, "fuzz.txt", problems))
             quorlinfuzz::expect(qtools::blocklistSpelling(qtools::latin1ToUtf8(form)) == form, "an ordinary form as a list writes it");
+        std::vector<qtools::WordListProblem> recordProblems;
+        const std::vector<qtools::DictionaryRecord> records = qtools::readDictionaryRecord(text, "fuzz.txt", recordProblems);
+        expectProblemsNamed(recordProblems);
+        std::vector<qtools::WordListProblem> again;
+        const std::vector<qtools::DictionaryRecord> reread = qtools::readDictionaryRecord(qtools::writeDictionaryRecord(records), "fuzz.txt", again);
+        bool same = again.empty() && reread.size() == records.size();
+        for (std::size_t i = 0; same && i < records.size(); ++i)
+            same = reread[i].name == records[i].name && reread[i].package == records[i].package && reread[i].dicSha256 == records[i].dicSha256 &&
+                   reread[i].affSha256 == records[i].affSha256;
+        quorlinfuzz::expect(same && records.size() <= 8, "a record written reads back as it was");
+        quorlinfuzz::expect(qtools::dictionaryDifferences(records, records).empty(), "a record differs from nothing in itself");
         for (std::size_t at = 0; at < text.size();) {
             const std::size_t lf = std::min(text.find('\n', at), text.size());
             const std::string_view word = qtools::dictionaryWord(std::string_view(text).substr(at, lf - at));

@@ -11,8 +11,9 @@
 int main(int argc, char** argv) {
     if (argc != 2) return 2;
     std::ifstream theme(std::string(QUORLIN_DISC_SOURCES) + "/words/de/animals.txt", std::ios::binary);
-    std::stringstream animals;
+    std::stringstream animals, record;
     animals << theme.rdbuf();
+    record << std::ifstream(std::string(QUORLIN_DISC_SOURCES) + "/words/dictionaries.txt", std::ios::binary).rdbuf();
     // Reader in the low two bits, game language above them (German is 3, Spanish 4).
     const std::vector<std::pair<unsigned char, std::string>> seeds = {
         {0 | 3 << 2, animals.str()},
@@ -29,6 +30,8 @@ int main(int argc, char** argv) {
         // A byte-order mark before a section; a dictionary's line one letter longer than a list takes.
         {3, "\xEF\xBB\xBF#@forms fr\nCHIER\n#@generated\nCHIE\n"},
         {3, std::string(256, 'a') + "/S\n" + std::string(254, 'a') + "\xC5\x93\n"},
+        // The record of the dictionaries the forms were made from.
+        {3, record.str()},
     };
     for (size_t i = 0; i < seeds.size(); ++i)
         if (!quorlinfuzz::writeSeed(argv[1], "seed" + std::to_string(i),

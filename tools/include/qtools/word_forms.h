@@ -15,6 +15,7 @@
 // them to a player.
 #pragma once
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -114,5 +115,29 @@ GeneratedForms generateForms(const FormSources& sources, const FormExpander& exp
 // A blocklist file's text with its generated part made of `forms`: the hand-written part as it
 // is, then, if there are forms, the marker line and one form a line.
 std::string withGeneratedForms(const BlocklistSource& source, const std::vector<std::string>& forms);
+
+// The forms each bank would no longer block were the lists' generated parts `generated` (the
+// dictionaries give them no more, or a bank reads them as ordinary now): each form the lists
+// hold in a generated part, as they write it, with the banks it leaves (kGameLanguages' order).
+// A form that becomes a hand-written entry leaves no bank.
+std::map<std::string, std::vector<int>> leavingForms(const FormSources& sources, const GeneratedForms& generated);
+
+// What the generated forms were made from: each dictionary of kBankDictionaries, its Debian
+// package and version ("-" when no package holds it) and the SHA-256 of its two files, kept
+// beside the lists in kDictionaryRecordFile, one `NAME | PACKAGE VERSION | DIC | AFF` a line
+// (blank lines and lines starting with "#" skipped). The forms depend on the dictionaries'
+// bytes alone: a check compares them only with the dictionaries recorded.
+constexpr const char* kDictionaryRecordFile = "dictionaries.txt";
+struct DictionaryRecord {
+    std::string name, package, dicSha256, affSha256;
+};
+// Reads a record; problems (a line not of four fields, a name that is no dictionary of
+// kBankDictionaries or is there twice, a digest that is not 64 small hex digits) are appended.
+std::vector<DictionaryRecord> readDictionaryRecord(std::string_view utf8, const std::string& file, std::vector<WordListProblem>& problems);
+std::string writeDictionaryRecord(const std::vector<DictionaryRecord>& records);
+// How the installed dictionaries differ from those recorded, a phrase for each that differs (its
+// name, its package as recorded and as installed, which of its files differ), in the order of
+// `installed`; empty when each has the files recorded.
+std::vector<std::string> dictionaryDifferences(const std::vector<DictionaryRecord>& recorded, const std::vector<DictionaryRecord>& installed);
 
 } // namespace qtools
