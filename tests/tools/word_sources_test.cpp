@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -20,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "qtools/blocklist.h"
 #include "qtools/puzzle_bank.h"
 #include "qtools/word_forms.h"
 #include "qtools/word_lists.h"
@@ -71,6 +73,80 @@ TEST(PuzzleWordSources, NoWordReadsAsAnotherOnceItsAccentsAreDropped) {
     }
 }
 
+// The blocked words of a bank as its puzzles see them, and its theme words.
+struct BankWords {
+    qtools::Blocklist blocklist;
+    std::set<std::string> themeWords;
+};
+BankWords bankWords(const std::string& code) {
+    const qtools::WordLists lists = qtools::readWordLists(kWords, qtools::gameLanguageOfCode(code.c_str()));
+    for (const qtools::WordListProblem& p : lists.problems) ADD_FAILURE() << qtools::describeProblem(p);
+    BankWords out{qtools::Blocklist(lists.blocklist, lists.foreignReadings), {}};
+    for (const qtools::WordTheme& t : lists.themes) out.themeWords.insert(t.words.begin(), t.words.end());
+    return out;
+}
+
+// The rude readings found in the banks' grids are blocked in the banks whose readers read them,
+// with the forms no dictionary gives; and a word stays free where its readers read it as an
+// ordinary word (German HEBE, I lift; French TARD, late; Spanish ASNO, a donkey; Dutch PAAL, a
+// pole).
+TEST(BlocklistContent, ReadingsAreBlockedWhereTheirReadersReadThem) {
+    const char* const kEvery[] = {"uken", "fr", "it", "de", "es", "nl", "usen", "caen"};
+    std::map<std::string, BankWords> banks;
+    for (const char* code : kEvery) banks.emplace(code, bankWords(code));
+    const struct {
+        const char* word;
+        const char* blockedIn;  // bank codes, or "all"
+        const char* freeIn;
+    } cases[] = {
+        {"HEBE", "uken usen caen es", "de"}, {"POON", "all", ""}, {"NIGS", "all", ""}, {"TARD", "uken usen caen", "fr it de es nl"},
+        {"TOPA", "it uken de", "es"}, {"HUSO", "de uken usen", "es"}, {"ORGIA", "all", ""}, {"GROPE", "all", ""}, {"PTHC", "all", ""},
+        {"NEGRO", "uken fr it de nl usen caen", "es"}, {"ABBO", "uken es usen caen", "nl"}, {"BONG", "all", ""},
+        {"CUCK", "all", ""}, {"KOON", "all", ""}, {"IKEY", "all", ""}, {"SPIK", "all", ""}, {"DEGO", "all", ""}, {"RUSKI", "all", ""},
+        {"PONCE", "uken it de es nl usen caen", "fr"}, {"WANG", "uken fr it de es usen caen", "nl"}, {"NADS", "all", ""},
+        {"LOLI", "all", ""}, {"SCAG", "all", ""}, {"SKAG", "all", ""}, {"CHOAD", "all", ""}, {"PERRAS", "uken fr it de nl usen caen", "es"},
+        {"LUDE", "all", ""}, {"NACO", "all", ""}, {"POTO", "es uken", "it"}, {"CRICA", "all", ""},
+        // forms no dictionary gives
+        {"THOTS", "all", ""}, {"ABBOS", "uken usen caen", ""}, {"MOFOS", "all", ""}, {"STONERS", "all", ""}, {"DOOBIES", "all", ""},
+        {"SPASTIS", "all", ""}, {"OSTIS", "all", ""}, {"HOSTIES", "caen", ""}, {"CALICES", "caen", ""}, {"NEGROES", "uken de usen caen", ""},
+        // ordinary words of a bank's language, or of every reader's
+        {"TRIO", "", "uken fr it de es nl usen caen"}, {"ASNO", "", "es"}, {"PAAL", "", "nl"}, {"POOT", "", "nl"}, {"TANG", "", "uken usen nl"},
+        {"ZORRA", "", "es"},
+    };
+    auto each = [&](const std::string& codes, auto&& fn) {
+        for (const char* code : kEvery)
+            if (codes == "all" || (" " + codes + " ").find(std::string(" ") + code + " ") != std::string::npos) fn(code);
+    };
+    for (const auto& c : cases) {
+        each(c.blockedIn, [&](const char* code) { EXPECT_TRUE(banks.at(code).blocklist.blocks(c.word)) << c.word << " in " << code; });
+        each(c.freeIn, [&](const char* code) { EXPECT_FALSE(banks.at(code).blocklist.blocks(c.word)) << c.word << " in " << code; });
+    }
+}
+
+// A Wordsearch answer that shows a rude word read backwards stays out only where the bank's own
+// readers read that word: TURTLE comes back for an American (TRUT is Dutch), ARROZ and ABOGADO
+// for a Spaniard (ZORRA is a vixen, DAGO English), MUCCA and VESTITO for an Italian (CUM and TITS
+// are English); PLAYGROUND (ORGY), German and Dutch REGEN (NEGER) and Dutch VLIEGTUIG (GEIL) stay
+// out.
+TEST(BlocklistContent, AnAnswerComesBackWhereItsReadersSeeNothingInIt) {
+    const struct {
+        const char* code;
+        const char* word;
+        bool refused;
+    } cases[] = {
+        {"usen", "TURTLE", false}, {"caen", "TURTLE", false}, {"es", "ARROZ", false}, {"es", "ABOGADO", false},
+        {"it", "MUCCA", false},    {"it", "VESTITO", false},  {"uken", "PLAYGROUND", true}, {"usen", "PLAYGROUND", true},
+        {"caen", "PLAYGROUND", true}, {"usen", "PAJAMAS", true}, {"de", "REGEN", true}, {"nl", "REGEN", true}, {"nl", "VLIEGTUIG", true},
+    };
+    std::map<std::string, BankWords> banks;
+    for (const auto& c : cases) {
+        auto it = banks.find(c.code);
+        if (it == banks.end()) it = banks.emplace(c.code, bankWords(c.code)).first;
+        EXPECT_TRUE(it->second.themeWords.count(c.word)) << c.word << " is a theme word of " << c.code;
+        EXPECT_EQ(it->second.blocklist.refuses(c.word, true), c.refused) << c.word << " in " << c.code;
+    }
+}
+
 // A dictionary's words as the blocklists write them, and the word of a dictionary's line or of
 // unmunch's output.
 TEST(BlocklistForms, DictionaryWordsAreSpelledAsTheListsWriteThem) {
@@ -112,7 +188,7 @@ TEST(BlocklistForms, AFormLeavesOnlyTheBanksThatNoLongerBlockIt) {
     qtools::FormSources sources;
     sources.shared.generated = {"MEAS", "MEAN", "CAGO"};
     sources.own[4].generated = {"FICHE"};
-    sources.own[1].entries = {{"CAGO", "", 3}};
+    sources.own[1].entries = {{"CAGO", "", 3, {}, false, ""}};
     qtools::GeneratedForms generated;
     for (int b = 0; b < 8; ++b)
         if (b != 4) generated.own[b] = {"MEAS"};
@@ -168,7 +244,8 @@ TEST(BlocklistForms, AListIsReadInItsSectionsAndItsGeneratedPart) {
     EXPECT_EQ(source.generated, std::vector<std::string>({"FUCKED"}));
     std::vector<std::string> said;
     for (const auto& p : problems) said.push_back(qtools::describeProblem(p));
-    EXPECT_EQ(said, std::vector<std::string>({"b.txt:11: \"#@forms xx\" names no dictionary language (en, fr, it, de, es, nl or none)",
+    EXPECT_EQ(said, std::vector<std::string>({"b.txt:11: \"#@forms xx\" names no dictionary language (en, fr, it, de, es or nl), nor none or "
+                                              "fixed with the language of its readers or without",
                                               "b.txt:13: \"ZOB\" is listed twice",
                                               "b.txt:16: \"fucks\" has a character that is not an upper-case letter A-Z, \xC3\x84, "
                                               "\xC3\x96, \xC3\x9C, \xC3\x9F or \xC3\x91"}));
@@ -180,6 +257,35 @@ TEST(BlocklistForms, AListIsReadInItsSectionsAndItsGeneratedPart) {
     EXPECT_EQ(again.generated, std::vector<std::string>({"CO\xD1OS", "FUCKS"}));
     EXPECT_EQ(qtools::withGeneratedForms(again, again.generated), written);
     EXPECT_EQ(qtools::withGeneratedForms(source, {}), source.handText);
+
+    // Forms typed beside an entry, sections of words without a dictionary (their readers'
+    // language given or not), and a language's foreign readings after the generated part: the
+    // list's reader takes every word of a line and none of the foreign readings.
+    const std::string typed = "#@forms none de\nHUSO HUSOS\n#@forms fixed en\nXTC\nNADS NAD\n#@forms none\nOSTI OSTIS\n"
+                              "#@generated\nHUSOSS\n#@foreign by blockforms\nTRUT\n";
+    std::vector<qtools::WordListProblem> typedProblems;
+    const qtools::BlocklistSource withForms = qtools::readBlocklistSource(typed, "b.txt", typedProblems);
+    std::vector<std::string> entries;
+    for (const auto& e : withForms.entries) {
+        std::string forms;
+        for (const std::string& f : e.forms) forms += " " + f;
+        entries.push_back(e.word + forms + ":" + e.language + ":" + e.reads + (e.fixed ? ":fixed" : ""));
+    }
+    EXPECT_EQ(entries, std::vector<std::string>({"HUSO HUSOS::de", "XTC::en:fixed", "NADS NAD::en:fixed", "OSTI OSTIS::"}));
+    EXPECT_EQ(withForms.generated, std::vector<std::string>({"HUSOSS"}));
+    EXPECT_EQ(withForms.foreign, std::vector<std::string>({"TRUT"}));
+    ASSERT_EQ(typedProblems.size(), 1u);
+    EXPECT_EQ(qtools::describeProblem(typedProblems[0]), "b.txt:5: \"NADS\" takes no other form in a fixed section");
+    std::vector<qtools::WordListProblem> flat;
+    EXPECT_EQ(qtools::readBlocklist(typed, "b.txt", flat), std::vector<std::string>({"HUSO", "HUSOS", "XTC", "NADS", "NAD", "OSTI", "OSTIS", "HUSOSS"}));
+    EXPECT_EQ(qtools::readForeignReadings(typed, "b.txt", flat), std::vector<std::string>({"TRUT"}));
+    EXPECT_TRUE(flat.empty());
+    EXPECT_EQ(qtools::withGeneratedForms(withForms, withForms.generated, withForms.foreign),
+              std::string(typed).replace(typed.find("#@generated"), std::string::npos, "") + "\n" + qtools::kGeneratedMarker +
+                  " by tools/bin/blockforms: every form the dictionaries give of the entries above, and the public lists' words with their "
+                  "forms; one a line, made again, not edited\nHUSOSS\n" + qtools::kForeignMarker +
+                  " by tools/bin/blockforms: the words above that a theme word of this language shows read backwards and that its readers "
+                  "do not read; blocked in the filler, not inside the word\nTRUT\n");
 
     // A byte-order mark at the head changes nothing but the bytes kept: the first section still
     // names its dictionary, the ordinary forms' first line is still read.
@@ -234,7 +340,7 @@ TEST(BlocklistForms, EachFormGoesWhereItIsRude) {
         sources,
         [&](const std::string& language, const std::vector<std::string>& entries) {
             for (const std::string& e : entries) asked.push_back(language + ":" + e);
-            return forms.at(language);
+            return qtools::Expansion{forms.at(language), std::set<std::string>(entries.begin(), entries.end())};
         },
         [&](int bank, const std::set<std::string>& words) {
             std::set<std::string> known;
@@ -243,7 +349,7 @@ TEST(BlocklistForms, EachFormGoesWhereItIsRude) {
                 if (it != dictionaries.end() && it->second.count(w)) known.insert(w);
             return known;
         });
-    EXPECT_EQ(asked, std::vector<std::string>({"es:MEAR", "es:MEA", "it:FICA", "fr:CON", "de:GEIL"}));
+    EXPECT_EQ(asked, std::vector<std::string>({"de:GEIL", "es:MEAR", "es:MEA", "fr:CON", "it:FICA"}));
     EXPECT_EQ(out.shared, std::vector<std::string>({"CAGO", "MEAS", "ME\xD1O"}));
     // MEAN is English, FICHE French, MEASTE a Spanish answer: each in the lists of the others.
     EXPECT_EQ(out.own[0], std::vector<std::string>({"FICHE", "MEASTE"}));
@@ -314,8 +420,8 @@ TEST_F(BlockformsTool, WritesEachListAsideAndChecksIt) {
     std::string said;
     ASSERT_EQ(run("", said), 0) << said;
     EXPECT_EQ(read(shared), before + "\n" + qtools::kGeneratedMarker +
-                                " by tools/bin/blockforms: every form the dictionaries give of the entries above, one a line; made again, "
-                                "not edited\nCHIE\nCHIONS\nFUCKS\n");
+                                " by tools/bin/blockforms: every form the dictionaries give of the entries above, and the public lists' "
+                                "words with their forms; one a line, made again, not edited\nCHIE\nCHIONS\nFUCKS\n");
     EXPECT_EQ(read(m_dir / "old"), before) << "the list was cut short and written in place";
     EXPECT_EQ(run("--check", said), 0) << said;
 
@@ -400,6 +506,126 @@ TEST_F(BlockformsTool, ChecksOnlyWithTheDictionariesTheListsWereMadeFromAndDrops
     EXPECT_EQ(read(words("blocklist.txt")).substr(list.size() - 18), "CHIE\nFUCKED\nFUCKS\n");
     EXPECT_NE(read(recordFile), record);
     EXPECT_EQ(run("--check", said), 0) << said;
+}
+
+// A public list gives its entries of one word of the game's letters, each once, spelled as the
+// blocklists spell them; the decisions name each word's banks.
+TEST(PublicLists, AListGivesItsWordsAndTheDecisionsTheirBanks) {
+    std::vector<qtools::WordListProblem> problems;
+    const qtools::PublicList list = qtools::readPublicList(
+        "# a list\n#@forms es\ncabr\xC3\xB3n\nCabron\nhijo de puta\nf*ck\nass\n\n  co\xC3\xB1o  \nmi\xC4\x9Bso\n", "pub", "pub.txt", problems);
+    EXPECT_TRUE(problems.empty());
+    EXPECT_EQ(list.language, "es");
+    EXPECT_EQ(list.given, 7u);
+    EXPECT_EQ(list.words, (std::vector<std::pair<std::string, int>>{{"CABRON", 3}, {"ASS", 7}, {"CO\xD1O", 9}}));
+    qtools::readPublicList("fuck\n#@forms en\n", "pub", "pub.txt", problems);
+    qtools::readPublicList("#@forms xx\nfuck\n", "pub", "pub.txt", problems);
+    std::vector<std::string> said;
+    for (const auto& p : problems) said.push_back(qtools::describeProblem(p));
+    EXPECT_EQ(said, std::vector<std::string>({"pub.txt:2: a public list names its language once, before its entries",
+                                              "pub.txt: names no language (a line `#@forms CODE` before its entries)",
+                                              "pub.txt:1: \"#@forms xx\" names no dictionary language (en, fr, it, de, es or nl)",
+                                              "pub.txt: names no language (a line `#@forms CODE` before its entries)"}));
+
+    const struct {
+        const char* line;
+        unsigned banks;  // or, with a problem, 0
+        const char* problem;
+    } decisions[] = {
+        {"TRUT | nl fr | a Dutch insult", 1u << 5 | 1u << 1, nullptr},
+        {"NEGRO | all -es | a Spanish colour", 0xFFu & ~(1u << 4), nullptr},
+        {"TANG | none | ordinary in English and Dutch", 0, nullptr},
+        {"CO\xC3\x91O | all | Spanish", 0xFF, nullptr},
+        {"FOO | all es | why", 0, "must be all, all and banks to leave out"},
+        {"FOO | -es | why", 0, "must be all"},
+        {"FOO | none uken | why", 0, "must be all"},
+        {"FOO | uken uken | why", 0, "must be all"},
+        {"FOO | all -es -es | why", 0, "must be all"},
+        {"FOO | xx | why", 0, "must be all"},
+        {"FOO | all", 0, "must be ENTRY | BANKS | why"},
+        {"FOO | all | ", 0, "must be ENTRY | BANKS | why"},
+        {"foo | all | why", 0, "is not a word as a blocklist writes it"},
+    };
+    for (const auto& d : decisions) {
+        std::vector<qtools::WordListProblem> found;
+        const std::vector<qtools::PublicDecision> read = qtools::readPublicDecisions(d.line, "d.txt", found);
+        if (!d.problem) {
+            ASSERT_EQ(read.size(), 1u) << d.line;
+            EXPECT_EQ(read[0].banks, d.banks) << d.line;
+            EXPECT_TRUE(found.empty()) << d.line;
+        } else {
+            EXPECT_TRUE(read.empty()) << d.line;
+            ASSERT_EQ(found.size(), 1u) << d.line;
+            EXPECT_NE(found[0].message.find(d.problem), std::string::npos) << d.line << ": " << found[0].message;
+        }
+    }
+    std::vector<qtools::WordListProblem> twice;
+    EXPECT_EQ(qtools::readPublicDecisions("TANG | none | a\nTANG | all | b\n", "d.txt", twice).size(), 1u);
+    ASSERT_EQ(twice.size(), 1u);
+    EXPECT_EQ(qtools::describeProblem(twice[0]), "d.txt:2: \"TANG\" is decided twice");
+}
+
+// The public lists' words go where their readers read them: every bank, but a word of three
+// letters nowhere, unless a decision says otherwise; their forms where their word goes, but in
+// a bank that reads a form as an ordinary word. A word a bank's dictionary knows in another
+// language needs a decision, and none may block an answer; every word has its forms (a stem, a
+// form of another, typed, or none at all); and a bank's foreign readings are the words it blocks
+// that its theme words show read backwards and its readers do not read.
+TEST(PublicLists, TheirWordsGoWhereTheirReadersReadThem) {
+    auto list = [](const std::string& text) {
+        std::vector<qtools::WordListProblem> problems;
+        qtools::BlocklistSource source = qtools::readBlocklistSource(text, "b.txt", problems);
+        EXPECT_TRUE(problems.empty());
+        return source;
+    };
+    qtools::FormSources sources;
+    sources.shared = list("#@forms en\nFUCK\n");
+    sources.publicLists = {{"pub-en", "en", 6, {{"FUCK", 1}, {"NEGRO", 2}, {"TANG", 3}, {"JAP", 4}, {"ASS", 5}, {"FUCKO", 6}}},
+                           {"pub-nl", "nl", 2, {{"TRUT", 1}, {"KUT", 2}}}};
+    std::vector<qtools::WordListProblem> problems;
+    sources.decisions = qtools::readPublicDecisions("NEGRO | all -es | a colour\nTANG | none | ordinary\nJAP | all | a slur\n", "d.txt", problems);
+    sources.publicForms = list("#@forms none en\nFUCKO FUCKOS\nJAP JAPS\n");
+    sources.themeWords[6] = {"TURTLE"};  // usen
+    sources.themeWords[5] = {"TURTLE"};  // nl, whose readers read TRUT
+    const std::map<std::string, std::vector<std::string>> forms = {{"en", {"NEGRO", "NEGROS", "FUCK", "FUCKS"}}, {"nl", {"TRUT", "TRUTTEN"}}};
+    auto expand = [&](const std::string& language, const std::vector<std::string>& entries) {
+        qtools::Expansion e;
+        for (const std::string& w : entries)
+            if (w == "NEGRO" || w == "FUCK" || w == "TRUT") e.stems.insert(w);
+        for (const std::string& f : forms.at(language))
+            for (const std::string& w : entries)
+                if (f.compare(0, w.size(), w) == 0) e.forms.push_back(f);
+        return e;
+    };
+    std::map<int, std::set<std::string>> dictionaries = {{4, {"NEGROS"}}};  // es: a Spanish plural
+    auto knows = [&](int bank, const std::set<std::string>& words) {
+        std::set<std::string> known;
+        for (const std::string& w : words)
+            if (dictionaries[bank].count(w)) known.insert(w);
+        return known;
+    };
+    qtools::GeneratedForms out = qtools::generateForms(sources, expand, knows);
+    EXPECT_TRUE(out.problems.empty()) << qtools::describeProblem(out.problems.front());
+    EXPECT_EQ(out.shared, std::vector<std::string>({"FUCKO", "FUCKOS", "FUCKS", "JAP", "JAPS", "TRUT", "TRUTTEN"}));
+    for (int b = 0; b < 8; ++b)
+        EXPECT_EQ(out.own[b], b == 4 ? std::vector<std::string>() : std::vector<std::string>({"NEGRO", "NEGROS"})) << b;
+    EXPECT_EQ(out.foreign[6], std::vector<std::string>({"TRUT"}));
+    EXPECT_TRUE(out.foreign[5].empty());
+    ASSERT_EQ(out.counts.size(), 2u);
+    EXPECT_EQ(out.counts[0].list + " " + std::to_string(out.counts[0].everywhere) + " " + std::to_string(out.counts[0].somewhere) + " " +
+                  std::to_string(out.counts[0].nowhere),
+              "pub-en 3 1 2");
+
+    // A word of another language's dictionary without a decision, one blocked where it is an
+    // answer, and one without forms.
+    dictionaries[1] = {"TRUT"};
+    sources.answers[2] = {"JAP"};
+    sources.publicForms = list("#@forms fixed en\nJAP\n");
+    out = qtools::generateForms(sources, expand, knows);
+    std::vector<std::string> said;
+    for (const auto& p : out.problems) said.push_back(p.message.substr(0, p.message.find(':')));
+    std::sort(said.begin(), said.end());
+    EXPECT_EQ(said, std::vector<std::string>({"\"FUCKO\" (pub-en)", "\"JAP\" (pub-en) is an answer of it", "\"TRUT\" (pub-nl) is a word of fr"}));
 }
 
 // The disc's blocklists hold every form the dictionaries give of their entries (blockforms

@@ -36,21 +36,29 @@ const char kUsage[] =
     "into every form the hunspell dictionaries give of them, and writes the forms below each\n"
     "list's hand-written part, after its line \"#@generated\". An entry is expanded with the\n"
     "dictionary its section names (a line \"#@forms CODE\": en, fr, it, de, es, nl; none for\n"
-    "words typed with their forms): every stem of that dictionary whose word is the entry, with\n"
+    "words whose forms are typed beside them, fixed for words of no other form, either followed\n"
+    "by their readers' language): every stem of that dictionary whose word is the entry, with\n"
     "its affix rules, as unmunch gives them (en: the American, British and Canadian\n"
     "dictionaries together). A form is written as the blocklists write words (capitals, accents\n"
     "dropped but for the umlauts, ß and Ñ) and left out when it is an entry already, or listed in\n"
     "WORDS_DIR/ordinary.txt (FORM | why). A form of the shared list that a bank reads as an\n"
     "ordinary word (one of its answers, or a word of its language's dictionary, the entry's own\n"
-    "language aside) goes into the lists of the other banks instead. The same lists and\n"
-    "dictionaries give the same bytes. WORDS_DIR/dictionaries.txt records the dictionaries the\n"
+    "language aside) goes into the lists of the other banks instead. The public lists of rude\n"
+    "words (WORDS_DIR/public/*.txt) are read beside the hand-written lists: each word of one word\n"
+    "of 3 letters or more (of 3 only when decided) is blocked in every bank unless\n"
+    "public/decisions.txt (ENTRY | BANKS | why) names its banks, with its dictionary's forms or those\n"
+    "typed in public/forms.txt. Every entry has its forms: a stem, typed forms, or a fixed\n"
+    "section. A language's list ends in its foreign readings (#@foreign): the words it blocks\n"
+    "that its theme words show read backwards and that its readers do not read. The same lists\n"
+    "and dictionaries give the same bytes. WORDS_DIR/dictionaries.txt records the dictionaries the\n"
     "forms were made from (each one's package and the SHA-256 of its files), written with them.\n"
     "A form the lists hold leaves them only with --drop: a run that would drop one (the\n"
     "dictionaries differ, an entry or an answer changed) lists them and writes nothing.\n"
     "\n"
     "options:\n"
-    "  --check               write nothing: tell every list whose generated part differs, and\n"
-    "                        every ordinary form that no entry has; exit status 1 if any. When\n"
+    "  --check               write nothing: tell every list whose generated part differs,\n"
+    "                        every ordinary form that no entry has, and every entry without\n"
+    "                        forms or public word left undecided; exit status 1 if any. When\n"
     "                        the installed dictionaries are not those recorded, tell which and\n"
     "                        compare nothing: exit status 3\n"
     "  --drop                let the forms the dictionaries no longer give leave the lists\n"
@@ -200,8 +208,9 @@ public:
     Dictionaries(const Dictionaries&) = delete;
     Dictionaries& operator=(const Dictionaries&) = delete;
 
-    // Every form of the stems of `name` whose word is one of the entries (folded).
-    std::vector<std::string> formsOf(const std::string& name, const std::set<std::string>& entries) {
+    // Every form of the stems of `name` whose word is one of the entries (folded), and the
+    // entries it has a stem of.
+    std::vector<std::string> formsOf(const std::string& name, const std::set<std::string>& entries, std::set<std::string>& found) {
         std::string stems;
         int count = 0;
         const std::string dic = readText(m_dir / (name + ".dic"));
@@ -211,6 +220,7 @@ public:
             at = lf;
             const std::string spelling = qtools::blocklistSpelling(qtools::dictionaryWord(line));
             if (spelling.empty() || !entries.count(qtools::foldLetters(spelling))) continue;
+            found.insert(qtools::foldLetters(spelling));
             for (char& c : line)
                 if (c == '\t' || c == '\r') c = ' ';
             stems += line + "\n";
@@ -330,9 +340,33 @@ int main(int argc, char** argv) {
             for (const qtools::WordTheme& t : lists.themes) sources.answers[b].insert(sources.answers[b].end(), t.words.begin(), t.words.end());
             for (const qtools::ClueEntry& c : lists.clues) sources.answers[b].push_back(c.answer);
             sources.answers[b].insert(sources.answers[b].end(), lists.spellouts.begin(), lists.spellouts.end());
+            for (const qtools::WordTheme& t : lists.themes) sources.themeWords[b].insert(sources.themeWords[b].end(), t.words.begin(), t.words.end());
         }
         const fs::path ordinaryFile = fs::path(words) / qtools::kOrdinaryFile;
         sources.ordinary = qtools::readOrdinaryForms(readText(ordinaryFile), ordinaryFile.string(), problems);
+        // The public lists, in the order of their names, with their decisions and typed forms.
+        const fs::path publicDir = fs::path(words) / qtools::kPublicFolder;
+        sources.decisionsFile = (publicDir / qtools::kDecisionsFile).string();
+        sources.publicFormsFile = (publicDir / qtools::kPublicFormsFile).string();
+        if (fs::is_directory(publicDir)) {
+            std::vector<fs::path> lists;
+            for (const fs::directory_entry& e : fs::directory_iterator(publicDir)) {
+                const std::string name = e.path().filename().string();
+                if (e.is_regular_file() && e.path().extension() == ".txt" && name != qtools::kDecisionsFile && name != qtools::kPublicFormsFile)
+                    lists.push_back(e.path());
+            }
+            std::sort(lists.begin(), lists.end());
+            for (const fs::path& list : lists)
+                sources.publicLists.push_back(qtools::readPublicList(readText(list), list.stem().string(), list.string(), problems));
+            if (fs::exists(sources.decisionsFile))
+                sources.decisions = qtools::readPublicDecisions(readText(sources.decisionsFile), sources.decisionsFile, problems);
+            if (fs::exists(sources.publicFormsFile)) {
+                sources.publicForms = qtools::readBlocklistSource(readText(sources.publicFormsFile), sources.publicFormsFile, problems);
+                for (const qtools::BlocklistSource::Entry& e : sources.publicForms.entries)
+                    if (!e.language.empty())
+                        problems.push_back({sources.publicFormsFile, e.line, "the public words' typed forms are in none and fixed sections only"});
+            }
+        }
 
         // What the lists were made from, and what is installed: a check compares the forms only
         // when they are the same dictionaries.
@@ -367,12 +401,12 @@ int main(int argc, char** argv) {
             [&](const std::string& language, const std::vector<std::string>& entries) {
                 std::set<std::string> folded;
                 for (const std::string& e : entries) folded.insert(qtools::foldLetters(e));
-                std::vector<std::string> forms;
+                qtools::Expansion expansion;
                 for (const std::string& name : qtools::dictionariesOf(language)) {
-                    const std::vector<std::string> more = dicts.formsOf(name, folded);
-                    forms.insert(forms.end(), more.begin(), more.end());
+                    const std::vector<std::string> more = dicts.formsOf(name, folded, expansion.stems);
+                    expansion.forms.insert(expansion.forms.end(), more.begin(), more.end());
                 }
-                return forms;
+                return expansion;
             },
             [&](int bank, const std::set<std::string>& folded) {
                 const std::string name = qtools::kBankDictionaries[bank].name;
@@ -380,6 +414,13 @@ int main(int argc, char** argv) {
                 if (it == knownByDictionary.end()) it = knownByDictionary.insert({name, dicts.knownOf(name, folded)}).first;
                 return it->second;
             });
+
+        // An entry without forms, a public word no decision places: nothing is written.
+        for (const qtools::WordListProblem& p : generated.problems) std::fprintf(stderr, "blockforms: %s\n", qtools::describeProblem(p).c_str());
+        if (!generated.problems.empty()) {
+            std::fprintf(stderr, "blockforms: %zu problems; nothing is written\n", generated.problems.size());
+            return 1;
+        }
 
         // A form the lists hold leaves them only when asked: a run that would drop one (other
         // dictionaries, an entry or an answer changed) tells which and writes nothing.
@@ -398,14 +439,23 @@ int main(int argc, char** argv) {
         for (std::size_t f = 0; f < files.size(); ++f) {
             const qtools::BlocklistSource& source = f ? sources.own[f - 1] : sources.shared;
             const std::vector<std::string>& forms = f ? generated.own[f - 1] : generated.shared;
-            const std::string text = qtools::withGeneratedForms(source, forms);
+            const std::vector<std::string> foreign = f ? generated.foreign[f - 1] : std::vector<std::string>();
+            const std::string text = qtools::withGeneratedForms(source, forms, foreign);
             if (readText(files[f]) == text) continue;
             if (!check) {
                 writeText(files[f], text);
-                std::printf("%s: %zu forms\n", files[f].string().c_str(), forms.size());
+                std::printf("%s: %zu words, %zu foreign readings\n", files[f].string().c_str(), forms.size(), foreign.size());
                 continue;
             }
             differs = true;
+            if (source.foreign != foreign) {
+                std::string said;
+                for (const std::string& w : foreign) said += " " + qtools::latin1ToUtf8(w);
+                std::printf("%s: the foreign readings are not those its theme words show:%s\n", files[f].string().c_str(),
+                            said.empty() ? " none" : said.c_str());
+                if (std::set<std::string>(source.generated.begin(), source.generated.end()) == std::set<std::string>(forms.begin(), forms.end()))
+                    continue;
+            }
             const std::set<std::string> have(source.generated.begin(), source.generated.end()), want(forms.begin(), forms.end());
             std::string missing, extra;
             for (const std::string& w : want)
@@ -421,6 +471,9 @@ int main(int argc, char** argv) {
                             missing.empty() ? "" : "; missing:", missing.c_str(), extra.empty() ? "" : "; not given:", extra.c_str());
         }
         if (!check) {
+            for (const qtools::GeneratedForms::Count& c : generated.counts)
+                std::printf("%s/%s.txt: %zu entries, %zu words: %zu blocked in every bank, %zu in some, %zu in none\n",
+                            publicDir.string().c_str(), c.list.c_str(), c.given, c.words, c.everywhere, c.somewhere, c.nowhere);
             const std::string record = qtools::writeDictionaryRecord(installed);
             if (!isRecorded || readText(recordFile) != record) {
                 writeText(recordFile, record);

@@ -3,8 +3,8 @@
 // gives entries or problems naming the file and its line, never a crash or a hang; what a reader
 // gives keeps the rules word_lists.h states, and the blocklist it gives finds and refuses its own
 // words. The blocklist's text is read too as blockforms reads it (word_forms.h): in its
-// sections and its generated part, as the ordinary forms, as the record of the dictionaries, and
-// line by line as a dictionary's.
+// sections, its generated part and its foreign readings, as the ordinary forms, as the record of
+// the dictionaries, as a public list and its decisions, and line by line as a dictionary's.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -65,7 +65,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     default: {
         const std::vector<std::string> words = qtools::readBlocklist(text, "fuzz.txt", problems);
-        const qtools::Blocklist blocklist(words);
+        const std::vector<std::string> foreign = qtools::readForeignReadings(text, "fuzz.txt", problems);
+        for (const std::string& w : foreign) expectWord(w, qtools::kMinBlockedLetters, qtools::kMaxBlockedLetters, -1);
+        std::vector<std::string> flattened;
+        std::vector<qtools::WordListProblem> lineProblems;
+        for (const qtools::BlocklistLine& line : qtools::readBlocklistLines(text, "fuzz.txt", lineProblems)) {
+            quorlinfuzz::expect(!line.words.empty() && line.line > 0, "a line of words");
+            flattened.insert(flattened.end(), line.words.begin(), line.words.end());
+        }
+        quorlinfuzz::expect(flattened == words, "a list's words are its lines' words");
+        const qtools::Blocklist blocklist(words, foreign);
         for (const std::string& w : words) {
             expectWord(w, qtools::kMinBlockedLetters, qtools::kMaxBlockedLetters, -1);
             quorlinfuzz::expect(blocklist.shows(w) && blocklist.shows(std::string(w.rbegin(), w.rend())), "a blocked word is found");
@@ -75,7 +84,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             quorlinfuzz::expect(m.at + m.length <= text.size() && m.length >= qtools::kMinBlockedLetters, "a match inside the line");
 
         const qtools::BlocklistSource source = qtools::readBlocklistSource(text, "fuzz.txt", problems);
-        for (const qtools::BlocklistSource::Entry& e : source.entries) expectWord(e.word, qtools::kMinBlockedLetters, qtools::kMaxBlockedLetters, -1);
+        for (const qtools::BlocklistSource::Entry& e : source.entries) {
+            expectWord(e.word, qtools::kMinBlockedLetters, qtools::kMaxBlockedLetters, -1);
+            for (const std::string& f : e.forms) expectWord(f, qtools::kMinBlockedLetters, qtools::kMaxBlockedLetters, -1);
+            quorlinfuzz::expect(e.language.empty() || e.language == e.reads, "a dictionary's words are read in its language");
+        }
+        for (const std::string& w : source.foreign) expectWord(w, qtools::kMinBlockedLetters, qtools::kMaxBlockedLetters, -1);
+
+        // The public lists' readers: a list's words as a blocklist writes them, each once; the
+        // decisions' words the same, each once, with banks of the eight.
+        std::vector<qtools::WordListProblem> publicProblems;
+        const qtools::PublicList list = qtools::readPublicList(text, "fuzz", "fuzz.txt", publicProblems);
+        std::set<std::string> listed;
+        for (const auto& [w, line] : list.words) {
+            quorlinfuzz::expect(qtools::blocklistSpelling(qtools::latin1ToUtf8(w)) == w && line > 0, "a public word as a blocklist writes it");
+            quorlinfuzz::expect(listed.insert(w).second, "a public word once");
+        }
+        quorlinfuzz::expect(list.words.size() <= list.given, "no more words than entries");
+        std::set<std::string> decided;
+        for (const qtools::PublicDecision& d : qtools::readPublicDecisions(text, "fuzz.txt", publicProblems)) {
+            quorlinfuzz::expect(qtools::blocklistSpelling(qtools::latin1ToUtf8(d.word)) == d.word, "a decided word as a blocklist writes it");
+            quorlinfuzz::expect(d.banks <= qtools::kEveryBank && decided.insert(d.word).second, "a decision once, of the eight banks");
+        }
+        expectProblemsNamed(publicProblems);
         for (const std::string& w : source.generated) expectWord(w, qtools::kMinBlockedLetters, qtools::kMaxBlockedLetters, -1);
         quorlinfuzz::expect(text.compare(0, source.handText.size(), source.handText) == 0, "the hand-written part is the text's start");
         if (text.compare(0, 3, "\xEF\xBB\xBF") != 0) {

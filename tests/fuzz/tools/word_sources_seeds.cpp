@@ -32,6 +32,10 @@ int main(int argc, char** argv) {
         {3, std::string(256, 'a') + "/S\n" + std::string(254, 'a') + "\xC5\x93\n"},
         // The record of the dictionaries the forms were made from.
         {3, record.str()},
+        // Typed forms, sections without a dictionary, foreign readings; a public list; decisions.
+        {3, "#@forms none de\nHUSO HUSOS\n#@forms fixed en\nXTC\n#@generated\nHUSOSS\n#@foreign by blockforms\nTRUT\n"},
+        {3, "# a list\n#@forms es\ncabr\xC3\xB3n\nhijo de puta\nf*ck\nco\xC3\xB1o\n"},
+        {3, "TRUT | nl fr | Dutch\nNEGRO | all -es | a colour\nTANG | none | ordinary\n"},
     };
     for (size_t i = 0; i < seeds.size(); ++i)
         if (!quorlinfuzz::writeSeed(argv[1], "seed" + std::to_string(i),
