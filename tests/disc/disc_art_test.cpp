@@ -257,7 +257,8 @@ TEST(DiscPuzzles, EveryBankPassesThePuzzleChecker) {
     qcheck::Options options;
     for (int language = 0; language < 8; ++language) {
         std::vector<qtools::WordListProblem> problems;
-        options.languageBlocklists[language] = qtools::readBlocklists(kSources + "/words", language, problems);
+        options.languageBlocklists[language] =
+            qtools::readBlocklists(kSources + "/words", language, problems, &options.languageForeignReadings[language]);
         ASSERT_TRUE(problems.empty()) << qtools::describeProblem(problems.front());
         ASSERT_FALSE(options.languageBlocklists[language].empty());
     }

@@ -25,7 +25,7 @@ using qtools::Bytes;
 
 class PuzzleCheckTest : public ::testing::Test {
 protected:
-    qcheck::Report check(const Bytes& bank, qcheck::Options options = {0, 0, 0, {}, {}}, const std::string& name = "puz_uken.lql") {
+    qcheck::Report check(const Bytes& bank, qcheck::Options options = {0, 0, 0, {}, {}, {}}, const std::string& name = "puz_uken.lql") {
         std::string path = m_dir / name;
         std::ofstream(path, std::ios::binary).write((const char*)bank.data(), (std::streamsize)bank.size());
         return qcheck::checkBank(path, options);
@@ -124,7 +124,7 @@ TEST_F(PuzzleCheckTest, SoundTinyBanksPass) {
     qcheck::Report report = check(qtools::writePuzzleBank({{1500, -1, 1, sudoku(9, {0, 10, 80})}, {1501, 0, 0, sudoku(6, {0, 7, 35})},
                                                           {500, 0, 2, wordsearch()}, {0, 0, 1, withSpellout(crosswordOf(kPets), "RATS", {7, 2, 3, 12})},
                                                           {1000, 0, 1, withSpellout(fitwordOf(kPets), "CART", {1, 2, 7, 3})}}),
-                                  {0, 0, 0, {"DOGS", "STRA\xDF" "E"}, {}});
+                                  {0, 0, 0, {"DOGS", "STRA\xDF" "E"}, {}, {}});
     EXPECT_EQ(report.puzzles, 5);
     EXPECT_EQ(all(report), "");
 }
@@ -173,7 +173,7 @@ TEST_F(PuzzleCheckTest, EachBrokenRuleIsNamedWithItsPuzzle) {
         EXPECT_EQ(all(report), report.file + ": " + c.expected + "\n");
     }
     // The filler's last row, QZJX, read backwards.
-    qcheck::Report blocked = check(qtools::writePuzzleBank({{509, 0, 1, wordsearch()}}), {0, 0, 0, {"XJZQ"}, {}});
+    qcheck::Report blocked = check(qtools::writePuzzleBank({{509, 0, 1, wordsearch()}}), {0, 0, 0, {"XJZQ"}, {}, {}});
     EXPECT_EQ(all(blocked), blocked.file + ": puzzle 509 (Wordsearch, difficulty 1): the grid shows the blocked word XJZQ from (3,4) to (3,1)\n");
 }
 
@@ -254,7 +254,7 @@ TEST_F(PuzzleCheckTest, EachBrokenRuleOfTheWordPuzzlesIsNamed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        qcheck::Report report = check(qtools::writePuzzleBank({c.puzzle}), {0, 0, 0, c.blocklist, {}});
+        qcheck::Report report = check(qtools::writePuzzleBank({c.puzzle}), {0, 0, 0, c.blocklist, {}, {}});
         const char* kind = std::holds_alternative<FitwordRecord>(c.puzzle.record) ? "Fitword" : "Crossword";
         std::string expected, prefix = report.file + ": puzzle " + std::to_string(c.puzzle.id) + " (" + kind + ", difficulty " +
                                        std::to_string(c.puzzle.difficulty) + "): ";
@@ -320,7 +320,7 @@ TEST_F(PuzzleCheckTest, BlockedWordsAreLookedForAsThePlayerReadsTheGrid) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        qcheck::Report report = check(qtools::writePuzzleBank({c.puzzle}), {c.language, 0, 0, c.shared, c.own});
+        qcheck::Report report = check(qtools::writePuzzleBank({c.puzzle}), {c.language, 0, 0, c.shared, c.own, {}});
         const std::string kind = std::holds_alternative<qtools::WordsearchRecord>(c.puzzle.record) ? "Wordsearch" : "Crossword";
         EXPECT_EQ(all(report), c.expected.empty() ? "" : report.file + ": puzzle " + std::to_string(c.puzzle.id) + " (" + kind +
                                                              ", difficulty 1): " + c.expected + "\n");
@@ -338,7 +338,7 @@ TEST_F(PuzzleCheckTest, BankWideRulesAreNamed) {
     qcheck::Report counted = check(qtools::writePuzzleBank({{1, -1, 1, sudoku(9, {})}, {2, 0, 1, crosswordOf(kPets)},
                                                            {3, 0, 1, withSpellout(crosswordOf(kPets), "RATS", {7, 2, 3, 12})},
                                                            {4, 0, 1, fitwordOf(kPets)}, {5, 0, 1, fitwordOf(kPets)}}),
-                                   {0, 1, 1, {}, {}});
+                                   {0, 1, 1, {}, {}, {}});
     EXPECT_NE(all(counted).find(": 0 Sudoku puzzles at difficulty 0, fewer than 1\n"), std::string::npos) << all(counted);
     EXPECT_NE(all(counted).find(": 0 Wordsearch puzzles at difficulty 3, fewer than 1\n"), std::string::npos);
     EXPECT_NE(all(counted).find(": 0 Crossword puzzles at difficulty 2, fewer than 1\n"), std::string::npos);
@@ -350,22 +350,23 @@ TEST_F(PuzzleCheckTest, BankWideRulesAreNamed) {
               counted.file + ": Crossword 0/2/0/0, Wordsearch 0/0/0/0, Fitword 0/2/0/0, Sudoku 0/1/0/0; spell-outs 1 of 4");
     qcheck::Report third = check(qtools::writePuzzleBank({{3, 0, 1, withSpellout(crosswordOf(kPets), "RATS", {7, 2, 3, 12})},
                                                          {4, 0, 1, fitwordOf(kPets)}, {5, 0, 1, fitwordOf(kPets)}}),
-                                 {0, 1, 0, {}, {}});
+                                 {0, 1, 0, {}, {}, {}});
     EXPECT_EQ(all(third).find("spell-out"), std::string::npos) << "one in three is enough";
 
-    qcheck::Report unnamed = check(qtools::writePuzzleBank({{1, -1, 1, sudoku(9, {})}}), {-1, 0, 0, {}, {}}, "bank.lql");
+    qcheck::Report unnamed = check(qtools::writePuzzleBank({{1, -1, 1, sudoku(9, {})}}), {-1, 0, 0, {}, {}, {}}, "bank.lql");
     EXPECT_NE(all(unnamed).find("give the language"), std::string::npos);
-    qcheck::Report named = check(qtools::writePuzzleBank({{1, 4, 1, wordsearch()}}), {-1, 0, 0, {}, {}}, "puz_es.lql");
+    qcheck::Report named = check(qtools::writePuzzleBank({{1, 4, 1, wordsearch()}}), {-1, 0, 0, {}, {}, {}}, "puz_es.lql");
     EXPECT_EQ(all(named), "");
 }
 
 TEST_F(PuzzleCheckTest, TheGeneratedBanksPass) {
     std::vector<qtools::GeneratedBank> banks = qtools::generatePuzzleBanks(QUORLIN_DISC_SOURCES "/words", {});
     ASSERT_EQ(banks.size(), 8u);
-    qcheck::Options options = {-1, 20, 10, {}, {}};
+    qcheck::Options options = {-1, 20, 10, {}, {}, {}};
     for (int language = 0; language < 8; ++language) {
         std::vector<qtools::WordListProblem> problems;
-        options.languageBlocklists[language] = qtools::readBlocklists(QUORLIN_DISC_SOURCES "/words", language, problems);
+        options.languageBlocklists[language] =
+            qtools::readBlocklists(QUORLIN_DISC_SOURCES "/words", language, problems, &options.languageForeignReadings[language]);
         ASSERT_TRUE(problems.empty()) << qtools::describeProblem(problems.front());
     }
     for (const qtools::GeneratedBank& bank : banks) {

@@ -213,6 +213,29 @@ TEST(PuzzleBlocklist, EveryEntryInEverySpellingEitherWay) {
     EXPECT_EQ(matches[1].length, 7u);
 }
 
+// A foreign reading (a word the bank's readers do not read) counts in the filler, but not read
+// back inside a word of the puzzle: TURTLE may show TRUT backwards to an American.
+TEST(PuzzleBlocklist, AForeignReadingCountsInTheFillerButNotInsideAnAnswer) {
+    const qtools::Blocklist plain({"TRUT", "RATS"}), foreign({"TRUT", "RATS"}, {"TRUT"});
+    EXPECT_TRUE(plain.refuses("TURTLE", true));
+    EXPECT_FALSE(foreign.refuses("TURTLE", true));
+    EXPECT_FALSE(foreign.refuses("TURTLE", false));
+    EXPECT_TRUE(foreign.refuses("STAR", true)) << "RATS is no foreign reading";
+    EXPECT_TRUE(foreign.blocks("TRUT"));
+    // TURTLE along cells 0-5, the line read the other way: TRUT against the word.
+    const std::vector<std::vector<int>> words = {{0, 1, 2, 3, 4, 5}};
+    const int backwards[] = {5, 4, 3, 2, 1, 0};
+    EXPECT_EQ(plain.readingsAlong(backwards, "ELTRUT", words).size(), 1u);
+    EXPECT_TRUE(foreign.readingsAlong(backwards, "ELTRUT", words).empty());
+    // In the filler it is a reading, and so is one that runs on from the word into the filler.
+    const int filler[] = {10, 11, 12, 13};
+    EXPECT_EQ(foreign.readingsAlong(filler, "TRUT", words).size(), 1u);
+    const int past[] = {2, 1, 0, 6};  // R U T of TURTLE read back, then a T beside it
+    EXPECT_EQ(foreign.readingsAlong(past, "RUTT", {{0, 1, 2, 3, 4, 5}}).size(), 0u) << "no blocked word";
+    const qtools::Blocklist rutt({"RUTT"}, {"RUTT"});
+    EXPECT_EQ(rutt.readingsAlong(past, "RUTT", words).size(), 1u);
+}
+
 TEST(PuzzleBlocklist, AWordIsRefusedOnlyForAReadingOfItsOwn) {
     // A blocked word inside a longer one, read as that word reads, is the word's own letters;
     // read back along it, it is a reading of its own, unless it reads alike both ways.

@@ -45,7 +45,8 @@ const char kUsage[] =
     "  --min-easy-count N  and at difficulty 0 (default 10)\n"
     "  --blocklists DIR    the words no grid may show, from the word sources' folder DIR\n"
     "                      (disc/words): DIR/blocklist.txt for every bank and\n"
-    "                      DIR/<code>/blocklist.txt for a bank of that language\n"
+    "                      DIR/<code>/blocklist.txt for a bank of that language, with its\n"
+    "                      readers' foreign readings (read back inside a word, no reading)\n"
     "  --blocklist FILE    more words no grid of any bank may show (may be repeated); without\n"
     "                      either option grids are not searched for blocked words\n"
     "  --coverage          also print each bank's puzzles by type and difficulty, and its\n"
@@ -72,11 +73,13 @@ void settlePlatform(int, char**, char**) {
 }
 __attribute__((section(".preinit_array"), used)) void (*const s_settlePlatform)(int, char**, char**) = settlePlatform;
 
-// A list of blocked words; problems are appended.
-std::vector<std::string> readList(const std::filesystem::path& path, std::vector<qtools::WordListProblem>& problems) {
+// A list of blocked words, and its foreign readings when asked; problems are appended.
+std::vector<std::string> readList(const std::filesystem::path& path, std::vector<qtools::WordListProblem>& problems,
+                                  std::vector<std::string>* foreign = nullptr) {
     std::ifstream in(path, std::ios::binary);
     const std::string utf8((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in) problems.push_back({path.string(), 0, "is missing or cannot be read"});
+    if (foreign) *foreign = qtools::readForeignReadings(utf8, path.string(), problems);
     return qtools::readBlocklist(utf8, path.string(), problems);
 }
 
@@ -127,7 +130,8 @@ int main(int argc, char** argv) {
             const std::vector<std::string> shared = readList(dir / qtools::kBlocklistFile, problems);
             options.blocklist.insert(options.blocklist.end(), shared.begin(), shared.end());
             for (int language = 0; language < 8; ++language) {
-                const std::vector<std::string> own = readList(dir / qtools::kGameLanguages[language].code / qtools::kBlocklistFile, problems);
+                const std::vector<std::string> own = readList(dir / qtools::kGameLanguages[language].code / qtools::kBlocklistFile, problems,
+                                                              &options.languageForeignReadings[language]);
                 std::vector<std::string>& into = options.languageBlocklists[language];
                 into.insert(into.end(), own.begin(), own.end());
             }

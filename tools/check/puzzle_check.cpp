@@ -142,7 +142,7 @@ std::string cellName(int cell, int cols) {
 // so is RAPED along GRAPE and a letter beside it.
 class BlockedWords {
 public:
-    explicit BlockedWords(const std::vector<std::string>& entries) : m_list(entries) {}
+    BlockedWords(const std::vector<std::string>& entries, const std::vector<std::string>& foreign) : m_list(entries, foreign) {}
 
     // Checks a line given as its cells, read forwards and, with bothWays, backwards too; letter(cell)
     // is the letter of a cell, and words the cells of the puzzle's words, each in its own order.
@@ -594,7 +594,8 @@ Report checkBank(const std::string& path, const Options& options) {
     std::vector<std::string> blocklist = options.blocklist;
     if (auto own = options.languageBlocklists.find(language); own != options.languageBlocklists.end())
         blocklist.insert(blocklist.end(), own->second.begin(), own->second.end());
-    const BlockedWords blocked(blocklist);
+    const auto foreign = options.languageForeignReadings.find(language);
+    const BlockedWords blocked(blocklist, foreign != options.languageForeignReadings.end() ? foreign->second : std::vector<std::string>());
     std::set<u32> ids;
     std::map<std::pair<int, int>, int>& counts = report.counts;
     for (int i = 0; i < bank.m_pairs.Size(); ++i) {

@@ -51,6 +51,7 @@ struct Options {
     int minEasyCount = 10;  // and at difficulty 0; either above 0 also asks for the spell-outs' third
     std::vector<std::string> blocklist;  // the blocked words of every bank, ISO-8859-1 (qtools::readBlocklist)
     std::map<int, std::vector<std::string>> languageBlocklists;  // and those of a bank of this game language
+    std::map<int, std::vector<std::string>> languageForeignReadings;  // its readers' foreign readings (qtools::readForeignReadings)
 };
 
 struct Report {

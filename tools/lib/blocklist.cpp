@@ -23,7 +23,7 @@ std::vector<std::string> blockedSpellings(const std::string& entry) {
     return out;
 }
 
-Blocklist::Blocklist(const std::vector<std::string>& entries) {
+Blocklist::Blocklist(const std::vector<std::string>& entries, const std::vector<std::string>& foreign) {
     for (const std::string& entry : entries)
         for (const std::string& spelling : blockedSpellings(entry)) {
             std::uint32_t node = 0;
@@ -40,6 +40,26 @@ Blocklist::Blocklist(const std::vector<std::string>& entries) {
             }
             m_nodes[node].end = true;
         }
+    for (const std::string& word : foreign)
+        for (const std::string& spelling : blockedSpellings(word))
+            if (const std::uint32_t node = find(spelling)) m_nodes[node].foreign = true;
+}
+
+std::uint32_t Blocklist::find(std::string_view reading) const {
+    std::uint32_t node = 0;
+    for (unsigned char c : reading) {
+        const auto& next = m_nodes[node].next;
+        auto it = std::find_if(next.begin(), next.end(), [c](const auto& p) { return p.first == c; });
+        if (it == next.end()) return 0;
+        node = it->second;
+    }
+    return !reading.empty() && m_nodes[node].end ? node : 0;
+}
+
+bool Blocklist::excusedAgainstAWord(std::string_view reading) const {
+    if (std::equal(reading.begin(), reading.end(), reading.rbegin())) return true;
+    const std::uint32_t node = find(reading);
+    return node && m_nodes[node].foreign;
 }
 
 std::vector<Blocklist::Match> Blocklist::matchesIn(std::string_view line) const { return matchesInReading(readingLetters(line)); }
@@ -59,26 +79,15 @@ std::vector<Blocklist::Match> Blocklist::matchesInReading(std::string_view readi
     return out;
 }
 
-bool Blocklist::blocks(std::string_view word) const {
-    std::uint32_t node = 0;
-    for (unsigned char c : readingLetters(word)) {
-        const auto& next = m_nodes[node].next;
-        auto it = std::find_if(next.begin(), next.end(), [c](const auto& p) { return p.first == c; });
-        if (it == next.end()) return false;
-        node = it->second;
-    }
-    return !word.empty() && m_nodes[node].end;
-}
+bool Blocklist::blocks(std::string_view word) const { return find(readingLetters(word)) != 0; }
 
 bool Blocklist::refuses(std::string_view word, bool readBackwards) const {
     if (blocks(word)) return true;
     if (!readBackwards) return false;
     const std::string reading = readingLetters(word);
     const std::string backwards(reading.rbegin(), reading.rend());
-    for (const Match& m : matchesInReading(backwards)) {
-        const std::string_view text = std::string_view(backwards).substr(m.at, m.length);
-        if (!std::equal(text.begin(), text.end(), text.rbegin())) return true;
-    }
+    for (const Match& m : matchesInReading(backwards))
+        if (!excusedAgainstAWord(std::string_view(backwards).substr(m.at, m.length))) return true;
     return false;
 }
 
@@ -93,14 +102,15 @@ std::vector<Blocklist::Match> Blocklist::readingsAlong(const int* cells, std::st
     std::vector<Match> out;
     if (empty()) return out;
     const std::string reading = readingLetters(letters);
-    for (const Match& m : matchesInReading(reading))
-        if (!insideAWord(cells + m.at, std::string_view(reading).substr(m.at, m.length), words)) out.push_back(m);
+    for (const Match& m : matchesInReading(reading)) {
+        const std::string_view text = std::string_view(reading).substr(m.at, m.length);
+        if (!insideAWord(cells + m.at, text, words, excusedAgainstAWord(text))) out.push_back(m);
+    }
     return out;
 }
 
-bool insideAWord(const int* cells, std::string_view text, const std::vector<std::vector<int>>& words) {
+bool insideAWord(const int* cells, std::string_view text, const std::vector<std::vector<int>>& words, bool againstToo) {
     const std::size_t n = text.size();
-    const bool palindrome = std::equal(text.begin(), text.end(), text.rbegin());
     for (const std::vector<int>& word : words)
         for (std::size_t k = 0; word.size() > n && k + n <= word.size(); ++k) {
             bool along = true, against = true;
@@ -108,7 +118,7 @@ bool insideAWord(const int* cells, std::string_view text, const std::vector<std:
                 along = along && word[k + i] == cells[i];
                 against = against && word[k + n - 1 - i] == cells[i];
             }
-            if (along || (against && palindrome)) return true;
+            if (along || (against && againstToo)) return true;
         }
     return false;
 }

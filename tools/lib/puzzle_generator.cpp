@@ -65,7 +65,7 @@ std::vector<BankPuzzle> generateWordsearchPuzzles(const WordLists& lists, const 
     checkCounts(options);
     if (lists.themes.empty()) throw std::runtime_error("wordsearch: no themes");
     const LetterWeights weights = letterWeights(lists.themes);
-    const Blocklist blocklist(lists.blocklist);
+    const Blocklist blocklist(lists.blocklist, lists.foreignReadings);
     std::vector<BankPuzzle> out;
     for (int d = 0; d < 4; ++d)
         for (int i = 0; i < countAt(options, d); ++i) {
@@ -81,7 +81,7 @@ std::vector<BankPuzzle> generateWordsearchPuzzles(const WordLists& lists, const 
 std::vector<BankPuzzle> generateFitwordPuzzles(const WordLists& lists, const PuzzleGenOptions& options) {
     checkCounts(options);
     if (lists.themes.empty()) throw std::runtime_error("fitword: no themes");
-    const Blocklist blocklist(lists.blocklist);
+    const Blocklist blocklist(lists.blocklist, lists.foreignReadings);
     std::vector<BankPuzzle> out;
     for (int d = 0; d < 4; ++d)
         for (int i = 0; i < countAt(options, d); ++i) {
@@ -97,7 +97,7 @@ std::vector<BankPuzzle> generateFitwordPuzzles(const WordLists& lists, const Puz
 
 std::vector<BankPuzzle> generateCrosswordPuzzles(const WordLists& lists, const PuzzleGenOptions& options) {
     checkCounts(options);
-    const Blocklist blocklist(lists.blocklist);
+    const Blocklist blocklist(lists.blocklist, lists.foreignReadings);
     std::vector<BankPuzzle> out;
     for (int d = 0; d < 4; ++d)
         for (int i = 0; i < countAt(options, d); ++i) {

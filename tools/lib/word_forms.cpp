@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include "qtools/blocklist.h"
+#include "qtools/puzzle_bank.h"
 #include "qtools/text_table.h"
 #include "source_lines.h"
 
@@ -10,10 +12,26 @@ namespace qtools {
 
 const char* const kFormLanguages[6] = {"en", "fr", "it", "de", "es", "nl"};
 
-const char* bankFormLanguage(int gameLanguage) {
+// uken, fr, it, de, es, nl, usen, caen
+const BankDictionary kBankDictionaries[8] = {{"en", "en_GB"}, {"fr", "fr"},    {"it", "it_IT"}, {"de", "de_DE"},
+                                             {"es", "es_ES"}, {"nl", "nl"},    {"en", "en_US"}, {"en", "en_CA"}};
+
+const char* bankFormLanguage(int gameLanguage) { return gameLanguage >= 0 && gameLanguage < 8 ? kBankDictionaries[gameLanguage].language : ""; }
+
+std::vector<std::string> dictionariesOf(std::string_view language) {
+    std::vector<std::string> names;
+    for (const BankDictionary& d : kBankDictionaries)
+        if (language == d.language && std::find(names.begin(), names.end(), d.name) == names.end()) names.push_back(d.name);
+    return names;
+}
+
+bool bankReads(int gameLanguage, std::string_view language) {
     // uken, fr, it, de, es, nl, usen, caen
-    static const char* const kBank[8] = {"en", "fr", "it", "de", "es", "nl", "en", "en"};
-    return gameLanguage >= 0 && gameLanguage < 8 ? kBank[gameLanguage] : "";
+    static const char* const kReaders[8][3] = {{"en"}, {"fr", "nl"}, {"it"}, {"de"}, {"es"}, {"nl", "fr"}, {"en", "es"}, {"en", "fr"}};
+    if (gameLanguage < 0 || gameLanguage >= 8) return false;
+    for (const char* code : kReaders[gameLanguage])
+        if (code && language == code) return true;
+    return false;
 }
 
 namespace {
@@ -49,6 +67,8 @@ std::string_view trimmed(std::string_view s) {
 
 bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
+constexpr const char* kByteOrderMark = "\xEF\xBB\xBF";
+
 } // namespace
 
 std::string blocklistSpelling(std::string_view utf8) {
@@ -71,7 +91,7 @@ std::string blocklistSpelling(std::string_view utf8) {
             return "";
         }
     }
-    return out.size() >= kMinBlockedLetters ? out : "";
+    return out.size() >= kMinBlockedLetters && out.size() <= kMaxBlockedLetters ? out : "";
 }
 
 std::string latin1ToUtf8(std::string_view latin1) {
@@ -93,27 +113,58 @@ std::string_view dictionaryWord(std::string_view line) {
     return line.substr(0, end);
 }
 
+namespace {
+
+// A `#@forms` line's section: its dictionary language, whether its words take no other form,
+// the language of their readers; false when it names none of these.
+bool readSection(std::string_view text, std::string& language, bool& fixed, std::string& reads) {
+    auto isLanguage = [](std::string_view code) {
+        return std::find(std::begin(kFormLanguages), std::end(kFormLanguages), code) != std::end(kFormLanguages);
+    };
+    const std::size_t blank = text.find_first_of(" \t");
+    const std::string_view first = text.substr(0, blank);
+    const std::string_view second = blank == std::string_view::npos ? std::string_view() : trimmed(text.substr(blank));
+    language.clear();
+    reads.clear();
+    fixed = first == "fixed";
+    if (isLanguage(first) && second.empty()) {
+        language = reads = std::string(first);
+        return true;
+    }
+    if ((first != "none" && first != "fixed") || (!second.empty() && !isLanguage(second))) return false;
+    reads = std::string(second);
+    return true;
+}
+
+} // namespace
+
 BlocklistSource readBlocklistSource(std::string_view utf8, const std::string& file, std::vector<WordListProblem>& problems) {
     BlocklistSource source;
-    // The generated part starts at the marker's line.
+    // A byte-order mark at the head is no part of the first line (the list's reader drops it
+    // too), but the hand-written part keeps it, as the file has it.
+    const std::size_t head = startsWith(utf8, kByteOrderMark) ? std::string_view(kByteOrderMark).size() : 0;
+    // The generated part starts at the first marker's line.
     std::size_t cut = utf8.size();
-    for (std::size_t at = 0; at < utf8.size();) {
+    for (std::size_t at = head; at < utf8.size();) {
         std::size_t lf = utf8.find('\n', at);
-        if (startsWith(utf8.substr(at), kGeneratedMarker)) {
+        if (startsWith(utf8.substr(at), kGeneratedMarker) || startsWith(utf8.substr(at), kForeignMarker)) {
             cut = at;
             break;
         }
         at = lf == std::string_view::npos ? utf8.size() : lf + 1;
     }
-    const std::string_view hand = utf8.substr(0, cut), generated = utf8.substr(cut);
-    source.handText = std::string(hand);
+    const std::string_view hand = utf8.substr(head, cut - head), generated = utf8.substr(cut);
+    source.handText = std::string(utf8.substr(0, cut));
     const int handLines = (int)std::count(hand.begin(), hand.end(), '\n');
 
     std::vector<WordListProblem> found;
-    const std::vector<std::string> words = readBlocklist(hand, file, found);
-    // The entries' sections, line by line: the reader skips comments, so the words come in the
-    // order of their lines.
-    std::map<int, std::string> sectionAt;  // line of a directive, its language
+    const std::vector<BlocklistLine> lines = readBlocklistLines(hand, file, found);
+    // The entries' sections, line by line.
+    struct Section {
+        std::string language, reads;
+        bool fixed = false;
+    };
+    std::map<int, Section> sectionAt;  // line of a directive, its section
     int lineNo = 0;
     for (std::string_view rest = hand; !rest.empty();) {
         ++lineNo;
@@ -121,22 +172,23 @@ BlocklistSource readBlocklistSource(std::string_view utf8, const std::string& fi
         const std::string_view line = trimmed(rest.substr(0, lf));
         rest.remove_prefix(lf == std::string_view::npos ? rest.size() : lf + 1);
         if (!startsWith(line, kFormsDirective)) continue;
-        const std::string_view language = trimmed(line.substr(std::string_view(kFormsDirective).size()));
-        const bool known = language == "none" ||
-                           std::find(std::begin(kFormLanguages), std::end(kFormLanguages), language) != std::end(kFormLanguages);
-        if (!known) found.push_back({file, lineNo, "\"" + std::string(line) + "\" names no dictionary language (en, fr, it, de, es, nl or none)"});
-        sectionAt[lineNo] = language == "none" || !known ? "" : std::string(language);
+        Section section;
+        if (!readSection(trimmed(line.substr(std::string_view(kFormsDirective).size())), section.language, section.fixed, section.reads))
+            found.push_back({file, lineNo, "\"" + std::string(line) + "\" names no dictionary language (en, fr, it, de, es or nl), nor none or fixed "
+                                           "with the language of its readers or without"});
+        sectionAt[lineNo] = section;
     }
-    std::size_t next = 0;
-    forEachSourceLine(hand, [&](int at, std::string_view line) {
-        std::string text, problem;
-        if (next >= words.size() || !utf8ToLatin1(trimmed(line), text, problem) || text != words[next]) return;  // a refused line
-        auto section = sectionAt.upper_bound(at);
-        const std::string language = section == sectionAt.begin() ? "" : std::prev(section)->second;
-        source.entries.push_back({words[next++], language, at});
-    });
+    for (const BlocklistLine& line : lines) {
+        auto at = sectionAt.upper_bound(line.line);
+        const Section section = at == sectionAt.begin() ? Section() : std::prev(at)->second;
+        if (section.fixed && line.words.size() > 1)
+            found.push_back({file, line.line, "\"" + latin1ToUtf8(line.words[0]) + "\" takes no other form in a fixed section"});
+        source.entries.push_back({line.words[0], section.language, line.line, std::vector<std::string>(line.words.begin() + 1, line.words.end()),
+                                  section.fixed, section.reads});
+    }
     std::vector<WordListProblem> generatedProblems;
     source.generated = readBlocklist(generated, file, generatedProblems);
+    source.foreign = readForeignReadings(generated, file, generatedProblems);
     for (WordListProblem& p : generatedProblems)
         if (p.line) p.line += handLines;
     found.insert(found.end(), generatedProblems.begin(), generatedProblems.end());
@@ -148,6 +200,7 @@ BlocklistSource readBlocklistSource(std::string_view utf8, const std::string& fi
 std::vector<std::string> readOrdinaryForms(std::string_view utf8, const std::string& file, std::vector<WordListProblem>& problems) {
     std::vector<std::string> forms;
     std::set<std::string> seen;
+    if (startsWith(utf8, kByteOrderMark)) utf8.remove_prefix(std::string_view(kByteOrderMark).size());
     forEachSourceLine(utf8, [&](int lineNo, std::string_view line) {
         const std::size_t bar = line.find('|');
         const std::string_view form = trimmed(line.substr(0, bar));
@@ -164,88 +217,244 @@ std::vector<std::string> readOrdinaryForms(std::string_view utf8, const std::str
     return forms;
 }
 
+PublicList readPublicList(std::string_view utf8, const std::string& name, const std::string& file, std::vector<WordListProblem>& problems) {
+    PublicList list;
+    list.name = name;
+    if (startsWith(utf8, kByteOrderMark)) utf8.remove_prefix(std::string_view(kByteOrderMark).size());
+    std::set<std::string> seen;
+    int lineNo = 0;
+    for (std::string_view rest = utf8; !rest.empty();) {
+        ++lineNo;
+        const std::size_t lf = rest.find('\n');
+        const std::string_view line = trimmed(rest.substr(0, lf));
+        rest.remove_prefix(lf == std::string_view::npos ? rest.size() : lf + 1);
+        if (startsWith(line, kFormsDirective)) {
+            const std::string_view code = trimmed(line.substr(std::string_view(kFormsDirective).size()));
+            if (!list.language.empty() || list.given)
+                problems.push_back({file, lineNo, "a public list names its language once, before its entries"});
+            else if (std::find(std::begin(kFormLanguages), std::end(kFormLanguages), code) == std::end(kFormLanguages))
+                problems.push_back({file, lineNo, "\"" + std::string(line) + "\" names no dictionary language (en, fr, it, de, es or nl)"});
+            else
+                list.language = std::string(code);
+            continue;
+        }
+        if (line.empty() || line[0] == '#') continue;
+        ++list.given;
+        const std::string word = blocklistSpelling(line);
+        if (!word.empty() && seen.insert(word).second) list.words.push_back({word, lineNo});
+    }
+    if (list.language.empty()) problems.push_back({file, 0, "names no language (a line `#@forms CODE` before its entries)"});
+    return list;
+}
+
+std::vector<PublicDecision> readPublicDecisions(std::string_view utf8, const std::string& file, std::vector<WordListProblem>& problems) {
+    std::vector<PublicDecision> decisions;
+    std::set<std::string> seen;
+    if (startsWith(utf8, kByteOrderMark)) utf8.remove_prefix(std::string_view(kByteOrderMark).size());
+    forEachSourceLine(utf8, [&](int lineNo, std::string_view line) {
+        auto bad = [&](const std::string& message) { problems.push_back({file, lineNo, message}); };
+        const std::size_t bar = line.find('|'), second = bar == std::string_view::npos ? bar : line.find('|', bar + 1);
+        if (second == std::string_view::npos || trimmed(line.substr(second + 1)).empty())
+            return bad("\"" + std::string(trimmed(line)) + "\" must be ENTRY | BANKS | why");
+        const std::string_view entry = trimmed(line.substr(0, bar)), banks = trimmed(line.substr(bar + 1, second - bar - 1));
+        PublicDecision decision;
+        std::string problem;
+        if (!utf8ToLatin1(entry, decision.word, problem) || blocklistSpelling(latin1ToUtf8(decision.word)) != decision.word)
+            return bad("\"" + std::string(entry) + "\" is not a word as a blocklist writes it");
+        std::vector<std::string_view> codes;
+        for (std::size_t at = 0; at < banks.size();) {
+            const std::size_t end = std::min(banks.find(' ', at), banks.size());
+            if (end > at) codes.push_back(banks.substr(at, end - at));
+            at = end + 1;
+        }
+        auto bankOf = [](std::string_view code) {
+            for (int b = 0; b < 8; ++b)
+                if (code == kGameLanguages[b].code) return b;
+            return -1;
+        };
+        const std::string told = "\"" + std::string(banks) + "\" must be all, all and banks to leave out (all -es), none, or banks' codes";
+        if (codes.empty()) return bad(told);
+        if (codes[0] == "none") {
+            if (codes.size() > 1) return bad(told);
+        } else if (codes[0] == "all") {
+            decision.banks = kEveryBank;
+            for (std::size_t i = 1; i < codes.size(); ++i) {
+                const int b = codes[i][0] == '-' ? bankOf(codes[i].substr(1)) : -1;
+                if (b < 0 || !(decision.banks & 1u << b)) return bad(told);
+                decision.banks &= ~(1u << b);
+            }
+        } else {
+            for (std::string_view code : codes) {
+                const int b = bankOf(code);
+                if (b < 0 || decision.banks & 1u << b) return bad(told);
+                decision.banks |= 1u << b;
+            }
+        }
+        if (!seen.insert(decision.word).second) return bad("\"" + std::string(entry) + "\" is decided twice");
+        decision.line = lineNo;
+        decisions.push_back(std::move(decision));
+    });
+    return decisions;
+}
+
 GeneratedForms generateForms(const FormSources& sources, const FormExpander& expand, const WordKnower& knows) {
+    GeneratedForms out;
     auto foldedSet = [](const std::vector<std::string>& words) {
-        std::set<std::string> out;
-        for (const std::string& w : words) out.insert(foldLetters(w));
-        return out;
+        std::set<std::string> set;
+        for (const std::string& w : words) set.insert(foldLetters(w));
+        return set;
     };
-    auto entryWords = [](const BlocklistSource& s) {
-        std::vector<std::string> out;
-        for (const BlocklistSource::Entry& e : s.entries) out.push_back(e.word);
-        return out;
+    // The words of a list's hand-written part: its entries and the forms typed beside them.
+    auto handWords = [](const BlocklistSource& s) {
+        std::set<std::string> set;
+        for (const BlocklistSource::Entry& e : s.entries) {
+            set.insert(foldLetters(e.word));
+            for (const std::string& f : e.forms) set.insert(foldLetters(f));
+        }
+        return set;
     };
-    // Each list's forms, folded, with their spelling (the first in byte order where two fold
-    // alike) and the languages of the entries they come from (CAGO is Spanish and Italian).
+    const std::set<std::string> handShared = handWords(sources.shared), ordinary = foldedSet(sources.ordinary);
+    std::set<std::string> handOwn[8], answers[8];
+    for (int b = 0; b < 8; ++b) handOwn[b] = handWords(sources.own[b]), answers[b] = foldedSet(sources.answers[b]);
+
+    // The public words, from every list that gives them: their spelling (the first in byte order
+    // where two fold alike), languages, lists, and the banks their decision or their length gives.
+    struct Public {
+        std::string spelling;
+        std::set<std::string> languages, lists;
+        unsigned banks = kEveryBank;
+        bool decided = false;
+    };
+    std::map<std::string, Public> publicWords;
+    for (const PublicList& list : sources.publicLists)
+        for (const auto& [word, line] : list.words) {
+            auto [it, fresh] = publicWords.insert({foldLetters(word), {word, {}, {}}});
+            if (!fresh && word < it->second.spelling) it->second.spelling = word;
+            it->second.languages.insert(list.language);
+            it->second.lists.insert(list.name);
+        }
+    for (auto& [folded, p] : publicWords)
+        if (p.spelling.size() <= kMinBlockedLetters) p.banks = 0;  // three letters: only a decided slur
+    for (const PublicDecision& d : sources.decisions) {
+        auto it = publicWords.find(foldLetters(d.word));
+        if (it == publicWords.end()) {
+            out.problems.push_back({sources.decisionsFile, d.line, "\"" + latin1ToUtf8(d.word) + "\" is the word of no public list"});
+            continue;
+        }
+        it->second.banks = d.banks;
+        it->second.decided = true;
+    }
+    // The forms typed for the public words.
+    std::map<std::string, const BlocklistSource::Entry*> publicTyped;
+    for (const BlocklistSource::Entry& e : sources.publicForms.entries) {
+        if (!publicWords.count(foldLetters(e.word)))
+            out.problems.push_back({sources.publicFormsFile, e.line, "\"" + latin1ToUtf8(e.word) + "\" is the word of no public list"});
+        else
+            publicTyped[foldLetters(e.word)] = &e;
+    }
+
+    // The entries to expand, by dictionary language and the banks their forms go to, each once.
+    std::map<std::pair<std::string, unsigned>, std::vector<std::string>> groups;
+    for (const BlocklistSource::Entry& e : sources.shared.entries)
+        if (!e.language.empty()) groups[{e.language, kEveryBank}].push_back(e.word);
+    for (int b = 0; b < 8; ++b)
+        for (const BlocklistSource::Entry& e : sources.own[b].entries)
+            if (!e.language.empty()) groups[{e.language, 1u << b}].push_back(e.word);
+    for (const auto& [folded, p] : publicWords)
+        if (p.banks)
+            for (const std::string& language : p.languages) groups[{language, p.banks}].push_back(p.spelling);
+
+    // Every form, with where it comes from: a language and the banks of its entry.
     struct Form {
         std::string spelling;
-        std::set<std::string> languages;
+        std::vector<std::pair<std::string, unsigned>> sources;
     };
-    using Forms = std::map<std::string, Form>;
-    auto formsOf = [&](const BlocklistSource& s) {
-        Forms forms;
-        std::map<std::string, std::vector<std::string>> byLanguage;
-        for (const BlocklistSource::Entry& e : s.entries)
-            if (!e.language.empty()) byLanguage[e.language].push_back(e.word);
-        for (const auto& [language, entries] : byLanguage)
-            for (const std::string& spelling : expand(language, entries)) {
-                auto [it, fresh] = forms.insert({foldLetters(spelling), {spelling, {}}});
-                if (!fresh && spelling < it->second.spelling) it->second.spelling = spelling;
-                it->second.languages.insert(language);
-            }
-        return forms;
+    std::map<std::string, Form> forms;
+    auto addForm = [&](const std::string& spelling, const std::string& language, unsigned banks) {
+        auto [it, fresh] = forms.insert({foldLetters(spelling), {spelling, {}}});
+        if (!fresh && spelling < it->second.spelling) it->second.spelling = spelling;
+        it->second.sources.push_back({language, banks});
     };
+    std::map<std::string, std::set<std::string>> stems;  // language, the entries (folded) its dictionary has
+    std::set<std::string> given;                         // every form (folded) a dictionary or a hand gives
+    for (const auto& [group, entries] : groups) {
+        const Expansion expansion = expand(group.first, entries);
+        stems[group.first].insert(expansion.stems.begin(), expansion.stems.end());
+        for (const std::string& form : expansion.forms) {
+            addForm(form, group.first, group.second);
+            given.insert(foldLetters(form));
+        }
+    }
+    for (const BlocklistSource* list : {&sources.shared, &sources.own[0], &sources.own[1], &sources.own[2], &sources.own[3], &sources.own[4],
+                                        &sources.own[5], &sources.own[6], &sources.own[7]})
+        for (const BlocklistSource::Entry& e : list->entries)
+            for (const std::string& f : e.forms) given.insert(foldLetters(f));
+    for (const auto& [folded, typed] : publicTyped) {
+        const Public& p = publicWords.at(folded);
+        for (const std::string& f : typed->forms) {
+            given.insert(foldLetters(f));
+            if (p.banks)
+                for (const std::string& language : p.languages) addForm(f, language, p.banks);
+        }
+    }
 
-    const std::set<std::string> handShared = foldedSet(entryWords(sources.shared));
-    const std::set<std::string> ordinary = foldedSet(sources.ordinary);
-    std::set<std::string> handOwn[8], answers[8];
-    for (int b = 0; b < 8; ++b) handOwn[b] = foldedSet(entryWords(sources.own[b])), answers[b] = foldedSet(sources.answers[b]);
-
-    const Forms shared = formsOf(sources.shared);
-    Forms own[8];
-    for (int b = 0; b < 8; ++b) own[b] = formsOf(sources.own[b]);
-
-    // What each bank's dictionary knows of every form, asked once.
+    // What each bank's dictionary knows of every form and public word, asked once.
     std::set<std::string> all;
-    for (const auto& f : shared) all.insert(f.first);
-    for (const Forms& o : own)
-        for (const auto& f : o) all.insert(f.first);
+    for (const auto& f : forms) all.insert(f.first);
+    for (const auto& p : publicWords) all.insert(p.first);
     std::set<std::string> known[8];
     for (int b = 0; b < 8; ++b) known[b] = knows(b, all);
-    // A bank reads a form as an ordinary word when it is one of its answers, or a word its
-    // dictionary knows in a language the form does not come from.
-    auto ordinaryIn = [&](int bank, const std::string& folded, const Form& form) {
-        return answers[bank].count(folded) || (!form.languages.count(bankFormLanguage(bank)) && known[bank].count(folded));
-    };
 
+    // The banks of every word: a form's, those of the entries it comes from, but where a bank reads
+    // it as an ordinary word (one of its answers, or a word its dictionary knows when the form
+    // comes from no entry of the bank's language); a public word's, its own.
+    std::map<std::string, unsigned> banksOf;
+    std::map<std::string, std::string> spellingOf;
     std::set<std::string> usedOrdinary;
-    std::map<std::string, std::string> sharedOut, ownOut[8];  // folded, spelling
-    for (const auto& [folded, form] : shared) {
-        if (handShared.count(folded)) continue;
+    for (const auto& [folded, form] : forms) {
         if (ordinary.count(folded)) {
             usedOrdinary.insert(folded);
             continue;
         }
-        bool anywhere = false;
-        for (int b = 0; b < 8; ++b) anywhere |= ordinaryIn(b, folded, form);
-        if (!anywhere) {
-            sharedOut.insert({folded, form.spelling});
+        unsigned banks = 0;
+        for (const auto& [language, from] : form.sources)
+            for (int b = 0; b < 8; ++b)
+                if (from & 1u << b && !answers[b].count(folded) && (language == bankFormLanguage(b) || !known[b].count(folded))) banks |= 1u << b;
+        banksOf[folded] |= banks;
+        spellingOf[folded] = form.spelling;
+    }
+    // A public word is blocked only where a decision or its length puts it; no decision may
+    // put it where it is an answer, and one that a bank's dictionary knows in another language
+    // needs a decision.
+    for (const auto& [folded, p] : publicWords) {
+        if (!p.banks || handShared.count(folded)) continue;  // blocked everywhere by hand already
+        std::string answerOf, wordOf;
+        for (int b = 0; b < 8; ++b) {
+            if (!(p.banks & 1u << b)) continue;
+            if (answers[b].count(folded)) answerOf += std::string(answerOf.empty() ? "" : ", ") + kGameLanguages[b].code;
+            if (!p.decided && !p.languages.count(bankFormLanguage(b)) && known[b].count(folded) &&
+                wordOf.find(kBankDictionaries[b].name) == std::string::npos)
+                wordOf += std::string(wordOf.empty() ? "" : ", ") + kBankDictionaries[b].name;
+        }
+        const std::string named = "\"" + latin1ToUtf8(p.spelling) + "\" (" + *p.lists.begin() + ")";
+        if (!answerOf.empty()) out.problems.push_back({sources.decisionsFile, 0, named + " is an answer of " + answerOf + ": decide where it is blocked"});
+        if (!wordOf.empty()) out.problems.push_back({sources.decisionsFile, 0, named + " is a word of " + wordOf + ": decide where it is blocked"});
+        banksOf[folded] |= p.banks;
+        auto [it, fresh] = spellingOf.insert({folded, p.spelling});
+        if (!fresh && p.spelling < it->second) it->second = p.spelling;
+    }
+
+    // Where each goes.
+    std::map<std::string, std::string> sharedOut, ownOut[8];  // folded, spelling
+    for (const auto& [folded, banks] : banksOf) {
+        if (!banks || handShared.count(folded)) continue;
+        if (banks == kEveryBank) {
+            sharedOut.insert({folded, spellingOf[folded]});
             continue;
         }
         for (int b = 0; b < 8; ++b)
-            if (!ordinaryIn(b, folded, form) && !handOwn[b].count(folded)) ownOut[b].insert({folded, form.spelling});
+            if (banks & 1u << b && !handOwn[b].count(folded)) ownOut[b].insert({folded, spellingOf[folded]});
     }
-    for (int b = 0; b < 8; ++b)
-        for (const auto& [folded, form] : own[b]) {
-            if (handShared.count(folded) || handOwn[b].count(folded) || sharedOut.count(folded)) continue;
-            if (ordinary.count(folded)) {
-                usedOrdinary.insert(folded);
-                continue;
-            }
-            if (!ordinaryIn(b, folded, form)) ownOut[b].insert({folded, form.spelling});
-        }
-
-    GeneratedForms out;
     auto sorted = [](const std::map<std::string, std::string>& m) {
         std::vector<std::string> v;
         for (const auto& f : m) v.push_back(f.second);
@@ -256,19 +465,182 @@ GeneratedForms generateForms(const FormSources& sources, const FormExpander& exp
     for (int b = 0; b < 8; ++b) out.own[b] = sorted(ownOut[b]);
     for (const std::string& form : sources.ordinary)
         if (!usedOrdinary.count(foldLetters(form))) out.unusedOrdinary.push_back(form);
+
+    // Every entry has its forms.
+    auto coverage = [&](const BlocklistSource::Entry& e, const std::set<std::string>& languages, const std::string& file, const std::string& where) {
+        const std::string folded = foldLetters(e.word);
+        if (e.fixed || !e.forms.empty() || given.count(folded) || publicTyped.count(folded)) return;
+        for (const std::string& language : languages)
+            if (stems[language].count(folded)) return;
+        out.problems.push_back({file, e.line, "\"" + latin1ToUtf8(e.word) + "\"" + where +
+                                                  ": no dictionary gives its forms; type them beside it, or put it in a fixed section if it takes none"});
+    };
+    for (const BlocklistSource* list : {&sources.shared, &sources.own[0], &sources.own[1], &sources.own[2], &sources.own[3], &sources.own[4],
+                                        &sources.own[5], &sources.own[6], &sources.own[7]})
+        for (const BlocklistSource::Entry& e : list->entries) {
+            const std::string file = list == &sources.shared ? std::string(kBlocklistFile)
+                                                             : std::string(kGameLanguages[list - &sources.own[0]].code) + "/" + kBlocklistFile;
+            coverage(e, e.language.empty() ? std::set<std::string>() : std::set<std::string>{e.language}, file, "");
+        }
+    for (const auto& [folded, p] : publicWords) {
+        // A word of a hand-written list has its forms there.
+        bool hand = handShared.count(folded);
+        for (const std::set<std::string>& own : handOwn) hand = hand || own.count(folded);
+        if (!p.banks || hand) continue;
+        auto typed = publicTyped.find(folded);
+        BlocklistSource::Entry e = typed != publicTyped.end() ? *typed->second : BlocklistSource::Entry{p.spelling, "", 0, {}, false, ""};
+        coverage(e, p.languages, sources.publicFormsFile, " (" + *p.lists.begin() + ")");
+    }
+
+    // The foreign readings: each bank's blocked words that one of its theme words shows read
+    // backwards and that come from no language its readers read ("" for a word every reader reads).
+    for (int b = 0; b < 8; ++b) {
+        std::map<std::string, std::set<std::string>> readers;  // a reading, the languages of its words
+        auto read = [&](const std::string& word, const std::string& language) {
+            for (const std::string& spelling : blockedSpellings(word)) readers[spelling].insert(language);
+        };
+        for (const BlocklistSource* list : {&sources.shared, &sources.own[b]})
+            for (const BlocklistSource::Entry& e : list->entries) {
+                read(e.word, e.reads);
+                for (const std::string& f : e.forms) read(f, e.reads);
+            }
+        std::vector<std::string> words;
+        for (const auto& [folded, banks] : banksOf) {
+            if (!(banks & 1u << b)) continue;
+            words.push_back(spellingOf[folded]);
+            if (auto form = forms.find(folded); form != forms.end())
+                for (const auto& [language, from] : form->second.sources)
+                    if (from & 1u << b) read(spellingOf[folded], language);
+            if (auto p = publicWords.find(folded); p != publicWords.end() && p->second.banks & 1u << b)
+                for (const std::string& language : p->second.languages) read(spellingOf[folded], language);
+        }
+        for (const auto& [spelling, languages] : readers) words.push_back(spelling);
+        const Blocklist blocklist(words);
+        std::set<std::string> foreign;
+        for (const std::string& theme : sources.themeWords[b]) {
+            const std::string reading = readingLetters(theme), backwards(reading.rbegin(), reading.rend());
+            for (const Blocklist::Match& m : blocklist.matchesIn(backwards)) {
+                const std::string text = backwards.substr(m.at, m.length);
+                if (std::equal(text.begin(), text.end(), text.rbegin())) continue;
+                const std::set<std::string>& languages = readers[text];
+                if (!languages.count("") && std::none_of(languages.begin(), languages.end(), [&](const std::string& l) { return bankReads(b, l); }))
+                    foreign.insert(text);
+            }
+        }
+        out.foreign[b].assign(foreign.begin(), foreign.end());
+    }
+
+    // How many words of each public list are blocked in every bank, in some, in none.
+    for (const PublicList& list : sources.publicLists) {
+        GeneratedForms::Count count{list.name, list.given, list.words.size(), 0, 0, 0};
+        for (const auto& [word, line] : list.words) {
+            const unsigned banks = publicWords.at(foldLetters(word)).banks;
+            ++(banks == kEveryBank ? count.everywhere : banks ? count.somewhere : count.nowhere);
+        }
+        out.counts.push_back(count);
+    }
     return out;
 }
 
-std::string withGeneratedForms(const BlocklistSource& source, const std::vector<std::string>& forms) {
+std::string withGeneratedForms(const BlocklistSource& source, const std::vector<std::string>& forms, const std::vector<std::string>& foreign) {
     std::string text = source.handText;
-    if (forms.empty()) return text;
+    if (forms.empty() && foreign.empty()) return text;
     // A blank line between the two parts, which then belongs to the hand-written one.
     if (!text.empty() && text.back() != '\n') text += '\n';
     if (!text.empty() && text.compare(text.size() - std::min<std::size_t>(text.size(), 2), 2, "\n\n") != 0) text += '\n';
-    text += std::string(kGeneratedMarker) +
-            " by tools/bin/blockforms: every form the dictionaries give of the entries above, one a line; made again, not edited\n";
-    for (const std::string& form : forms) text += latin1ToUtf8(form) + "\n";
+    if (!forms.empty()) {
+        text += std::string(kGeneratedMarker) +
+                " by tools/bin/blockforms: every form the dictionaries give of the entries above, and the public lists' words with "
+                "their forms; one a line, made again, not edited\n";
+        for (const std::string& form : forms) text += latin1ToUtf8(form) + "\n";
+    }
+    if (!foreign.empty()) {
+        text += std::string(kForeignMarker) +
+                " by tools/bin/blockforms: the words above that a theme word of this language shows read backwards and that its "
+                "readers do not read; blocked in the filler, not inside the word\n";
+        for (const std::string& word : foreign) text += latin1ToUtf8(word) + "\n";
+    }
     return text;
+}
+
+std::map<std::string, std::vector<int>> leavingForms(const FormSources& sources, const GeneratedForms& generated) {
+    auto add = [](std::set<std::string>& to, const std::vector<std::string>& words) {
+        for (const std::string& w : words) to.insert(foldLetters(w));
+    };
+    auto addEntries = [](std::set<std::string>& to, const BlocklistSource& s) {
+        for (const BlocklistSource::Entry& e : s.entries) to.insert(foldLetters(e.word));
+    };
+    std::map<std::string, std::vector<int>> out;
+    for (int b = 0; b < 8; ++b) {
+        std::set<std::string> after;
+        addEntries(after, sources.shared);
+        addEntries(after, sources.own[b]);
+        add(after, generated.shared);
+        add(after, generated.own[b]);
+        std::set<std::string> told;
+        for (const std::vector<std::string>* held : {&sources.shared.generated, &sources.own[b].generated})
+            for (const std::string& form : *held)
+                if (!after.count(foldLetters(form)) && told.insert(form).second) out[form].push_back(b);
+    }
+    return out;
+}
+
+namespace {
+
+bool isDigest(std::string_view s) {
+    return s.size() == 64 && std::all_of(s.begin(), s.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+} // namespace
+
+std::vector<DictionaryRecord> readDictionaryRecord(std::string_view utf8, const std::string& file, std::vector<WordListProblem>& problems) {
+    std::vector<DictionaryRecord> records;
+    if (startsWith(utf8, kByteOrderMark)) utf8.remove_prefix(std::string_view(kByteOrderMark).size());
+    forEachSourceLine(utf8, [&](int lineNo, std::string_view line) {
+        std::vector<std::string_view> fields;
+        for (std::size_t at = 0;;) {
+            const std::size_t bar = line.find('|', at);
+            fields.push_back(trimmed(line.substr(at, bar == std::string_view::npos ? std::string_view::npos : bar - at)));
+            if (bar == std::string_view::npos) break;
+            at = bar + 1;
+        }
+        auto bad = [&](const std::string& message) { problems.push_back({file, lineNo, message}); };
+        if (fields.size() != 4 || fields[1].empty())
+            return bad("\"" + std::string(trimmed(line)) + "\" must be NAME | PACKAGE VERSION | SHA-256 of NAME.dic | SHA-256 of NAME.aff");
+        const auto known = std::find_if(std::begin(kBankDictionaries), std::end(kBankDictionaries),
+                                        [&](const BankDictionary& d) { return fields[0] == d.name; });
+        if (known == std::end(kBankDictionaries)) return bad("\"" + std::string(fields[0]) + "\" is no dictionary of the banks");
+        if (!isDigest(fields[2]) || !isDigest(fields[3])) return bad("a SHA-256 is 64 hex digits, 0-9 and a-f");
+        if (std::any_of(records.begin(), records.end(), [&](const DictionaryRecord& r) { return r.name == fields[0]; }))
+            return bad("\"" + std::string(fields[0]) + "\" is recorded twice");
+        records.push_back({std::string(fields[0]), std::string(fields[1]), std::string(fields[2]), std::string(fields[3])});
+    });
+    return records;
+}
+
+std::string writeDictionaryRecord(const std::vector<DictionaryRecord>& records) {
+    std::string text =
+        "# The hunspell dictionaries the blocklists' generated forms were made from, written by\n"
+        "# tools/bin/blockforms: NAME | its Debian package and version | SHA-256 of NAME.dic | of NAME.aff.\n"
+        "# blockforms --check compares the lists with the dictionaries only where these are installed.\n";
+    for (const DictionaryRecord& r : records) text += r.name + " | " + r.package + " | " + r.dicSha256 + " | " + r.affSha256 + "\n";
+    return text;
+}
+
+std::vector<std::string> dictionaryDifferences(const std::vector<DictionaryRecord>& recorded, const std::vector<DictionaryRecord>& installed) {
+    std::vector<std::string> out;
+    for (const DictionaryRecord& now : installed) {
+        const auto then = std::find_if(recorded.begin(), recorded.end(), [&](const DictionaryRecord& r) { return r.name == now.name; });
+        if (then == recorded.end()) {
+            out.push_back(now.name + " (not recorded; installed " + now.package + ")");
+            continue;
+        }
+        const bool dic = then->dicSha256 != now.dicSha256, aff = then->affSha256 != now.affSha256;
+        if (!dic && !aff) continue;
+        out.push_back(now.name + " (made from " + then->package + ", installed " + now.package + "; " +
+                      (dic && aff ? "its .dic and .aff differ" : dic ? "its .dic differs" : "its .aff differs") + ")");
+    }
+    return out;
 }
 
 } // namespace qtools

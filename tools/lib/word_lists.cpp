@@ -9,6 +9,7 @@
 #include "qtools/puzzle_bank.h"
 #include "qtools/text_ids.h"
 #include "qtools/text_table.h"
+#include "qtools/word_forms.h"  // latin1ToUtf8
 #include "source_lines.h"
 
 namespace qtools {
@@ -170,10 +171,73 @@ std::vector<std::string> readSpellouts(std::string_view utf8, const std::string&
         "an upper-case letter of this language's keyboard", problems);
 }
 
+namespace {
+
+// Where a blocklist's foreign readings start (the start of their marker's line), or its end.
+std::size_t foreignStart(std::string_view utf8) {
+    const std::string_view marker = kForeignMarker;
+    for (std::size_t at = 0; at < utf8.size();) {
+        if (utf8.substr(at, marker.size()) == marker) return at;
+        const std::size_t lf = utf8.find('\n', at);
+        at = lf == std::string_view::npos ? utf8.size() : lf + 1;
+    }
+    return utf8.size();
+}
+
+const char kBlockedLetters[] = "an upper-case letter A-Z, \xC3\x84, \xC3\x96, \xC3\x9C, \xC3\x9F or \xC3\x91";
+
+} // namespace
+
+std::vector<BlocklistLine> readBlocklistLines(std::string_view utf8, const std::string& file, std::vector<WordListProblem>& problems) {
+    std::vector<BlocklistLine> lines;
+    if (utf8.substr(0, 3) == "\xEF\xBB\xBF") utf8.remove_prefix(3);
+    utf8 = utf8.substr(0, foreignStart(utf8));
+    std::set<std::string> seen;
+    forEachSourceLine(utf8, [&](int lineNo, std::string_view line) {
+        auto bad = [&](const std::string& message) { problems.push_back({file, lineNo, message}); };
+        BlocklistLine read{lineNo, {}};
+        std::string text, problem;
+        line = trimmed(line);
+        if (!utf8ToLatin1(line, text, problem)) return bad(problem);
+        std::set<std::string> here;
+        for (std::size_t at = 0; at < text.size();) {
+            const std::size_t end = std::min(text.find_first_of(" \t", at), text.size());
+            const std::string word = text.substr(at, end - at);
+            at = std::min(text.find_first_not_of(" \t", end), text.size());
+            const std::string quoted = "\"" + latin1ToUtf8(word) + "\"";
+            if (word.size() < kMinBlockedLetters || word.size() > kMaxBlockedLetters)
+                return bad(quoted + " must have " + std::to_string(kMinBlockedLetters) + " to " + std::to_string(kMaxBlockedLetters) + " letters");
+            for (unsigned char c : word)
+                if (!isAnyKeyboardLetter(c)) return bad(quoted + " has a character that is not " + kBlockedLetters);
+            if (seen.count(word) || !here.insert(word).second) return bad(quoted + " is listed twice");
+            read.words.push_back(word);
+        }
+        seen.insert(here.begin(), here.end());
+        lines.push_back(std::move(read));
+    });
+    return lines;
+}
+
 std::vector<std::string> readBlocklist(std::string_view utf8, const std::string& file,
                                        std::vector<WordListProblem>& problems) {
-    return readWordColumn(utf8, file, kMinBlockedLetters, 255, isAnyKeyboardLetter,
-                          "an upper-case letter A-Z, \xC3\x84, \xC3\x96, \xC3\x9C, \xC3\x9F or \xC3\x91", problems);
+    std::vector<std::string> words;
+    for (BlocklistLine& line : readBlocklistLines(utf8, file, problems))
+        for (std::string& w : line.words) words.push_back(std::move(w));
+    return words;
+}
+
+std::vector<std::string> readForeignReadings(std::string_view utf8, const std::string& file, std::vector<WordListProblem>& problems) {
+    if (utf8.substr(0, 3) == "\xEF\xBB\xBF") utf8.remove_prefix(3);
+    const std::size_t start = foreignStart(utf8);
+    const int before = (int)std::count(utf8.begin(), utf8.begin() + (std::ptrdiff_t)start, '\n');
+    std::vector<WordListProblem> found;
+    std::vector<std::string> words = readWordColumn(utf8.substr(start), file, kMinBlockedLetters, kMaxBlockedLetters, isAnyKeyboardLetter,
+                                                    kBlockedLetters, found);
+    for (WordListProblem& p : found) {
+        if (p.line) p.line += before;
+        problems.push_back(std::move(p));
+    }
+    return words;
 }
 
 WordLists readWordLists(const std::string& wordsDir, int gameLanguage) {
@@ -198,17 +262,20 @@ WordLists readWordLists(const std::string& wordsDir, int gameLanguage) {
     const fs::path clues = dir / kClueFile, spellouts = dir / kSpelloutFile;
     lists.clues = readClueList(readWhole(clues, lists.problems), clues.string(), gameLanguage, lists.problems);
     lists.spellouts = readSpellouts(readWhole(spellouts, lists.problems), spellouts.string(), gameLanguage, lists.problems);
-    lists.blocklist = readBlocklists(wordsDir, gameLanguage, lists.problems);
+    lists.blocklist = readBlocklists(wordsDir, gameLanguage, lists.problems, &lists.foreignReadings);
     return lists;
 }
 
-std::vector<std::string> readBlocklists(const std::string& wordsDir, int gameLanguage,
-                                        std::vector<WordListProblem>& problems) {
+std::vector<std::string> readBlocklists(const std::string& wordsDir, int gameLanguage, std::vector<WordListProblem>& problems,
+                                        std::vector<std::string>* foreignReadings) {
     namespace fs = std::filesystem;
     std::vector<std::string> words;
-    for (const fs::path& file : {fs::path(wordsDir) / kBlocklistFile, fs::path(wordsDir) / kGameLanguages[gameLanguage].code / kBlocklistFile}) {
-        const std::vector<std::string> more = readBlocklist(readWhole(file, problems), file.string(), problems);
+    const fs::path own = fs::path(wordsDir) / kGameLanguages[gameLanguage].code / kBlocklistFile;
+    for (const fs::path& file : {fs::path(wordsDir) / kBlocklistFile, own}) {
+        const std::string utf8 = readWhole(file, problems);
+        const std::vector<std::string> more = readBlocklist(utf8, file.string(), problems);
         words.insert(words.end(), more.begin(), more.end());
+        if (file == own && foreignReadings) *foreignReadings = readForeignReadings(utf8, file.string(), problems);
     }
     return words;
 }

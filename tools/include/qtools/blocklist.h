@@ -14,6 +14,11 @@
 // exception holds only for a reading that lies wholly inside the word: one that runs on past
 // the word's end into the filler or into another word (GRAPE and a D beside it, RAPED) is a
 // reading of its own.
+//
+// A reading inside an answer counts only for the bank's own readers: a blocked word of another
+// language that they do not read (a bank's foreign readings, word_lists.h), read back inside a
+// word of the puzzle, is no reading to refuse either (TRUT, a Dutch insult, in an American
+// TURTLE; the English DAGO in a Spanish ABOGADO). Anywhere else in the grid it is one.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -32,8 +37,9 @@ std::vector<std::string> blockedSpellings(const std::string& entry);
 class Blocklist {
 public:
     Blocklist() = default;
-    // Entries in ISO-8859-1, as readBlocklist gives them.
-    explicit Blocklist(const std::vector<std::string>& entries);
+    // Entries in ISO-8859-1, as readBlocklist gives them, and the foreign readings among them, as
+    // readForeignReadings gives them.
+    explicit Blocklist(const std::vector<std::string>& entries, const std::vector<std::string>& foreign = {});
 
     bool empty() const { return m_nodes.size() <= 1; }
 
@@ -49,7 +55,7 @@ public:
     bool blocks(std::string_view word) const;
     // Whether a puzzle may not use the word in a grid read forwards only (across and down) or,
     // with readBackwards, both ways: the word is itself blocked, or read backwards it shows a
-    // blocked word other than its own letters (see above).
+    // blocked word other than its own letters that is no foreign reading (see above).
     bool refuses(std::string_view word, bool readBackwards) const;
     // The readings a line of a puzzle shows, read one way (cells: the line's cells in that order,
     // letters: their letters), but those inside a word of the puzzle (insideAWord; words: each
@@ -64,14 +70,21 @@ private:
     struct Node {
         std::vector<std::pair<unsigned char, std::uint32_t>> next;
         bool end = false;
+        bool foreign = false;  // a foreign reading's end
     };
+    // The node a spelling ends at, 0 when there is none.
+    std::uint32_t find(std::string_view reading) const;
+    // Whether a reading (as readingLetters gives it) lying against a word of the puzzle is no
+    // reading to refuse: its letters read alike both ways, or it is a foreign reading.
+    bool excusedAgainstAWord(std::string_view reading) const;
     std::vector<Node> m_nodes = std::vector<Node>(1);
 };
 
 // Whether a blocked word, text (as readingLetters gives it), read along cells (its letters'
 // cells in reading order) lies wholly inside a longer word of the puzzle (words: each word's
-// cells, in its own order) and reads there as that word reads, or against it with letters that
-// read alike both ways: the word's own letters, no reading to refuse (see above).
-bool insideAWord(const int* cells, std::string_view text, const std::vector<std::vector<int>>& words);
+// cells, in its own order) and reads there as that word reads, or against it when
+// `againstToo` (its letters read alike both ways, or it is a foreign reading): no reading to
+// refuse (see above).
+bool insideAWord(const int* cells, std::string_view text, const std::vector<std::vector<int>>& words, bool againstToo);
 
 } // namespace qtools

@@ -12,11 +12,15 @@
 //                   its stem (compared with case and accents folded, see clueGivesAway).
 //   spellouts.txt   the hidden words of the Anagram, one a line: 4 to 10 keyboard letters, each
 //                   once.
-//   blocklist.txt   words no family wants to find in a letter grid, one a line: upper case, 3
-//                   letters or more of A-Z and Ä Ö Ü ß Ñ. The one beside the folders is shared by
-//                   every language (English slurs and obscenities, read anywhere); the one in a
-//                   language's folder adds that language's own. A grid is kept clear of both
-//                   (see blocklist.h).
+//   blocklist.txt   words no family wants to find in a letter grid, one entry a line, with the
+//                   forms typed beside it that no dictionary gives (word_forms.h), all separated
+//                   by blanks: upper case, 3 to 255 letters of A-Z and Ä Ö Ü ß Ñ, each word once
+//                   in its file. The one beside the folders is shared by every language (English
+//                   slurs and obscenities, read anywhere); the one in a language's folder adds
+//                   that language's own. A grid is kept clear of both (see blocklist.h). A
+//                   language's list may end in its foreign readings, after a line starting with
+//                   kForeignMarker: words of the lists, one a line, that its readers do not read,
+//                   which count in a grid's filler but not read back inside an answer.
 #pragma once
 #include <string>
 #include <string_view>
@@ -48,6 +52,7 @@ struct WordLists {
     std::vector<ClueEntry> clues;   // in the list's order
     std::vector<std::string> spellouts;
     std::vector<std::string> blocklist;  // the shared list, then the language's own
+    std::vector<std::string> foreignReadings;  // the language's list's foreign readings
     std::vector<WordListProblem> problems;
 };
 
@@ -60,12 +65,17 @@ constexpr std::size_t kMaxClueBytes = 120;
 constexpr std::size_t kMinSpelloutLetters = 4;
 constexpr std::size_t kMaxSpelloutLetters = 10;
 constexpr std::size_t kMinBlockedLetters = 3;
+// The longest blocked word a list takes: blockforms writes no longer form than the lists' reader
+// takes back.
+constexpr std::size_t kMaxBlockedLetters = 255;
 
 // The files of a language folder that are not themes (the blocklist's name is also the shared
 // list's, beside the folders).
 constexpr const char* kClueFile = "clues.txt";
 constexpr const char* kSpelloutFile = "spellouts.txt";
 constexpr const char* kBlocklistFile = "blocklist.txt";
+// The line that starts a language's blocklist's foreign readings.
+constexpr const char* kForeignMarker = "#@foreign";
 
 // Reads one theme; problems are appended, naming `file`.
 WordTheme readWordTheme(std::string_view utf8, const std::string& file, int gameLanguage,
@@ -74,17 +84,29 @@ std::vector<ClueEntry> readClueList(std::string_view utf8, const std::string& fi
                                     std::vector<WordListProblem>& problems);
 std::vector<std::string> readSpellouts(std::string_view utf8, const std::string& file, int gameLanguage,
                                        std::vector<WordListProblem>& problems);
+// A blocklist's line as read: its number, and its words (the entry, then the forms typed beside
+// it), ISO-8859-1. A line with a word outside the rules is a problem and gives no words.
+struct BlocklistLine {
+    int line = 0;
+    std::vector<std::string> words;
+};
+// A blocklist's lines up to its foreign readings.
+std::vector<BlocklistLine> readBlocklistLines(std::string_view utf8, const std::string& file, std::vector<WordListProblem>& problems);
+// Every word of a blocklist's lines, in their order.
 std::vector<std::string> readBlocklist(std::string_view utf8, const std::string& file,
                                        std::vector<WordListProblem>& problems);
+// A blocklist's foreign readings, the words after its kForeignMarker line, one a line.
+std::vector<std::string> readForeignReadings(std::string_view utf8, const std::string& file, std::vector<WordListProblem>& problems);
 
-// The blocked words of one language: wordsDir/blocklist.txt, then wordsDir/<code>/blocklist.txt.
-// A missing list is a problem; problems are appended.
-std::vector<std::string> readBlocklists(const std::string& wordsDir, int gameLanguage,
-                                        std::vector<WordListProblem>& problems);
+// The blocked words of one language: wordsDir/blocklist.txt, then wordsDir/<code>/blocklist.txt,
+// and, when asked, the foreign readings of the latter. A missing list is a problem; problems are
+// appended.
+std::vector<std::string> readBlocklists(const std::string& wordsDir, int gameLanguage, std::vector<WordListProblem>& problems,
+                                        std::vector<std::string>* foreignReadings = nullptr);
 
 // Reads every source of one language: the themes, the clue list and the spell-outs of
-// wordsDir/<code>/, and its blocklists (readBlocklists). A missing folder, file, or a folder
-// without themes is a problem too.
+// wordsDir/<code>/, and its blocklists (readBlocklists) with the foreign readings of its own. A
+// missing folder, file, or a folder without themes is a problem too.
 WordLists readWordLists(const std::string& wordsDir, int gameLanguage);
 
 // "file:line: message".
