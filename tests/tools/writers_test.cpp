@@ -27,6 +27,8 @@ TEST(ByteOrder, PutsAndGetsEachOrder) {
     qtools::setLE32(b, 8, 0xDDCCBBAA);
     EXPECT_EQ(0xAA, b[8]);
     EXPECT_THROW(qtools::setBE32(b, 10, 0), std::out_of_range);
+    EXPECT_THROW(qtools::setLE32(b, SIZE_MAX - 1, 0), std::out_of_range);  // offset + 3 wraps round
+    EXPECT_EQ((Bytes{1, 2, 3, 4, 4, 3, 2, 1, 0xAA, 0xBB, 0xCC, 0xDD}), b);
 }
 
 TEST(IffWriter, WritesBigEndianHeadersPadsAndGroupSizes) {

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <vector>
 
 namespace qtools {
@@ -26,16 +27,22 @@ inline void putLE32(Bytes& out, std::uint32_t v) {
     putLE16(out, (std::uint16_t)(v >> 16));
 }
 
+// Throws std::out_of_range unless the four bytes at offset lie inside out (an offset near the
+// top of size_t must not wrap round to pass).
+inline void checkFour(const Bytes& out, std::size_t offset) {
+    if (offset > out.size() || out.size() - offset < 4) throw std::out_of_range("qtools: four bytes past the end");
+}
+
 // Overwrites four bytes at offset (which must lie inside out).
 inline void setBE32(Bytes& out, std::size_t offset, std::uint32_t v) {
-    out.at(offset + 3);
+    checkFour(out, offset);
     out[offset] = (std::uint8_t)(v >> 24);
     out[offset + 1] = (std::uint8_t)(v >> 16);
     out[offset + 2] = (std::uint8_t)(v >> 8);
     out[offset + 3] = (std::uint8_t)v;
 }
 inline void setLE32(Bytes& out, std::size_t offset, std::uint32_t v) {
-    out.at(offset + 3);
+    checkFour(out, offset);
     out[offset] = (std::uint8_t)v;
     out[offset + 1] = (std::uint8_t)(v >> 8);
     out[offset + 2] = (std::uint8_t)(v >> 16);
