@@ -555,7 +555,8 @@ void Player::play() {
                     fail(s.where, "checkpoint " + s.a + ": no frame " + whole.frames + name);
                     continue;
                 }
-                const ::testing::AssertionResult same = golden::matchesIn(m_settings.goldenDir, "e2e/" + s.a, image);
+                const ::testing::AssertionResult same =
+                    golden::matchesIn(m_settings.goldenDir, "e2e/" + s.a, image, golden::kRasterisedArt);
                 if (!same) fail(s.where, "checkpoint " + s.a + " (frame " + std::to_string(shown) + "): " + same.message());
             } else if (s.kind == kExpectLayers) {
                 // As for a checkpoint: the frame before the next step's input.

@@ -33,6 +33,11 @@ endforeach()
 quorlin_test(e2e_runner_test SOURCES ${E2E_DIR}/runner_test.cpp LIBS e2e_runner quorlin_game)
 target_compile_definitions(e2e_runner_test PRIVATE ${E2E_DEFINITIONS})
 add_dependencies(e2e_runner_test quorlin disc)
+# The comparison of the scenarios' frames with their goldens, on a real golden: what other
+# versions of the libraries that draw the sample disc's art change passes, a change a player
+# would see fails.
+quorlin_test(e2e_golden_test SOURCES ${E2E_DIR}/golden_test.cpp LIBS PNG::PNG)
+target_compile_definitions(e2e_golden_test PRIVATE QUORLIN_GOLDEN_DIR="${PROJECT_SOURCE_DIR}/tests/golden")
 # The same scenario run twice, and with and without its frames dumped, gives the same frames, log
 # and save: three runs of the boot, too slow for the sanitizer pass.
 quorlin_test(e2e_determinism_test SOURCES ${E2E_DIR}/determinism_test.cpp LIBS e2e_runner LABELS long)

@@ -79,7 +79,7 @@ protected:
         golden::Image image;
         if (!golden::readPng(std::string(QUORLIN_TOURNAMENT_FRAMES) + "/" + run + name, image))
             return ::testing::AssertionFailure() << "no frame " << frame << " of " << run;
-        return golden::matches("exe/" + golden, image);
+        return golden::matches("exe/" + golden, image, golden::kRasterisedArt);
     }
     QLSaveProfileData saved() const {
         const std::vector<u8> save = TempNand::read(nand.home("save.dat"));

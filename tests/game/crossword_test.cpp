@@ -26,9 +26,6 @@ using namespace Tarko_lib;
 using Bytes = std::vector<u8>;
 using Effects = std::vector<int>;
 
-constexpr int kAcross = DIR_HORIZONTAL;
-constexpr int kDown = DIR_VERTICAL;
-
 class CrosswordTest : public ::testing::Test {
 protected:
     void start(QLCrossword& game, const qtools::CrosswordRecord& record, int mode, int language = -1) {

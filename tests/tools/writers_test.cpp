@@ -27,6 +27,10 @@ TEST(ByteOrder, PutsAndGetsEachOrder) {
     qtools::setLE32(b, 8, 0xDDCCBBAA);
     EXPECT_EQ(0xAA, b[8]);
     EXPECT_THROW(qtools::setBE32(b, 10, 0), std::out_of_range);
+    EXPECT_THROW(qtools::setLE32(b, SIZE_MAX - 1, 0), std::out_of_range);  // offset + 3 wraps round
+    qtools::setBE16(b, 10, 0x1234);
+    EXPECT_THROW(qtools::setBE16(b, 11, 0), std::out_of_range);
+    EXPECT_EQ((Bytes{1, 2, 3, 4, 4, 3, 2, 1, 0xAA, 0xBB, 0x12, 0x34}), b);
 }
 
 TEST(IffWriter, WritesBigEndianHeadersPadsAndGroupSizes) {

@@ -158,9 +158,7 @@ TEST(SoundImport, DamagedFilesAreRefused) {
         return b;
     };
     auto setBE16 = [](Bytes b, size_t at, u16 v) {
-        b.at(at + 1);
-        b[at] = (u8)(v >> 8);
-        b[at + 1] = (u8)v;
+        qtools::setBE16(b, at, v);
         return b;
     };
     Bytes dspOk = dsp(28);  // two frames: nibbles 0..31

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <vector>
 
 namespace qtools {
@@ -26,16 +27,27 @@ inline void putLE32(Bytes& out, std::uint32_t v) {
     putLE16(out, (std::uint16_t)(v >> 16));
 }
 
-// Overwrites four bytes at offset (which must lie inside out).
+// Throws std::out_of_range unless the n bytes at offset lie inside out (an offset near the top
+// of size_t must not wrap round to pass).
+inline void checkRoom(const Bytes& out, std::size_t offset, std::size_t n) {
+    if (offset > out.size() || out.size() - offset < n) throw std::out_of_range("qtools: bytes past the end");
+}
+
+// Overwrite two or four bytes at offset (which must lie inside out).
+inline void setBE16(Bytes& out, std::size_t offset, std::uint16_t v) {
+    checkRoom(out, offset, 2);
+    out[offset] = (std::uint8_t)(v >> 8);
+    out[offset + 1] = (std::uint8_t)v;
+}
 inline void setBE32(Bytes& out, std::size_t offset, std::uint32_t v) {
-    out.at(offset + 3);
+    checkRoom(out, offset, 4);
     out[offset] = (std::uint8_t)(v >> 24);
     out[offset + 1] = (std::uint8_t)(v >> 16);
     out[offset + 2] = (std::uint8_t)(v >> 8);
     out[offset + 3] = (std::uint8_t)v;
 }
 inline void setLE32(Bytes& out, std::size_t offset, std::uint32_t v) {
-    out.at(offset + 3);
+    checkRoom(out, offset, 4);
     out[offset] = (std::uint8_t)v;
     out[offset + 1] = (std::uint8_t)(v >> 8);
     out[offset + 2] = (std::uint8_t)(v >> 16);
