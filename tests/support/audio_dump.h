@@ -28,14 +28,7 @@ public:
     // The whole file, its 44-byte header first; empty when none was written.
     std::vector<unsigned char> finish() {
         sdkhost::shutdown();
-        std::vector<unsigned char> bytes;
-        FILE* f = fopen(m_path.c_str(), "rb");
-        if (!f) return bytes;
-        unsigned char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + n);
-        fclose(f);
-        return bytes;
+        return TempDir::readAll(m_path);
     }
 
 private:

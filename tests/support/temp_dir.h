@@ -27,6 +27,17 @@ public:
     const std::string& path() const { return m_path; }
     // A path inside the folder.
     std::string operator/(const std::string& name) const { return m_path + "/" + name; }
+    // The bytes of a file; empty when it cannot be read.
+    static std::vector<unsigned char> readAll(const std::string& path) {
+        std::vector<unsigned char> bytes;
+        FILE* f = fopen(path.c_str(), "rb");
+        if (!f) return bytes;
+        unsigned char chunk[4096];
+        size_t n;
+        while ((n = fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
+        fclose(f);
+        return bytes;
+    }
     // Removes a folder with all it holds.
     static void removeAll(const std::string& path) { nftw(path.c_str(), &TempDir::removeEntry, 16, FTW_DEPTH | FTW_PHYS); }
 

@@ -36,16 +36,7 @@ public:
     std::string home(const std::string& name) const { return host(std::string(NAND_HOME_DIR) + "/" + name); }
 
     // The bytes of a host file; empty when it cannot be read.
-    static std::vector<unsigned char> read(const std::string& hostPath) {
-        std::vector<unsigned char> bytes;
-        FILE* f = fopen(hostPath.c_str(), "rb");
-        if (!f) return bytes;
-        unsigned char chunk[4096];
-        size_t n;
-        while ((n = fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
-        fclose(f);
-        return bytes;
-    }
+    static std::vector<unsigned char> read(const std::string& hostPath) { return TempDir::readAll(hostPath); }
     static bool exists(const std::string& hostPath) {
         struct stat st;
         return stat(hostPath.c_str(), &st) == 0;

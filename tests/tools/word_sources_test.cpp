@@ -305,16 +305,18 @@ TEST(BlocklistForms, AListIsReadInItsSectionsAndItsGeneratedPart) {
     EXPECT_EQ(ordinaryProblems.size(), 4u);
 }
 
+// A blocklist read from text that holds no problem.
+qtools::BlocklistSource list(const std::string& text) {
+    std::vector<qtools::WordListProblem> problems;
+    qtools::BlocklistSource source = qtools::readBlocklistSource(text, "b.txt", problems);
+    EXPECT_TRUE(problems.empty()) << text;
+    return source;
+}
+
 // Where each form goes: the shared list's forms into it, but one a bank reads as an ordinary
 // word (its dictionary's, its answer) into the other banks' lists; a language's own forms into
 // its list unless its bank reads them so; no entry twice; ordinary forms nowhere.
 TEST(BlocklistForms, EachFormGoesWhereItIsRude) {
-    auto list = [](const std::string& text) {
-        std::vector<qtools::WordListProblem> problems;
-        qtools::BlocklistSource source = qtools::readBlocklistSource(text, "b.txt", problems);
-        EXPECT_TRUE(problems.empty());
-        return source;
-    };
     qtools::FormSources sources;
     sources.shared = list("#@forms es\nMEAR\nMEA\n#@forms it\nFICA\n");
     sources.own[1] = list("#@forms fr\nCON\n");   // fr
@@ -572,12 +574,6 @@ TEST(PublicLists, AListGivesItsWordsAndTheDecisionsTheirBanks) {
 // form of another, typed, or none at all); and a bank's foreign readings are the words it blocks
 // that its theme words show read backwards and its readers do not read.
 TEST(PublicLists, TheirWordsGoWhereTheirReadersReadThem) {
-    auto list = [](const std::string& text) {
-        std::vector<qtools::WordListProblem> problems;
-        qtools::BlocklistSource source = qtools::readBlocklistSource(text, "b.txt", problems);
-        EXPECT_TRUE(problems.empty());
-        return source;
-    };
     qtools::FormSources sources;
     sources.shared = list("#@forms en\nFUCK\n");
     sources.publicLists = {{"pub-en", "en", 6, {{"FUCK", 1}, {"NEGRO", 2}, {"TANG", 3}, {"JAP", 4}, {"ASS", 5}, {"FUCKO", 6}}},
