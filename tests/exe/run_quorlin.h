@@ -19,12 +19,7 @@
 
 #include "temp_dir.h"
 
-inline std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+inline std::string readFile(const std::string& path) { return TempDir::readText(path); }
 
 // Runs quorlin (or the program exe) with the arguments (and environment settings put before it);
 // answers its exit status, with what it wrote to stderr in *err. The saves go to a storage folder

@@ -8,7 +8,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "temp_dir.h"
@@ -16,12 +15,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readFile(const std::string& path) {
-    std::stringstream s;
-    s << std::ifstream(path).rdbuf();
-    return s.str();
-}
 
 void writeScript(const std::string& path, const std::string& text) {
     fs::create_directories(fs::path(path).parent_path());
@@ -41,10 +34,10 @@ TEST(RunScript, RelativePathsAreTakenFromTheCallersFolder) {
 
     const std::string command = "cd " + caller + " && PATH=" + top / "bin" + ":$PATH " + repo +
                                 "/scripts/run --disc mydisc --nand saves --record-input game.txt";
-    ASSERT_EQ(0, system(command.c_str())) << readFile(log);
+    ASSERT_EQ(0, system(command.c_str())) << TempDir::readText(log);
     EXPECT_EQ("setup in " + repo + "\ncmake in " + repo + "\ncmake in " + repo + "\nquorlin in " + caller + ": --disc " +
                   repo + "/build/release/disc --disc mydisc --nand saves --record-input game.txt\n",
-              readFile(log));
+              TempDir::readText(log));
 }
 
 } // namespace

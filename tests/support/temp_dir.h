@@ -38,6 +38,11 @@ public:
         fclose(f);
         return bytes;
     }
+    // A file's bytes as a string; empty when it cannot be read.
+    static std::string readText(const std::string& path) {
+        const std::vector<unsigned char> bytes = readAll(path);
+        return std::string(bytes.begin(), bytes.end());
+    }
     // Removes a folder with all it holds.
     static void removeAll(const std::string& path) { nftw(path.c_str(), &TempDir::removeEntry, 16, FTW_DEPTH | FTW_PHYS); }
 

@@ -56,11 +56,7 @@ TEST(PuzzleBench, ItsCsvGivesEveryFigureTheComparisonReads) {
     char buf[4096];
     for (size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;) output.append(buf, n);
     const int status = pclose(pipe);
-    std::string said;
-    if (FILE* f = fopen(errors.c_str(), "rb")) {
-        for (size_t n; (n = fread(buf, 1, sizeof buf, f)) > 0;) said.append(buf, n);
-        fclose(f);
-    }
+    const std::string said = TempDir::readText(errors);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << "\n" << said << output;
     const std::map<std::string, std::string> realTime = csvRealTimes(output);
     ASSERT_FALSE(realTime.empty()) << "no CSV rows\n" << said << output;
