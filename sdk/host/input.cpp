@@ -7,6 +7,10 @@
 #include <errno.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
 
 #include "input_internal.h"
 #include "sdk/host.h"
@@ -17,6 +21,8 @@ namespace sdkhost {
 namespace {
 
 bool s_started = false;
+bool s_checked = false;
+InputScript* s_checkedScript = nullptr;  // loaded by checkInput, played once startInput has run
 InputScript* s_script = nullptr;
 s64 s_scriptOrigin = 0;  // the retrace of the script's frame 0 (below 0 after a restart)
 s64 s_resetsFrom = 0;    // the script's first frame whose reset lines are still to be played
@@ -66,10 +72,27 @@ void latch(u32 retrace) {
     if (s_recordFile) inputRecordFrame(&s_recorder, (u64)config().restartRetraces + retrace, state);
 }
 
+// Whether the recording at path can be written, without touching it: a file that is there is
+// not emptied, one that is not is not made. The open that follows still reports what this misses.
+int recordingError(const char* path) {
+    struct stat st;
+    if (stat(path, &st) == 0) return S_ISDIR(st.st_mode) ? EISDIR : access(path, W_OK) == 0 ? 0 : errno;
+    if (errno != ENOENT) return errno;
+    const char* slash = strrchr(path, '/');
+    const std::string folder = !slash ? "." : slash == path ? "/" : std::string(path, slash);
+    return access(folder.c_str(), W_OK | X_OK) == 0 ? 0 : errno;
+}
+
+bool recordingRefused(const char* path, int err, char* error, size_t errorSize) {
+    // A message cut short at the buffer's end is still a message: the path is the long part.
+    if (snprintf(error, errorSize, "cannot write the input recording %s: %s", path, strerror(err)) < 0) error[0] = '\0';
+    return false;
+}
+
 } // namespace
 
-bool startInput(char* error, size_t errorSize) {
-    if (s_started) return true;
+bool checkInput(char* error, size_t errorSize) {
+    if (s_started || s_checked) return true;
     const Config& c = config();
     InputScript* script = nullptr;
     if (c.inputScript[0]) {
@@ -77,14 +100,23 @@ bool startInput(char* error, size_t errorSize) {
         if (!script) return false;
     }
     if (c.recordInput[0]) {
-        s_recordFile = fopen(c.recordInput, c.restarted ? "a" : "w");
-        if (!s_recordFile) {
-            // A message cut short at the buffer's end is still a message: the path is the long part.
-            if (snprintf(error, errorSize, "cannot write the input recording %s: %s", c.recordInput, strerror(errno)) < 0)
-                error[0] = '\0';
+        if (const int err = recordingError(c.recordInput)) {
             inputScriptFree(script);
-            return false;
+            return recordingRefused(c.recordInput, err, error, errorSize);
         }
+    }
+    s_checkedScript = script;
+    s_checked = true;
+    return true;
+}
+
+bool startInput(char* error, size_t errorSize) {
+    if (s_started) return true;
+    if (!checkInput(error, errorSize)) return false;
+    const Config& c = config();
+    if (c.recordInput[0]) {
+        s_recordFile = fopen(c.recordInput, c.restarted ? "a" : "w");
+        if (!s_recordFile) return recordingRefused(c.recordInput, errno, error, errorSize);
         if (c.restarted) {
             inputRecordResume(&s_recorder, s_recordFile, (u64)c.restartRetraces);
         } else {
@@ -92,7 +124,8 @@ bool startInput(char* error, size_t errorSize) {
         }
     }
     // A script from the configuration counts its frames from the start of the first run.
-    replaceScript(script, -(s64)c.restartRetraces);
+    replaceScript(s_checkedScript, -(s64)c.restartRetraces);
+    s_checkedScript = nullptr;
     s_started = true;
     return true;
 }

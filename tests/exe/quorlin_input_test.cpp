@@ -50,6 +50,23 @@ TEST(QuorlinInput, ABadScriptStopsTheProgramBeforeItStarts) {
     }
 }
 
+// A recording already there is emptied only once nothing else can stop the program: a frames'
+// folder refused after the input was checked leaves it as it was.
+TEST(QuorlinInput, ARecordingIsNotEmptiedByAProgramRefusedAfterItsInputIsChecked) {
+    TempDir dir;
+    const std::string file = dir / "file", recording = dir / "recording.txt", kept = "# a session kept\nwait 5\n";
+    writeFile(file, "");
+    writeFile(recording, kept);
+    std::string err;
+    EXPECT_EQ(1, runQuorlin("--headless --disc " QUORLIN_SAMPLE_DISC " --frames 5 --nand " + dir / "nand" +
+                                " --record-input " + recording + " --dump-frames " + file + "/frames",
+                            &err))
+        << err;
+    EXPECT_NE(err.find("cannot make " + file + "/frames: Not a directory"), std::string::npos) << err;
+    std::ifstream in(recording, std::ios::binary);
+    EXPECT_EQ(kept, std::string(std::istreambuf_iterator<char>(in), {}));
+}
+
 TEST(QuorlinInput, ARecordedSessionReplaysToTheSameInputAndFrames) {
     TempDir dir;
     // The game reads the remote once its main loop runs, a few frames after the start.

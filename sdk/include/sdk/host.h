@@ -88,9 +88,13 @@ bool headless();
 // the real clock.
 bool virtualClock();
 
-// Loads the input script and opens the input recording the configuration names. Answers false
-// with the reason (a script's error names its line) when either fails; the program then should
-// not start. Done at the first use of the remotes when the program has not done it.
+// Loads the input script the configuration names and checks that its input recording can be
+// written, making and emptying nothing. Answers false with the reason (a script's error names its
+// line) when either fails; the program then should not start.
+bool checkInput(char* error, size_t errorSize);
+// Checks as checkInput does when it has not been done, then opens the input recording (emptied,
+// or added to after a restart) and plays the script. Answers false with the reason when either
+// fails. Done at the first use of the remotes when the program has not done it.
 bool startInput(char* error, size_t errorSize);
 
 // Frames presented so far, the runs before a restart's included (frames shown while the display

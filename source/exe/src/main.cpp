@@ -186,7 +186,7 @@ int main(int argc, char** argv) {
     }
     // A bad input script or an unwritable recording stops the program before it starts.
     char inputError[512];
-    if (!sdkhost::startInput(inputError, sizeof inputError)) {
+    if (!sdkhost::checkInput(inputError, sizeof inputError)) {
         fprintf(stderr, "quorlin: %s\n", inputError);
         return 2;
     }
@@ -199,6 +199,11 @@ int main(int argc, char** argv) {
     if (dumpDir[0] && !makeFolder(dumpDir)) {
         fprintf(stderr, "quorlin: cannot make %s: %s\n", dumpDir, strerror(errno));
         return 1;
+    }
+    // The recording is emptied only now, when nothing that comes before can stop the program.
+    if (!sdkhost::startInput(inputError, sizeof inputError)) {
+        fprintf(stderr, "quorlin: %s\n", inputError);
+        return 2;
     }
 
     // A program restarted by RESET goes on with the run's files: they are added to, not emptied.
