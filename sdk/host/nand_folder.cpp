@@ -67,7 +67,12 @@ void takeUpRestartsHold(const char* root) {
     unsetenv(kHeldNote);
     if (!ours || (int)fd == s_held || fcntl((int)fd, F_GETFD) < 0) return;
     fcntl((int)fd, F_SETFD, FD_CLOEXEC);
-    if (!sameFolder((int)fd, root) || flock((int)fd, LOCK_EX | LOCK_NB) != 0) return;
+    // A hold on another folder (this one was moved or replaced meanwhile), or one that no longer
+    // holds, is let go: the folder is taken afresh, and the other is not kept from its programs.
+    if (!sameFolder((int)fd, root) || flock((int)fd, LOCK_EX | LOCK_NB) != 0) {
+        close((int)fd);
+        return;
+    }
     if (s_held >= 0) close(s_held);
     s_held = (int)fd;
 }

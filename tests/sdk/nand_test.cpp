@@ -2,9 +2,12 @@
 // files that replace a file whole or not at all, the space check and the quota, the error
 // script and the banner record.
 #include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -115,6 +118,24 @@ TEST_F(NandTest, StaleWorkingCopiesAreRemovedWhenTheFolderIsTakenIntoUse) {
     snprintf(sdkhost::config().storageDir, sizeof sdkhost::config().storageDir, "%s", nand.root().c_str());
     ASSERT_EQ(NAND_RESULT_OK, NANDChangeDir(kHome));
     EXPECT_FALSE(TempNand::exists(nand.host("/tmp/left-behind")));
+}
+
+// A restart hands its hold on the storage folder to the program it starts again. A hold on a
+// folder that is no longer the storage (moved or replaced meanwhile) is let go, so that the
+// folder it holds is not kept from other programs for as long as this one runs.
+TEST_F(NandTest, ARestartsHoldOnAnotherFolderIsLetGo) {
+    TempDir gone;
+    const int held = open(gone.path().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(0, flock(held, LOCK_EX | LOCK_NB));
+    ASSERT_EQ(0, setenv("QUORLIN_RESTART_NAND", (std::to_string(getpid()) + ":" + std::to_string(held)).c_str(), 1));
+    char error[1200];
+    EXPECT_TRUE(sdkhost::claimNandRoot(error, sizeof error)) << error;
+    EXPECT_EQ(nullptr, getenv("QUORLIN_RESTART_NAND"));
+    const int other = open(gone.path().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(other, 0);
+    EXPECT_EQ(0, flock(other, LOCK_EX | LOCK_NB)) << "the other folder is still held";
+    close(other);
 }
 
 TEST_F(NandTest, FilesAreMadeWrittenReadAndDeletedByPath) {

@@ -588,10 +588,11 @@ namespace {
 // The folder as messages name it: its real path where it has one, wherever the program started.
 const char* shownRoot(const char* root, char* real) { return realpath(root, real) ? real : root; }
 
-// Takes the storage folder (see holdRoot); false with the message in error when it cannot.
-bool takeRoot(bool make, char* error, size_t errorSize) {
-    char root[kHostPathMax], real[PATH_MAX];
-    if (!wantedRoot(root, sizeof root)) {
+// Takes the storage folder (see holdRoot), named in root (kHostPathMax bytes); false with the
+// message in error when it cannot.
+bool takeRoot(bool make, char* root, char* error, size_t errorSize) {
+    char real[PATH_MAX];
+    if (!wantedRoot(root, kHostPathMax)) {
         snprintf(error, errorSize, "no storage folder: give one with --nand (neither XDG_DATA_HOME nor HOME is set)");
         return false;
     }
@@ -620,12 +621,14 @@ bool takeRoot(bool make, char* error, size_t errorSize) {
 
 } // namespace
 
-bool claimNandRoot(char* error, size_t errorSize) { return takeRoot(false, error, errorSize); }
+bool claimNandRoot(char* error, size_t errorSize) {
+    char root[kHostPathMax];
+    return takeRoot(false, root, error, errorSize);
+}
 
 bool checkNandRoot(char* error, size_t errorSize) {
-    if (!takeRoot(true, error, errorSize)) return false;
     char root[kHostPathMax], real[PATH_MAX];
-    wantedRoot(root, sizeof root);
+    if (!takeRoot(true, root, error, errorSize)) return false;
     errno = 0;
     if (ensureRoot() != NAND_RESULT_OK) {
         const int err = errno;
@@ -634,7 +637,7 @@ bool checkNandRoot(char* error, size_t errorSize) {
         return false;
     }
     char work[kHostPathMax];
-    if (!workFolder(root, work, sizeof work) || access(root, W_OK | X_OK) != 0 || access(work, W_OK | X_OK) != 0) {
+    if (!workFolder(root, work, sizeof work) || access(work, W_OK | X_OK) != 0) {
         const int err = errno ? errno : EACCES;
         snprintf(error, errorSize, "cannot use %s as the storage folder: %s", shownRoot(root, real), strerror(err));
         return false;
