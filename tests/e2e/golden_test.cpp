@@ -148,6 +148,7 @@ TEST(GoldenComparison, EveryChangeAPlayerWouldSeeFailsEvenBesideOtherLibraries) 
 // over the rest of a block over its limit, the golden in grey elsewhere.
 TEST(GoldenComparison, TheDifferencePictureMarksPixelsAndBlocks) {
     golden::Image golden = mainMenu();
+    ASSERT_EQ(640, golden.width);
     golden::Image drawn = otherLibraries(golden);
     const int redder[3] = {12, 0, 0}, far[3] = {40, 40, 40};
     shade(drawn, kPanel, redder);

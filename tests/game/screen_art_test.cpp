@@ -498,6 +498,7 @@ TEST(ScreenArt, ThePaperTabHoldsHeadToHeadsLinesInsideItsOutline) {
     for (const TabScreen& s : kTabScreens) {
         SCOPED_TRACE(s.name);
         const auto [drawn, tab] = tabOnScreen(s, QL_GAMEMODE_HEADTOHEAD);
+        if (tab.empty()) continue;  // said already; the walks below start from its edges
         Box paper = {tab.left, 0, tab.right, 0};
         while (paper.bottom < 60 && lightness(drawn, tab.right - 8, paper.bottom) >= 0.7) ++paper.bottom;
         int outline = tab.left;  // its last column

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "../../support/temp_dir.h"
 #include "disccheck.h"
 #include "fuzz_common.h"
 
@@ -23,7 +24,9 @@ namespace {
 
 using quorlinfuzz::expect;
 
-char g_dir[] = "/tmp/quorlin-disc-contents-XXXXXX";
+// The folder, under TMPDIR, removed with what it holds as the run ends.
+const TempDir g_temp("quorlin-disc-contents");
+const char* const g_dir = g_temp.path().c_str();
 // The folder's files and their sizes; the list's own is the input's.
 const struct {
     const char* path;
@@ -53,7 +56,7 @@ bool startsWith(const char* text, const char* prefix) { return strncmp(text, pre
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    expect(mkdtemp(g_dir) != nullptr, "no temporary folder");
+    expect(g_temp.ok(), "no temporary folder");
     expect(mkdir((std::string(g_dir) + "/wii").c_str(), 0755) == 0 &&
                mkdir((std::string(g_dir) + "/wii/audio").c_str(), 0755) == 0 && write("wii/title.lsb", "probe", 5) &&
                write("wii/audio/a.dsp", "dsp", 3),
