@@ -183,12 +183,14 @@ TEST(BlocklistForms, DictionaryWordsAreSpelledAsTheListsWriteThem) {
 }
 
 // A form leaves the banks that block it no more, and only those: one a bank now reads as
-// ordinary moves from the shared list to the others'; one that becomes an entry leaves none.
+// ordinary moves from the shared list to the others'; one that becomes an entry, or is typed
+// beside one, leaves none.
 TEST(BlocklistForms, AFormLeavesOnlyTheBanksThatNoLongerBlockIt) {
     qtools::FormSources sources;
-    sources.shared.generated = {"MEAS", "MEAN", "CAGO"};
+    sources.shared.generated = {"MEAS", "MEAN", "CAGO", "GEILE"};
     sources.own[4].generated = {"FICHE"};
     sources.own[1].entries = {{"CAGO", "", 3, {}, false, ""}};
+    sources.shared.entries = {{"GEIL", "", 2, {"GEILE"}, false, ""}};
     qtools::GeneratedForms generated;
     for (int b = 0; b < 8; ++b)
         if (b != 4) generated.own[b] = {"MEAS"};

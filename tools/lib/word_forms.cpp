@@ -297,20 +297,26 @@ std::vector<PublicDecision> readPublicDecisions(std::string_view utf8, const std
     return decisions;
 }
 
+namespace {
+
+// The words of a list's hand-written part (folded): its entries and the forms typed beside them,
+// all of which the list blocks.
+std::set<std::string> handWords(const BlocklistSource& s) {
+    std::set<std::string> set;
+    for (const BlocklistSource::Entry& e : s.entries) {
+        set.insert(foldLetters(e.word));
+        for (const std::string& f : e.forms) set.insert(foldLetters(f));
+    }
+    return set;
+}
+
+} // namespace
+
 GeneratedForms generateForms(const FormSources& sources, const FormExpander& expand, const WordKnower& knows) {
     GeneratedForms out;
     auto foldedSet = [](const std::vector<std::string>& words) {
         std::set<std::string> set;
         for (const std::string& w : words) set.insert(foldLetters(w));
-        return set;
-    };
-    // The words of a list's hand-written part: its entries and the forms typed beside them.
-    auto handWords = [](const BlocklistSource& s) {
-        std::set<std::string> set;
-        for (const BlocklistSource::Entry& e : s.entries) {
-            set.insert(foldLetters(e.word));
-            for (const std::string& f : e.forms) set.insert(foldLetters(f));
-        }
         return set;
     };
     const std::set<std::string> handShared = handWords(sources.shared), ordinary = foldedSet(sources.ordinary);
@@ -567,14 +573,10 @@ std::map<std::string, std::vector<int>> leavingForms(const FormSources& sources,
     auto add = [](std::set<std::string>& to, const std::vector<std::string>& words) {
         for (const std::string& w : words) to.insert(foldLetters(w));
     };
-    auto addEntries = [](std::set<std::string>& to, const BlocklistSource& s) {
-        for (const BlocklistSource::Entry& e : s.entries) to.insert(foldLetters(e.word));
-    };
     std::map<std::string, std::vector<int>> out;
     for (int b = 0; b < 8; ++b) {
-        std::set<std::string> after;
-        addEntries(after, sources.shared);
-        addEntries(after, sources.own[b]);
+        std::set<std::string> after = handWords(sources.shared);
+        after.merge(handWords(sources.own[b]));
         add(after, generated.shared);
         add(after, generated.own[b]);
         std::set<std::string> told;
