@@ -429,11 +429,16 @@ GeneratedForms generateForms(const FormSources& sources, const FormExpander& exp
         banksOf[folded] |= banks;
         spellingOf[folded] = form.spelling;
     }
-    // A public word is blocked only where a decision or its length puts it; no decision may
-    // put it where it is an answer, and one that a bank's dictionary knows in another language
-    // needs a decision.
+    // A public word is blocked only where a decision or its length puts it, and nowhere when it
+    // is an ordinary form (its other forms are blocked all the same); no decision may put it
+    // where it is an answer, and one that a bank's dictionary knows in another language needs a
+    // decision.
     for (const auto& [folded, p] : publicWords) {
         if (!p.banks || handShared.count(folded)) continue;  // blocked everywhere by hand already
+        if (ordinary.count(folded)) {
+            usedOrdinary.insert(folded);
+            continue;
+        }
         std::string answerOf, wordOf;
         for (int b = 0; b < 8; ++b) {
             if (!(p.banks & 1u << b)) continue;
@@ -540,7 +545,8 @@ GeneratedForms generateForms(const FormSources& sources, const FormExpander& exp
     for (const PublicList& list : sources.publicLists) {
         GeneratedForms::Count count{list.name, list.given, list.words.size(), 0, 0, 0};
         for (const auto& [word, line] : list.words) {
-            const unsigned banks = publicWords.at(foldLetters(word)).banks;
+            const std::string folded = foldLetters(word);
+            const unsigned banks = ordinary.count(folded) && !handShared.count(folded) ? 0 : publicWords.at(folded).banks;
             ++(banks == kEveryBank ? count.everywhere : banks ? count.somewhere : count.nowhere);
         }
         out.counts.push_back(count);
