@@ -1,17 +1,12 @@
 // blockforms: every form of the blocklists' entries, from the spell-checking dictionaries (see
 // qtools/word_forms.h), written into the blocklists' generated parts or checked against them.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <stdlib.h>
 
-#include <cerrno>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -20,10 +15,9 @@
 
 #include "qtools/file_bytes.h"
 #include "qtools/puzzle_bank.h"
+#include "qtools/run_program.h"
 #include "qtools/word_forms.h"
 #include "qtools/word_lists.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -77,43 +71,6 @@ void writeText(const fs::path& path, const std::string& text) {
         throw std::runtime_error(path.string() + ": cannot be written");
 }
 
-// Runs a program without a shell (a path is passed as it is, whatever it holds), hands on each
-// line it prints without its line end, and sends what it says on its standard error to
-// `errors`. Answers its exit status, -1 when it was killed; throws when it cannot be started.
-int runProgram(const std::vector<std::string>& args, const fs::path& errors, const std::function<void(const std::string&)>& eachLine) {
-    int out[2];
-    if (pipe(out) != 0) throw std::runtime_error("cannot run " + args[0] + ": " + std::strerror(errno));
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[1]);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    if (spawned != 0) {
-        close(out[0]);
-        throw std::runtime_error("cannot run " + args[0] + ": " + std::strerror(spawned));
-    }
-    FILE* in = fdopen(out[0], "r");
-    char* buffer = nullptr;
-    std::size_t capacity = 0;
-    for (ssize_t n; in && (n = getline(&buffer, &capacity, in)) > 0;)
-        eachLine(std::string(buffer, (std::size_t)n - (buffer[n - 1] == '\n')));
-    std::free(buffer);
-    if (in) std::fclose(in);
-    else close(out[0]);
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 // What a program said of its failure: the lines of its standard error that tell of an error
 // (unmunch prints every line of the affix file it parses there too), or else its last line.
 std::string errorsIn(const fs::path& errors) {
@@ -136,7 +93,7 @@ std::string errorsIn(const fs::path& errors) {
 std::vector<std::string> linesOf(const std::vector<std::string>& args) {
     std::vector<std::string> lines;
     try {
-        runProgram(args, "/dev/null", [&](const std::string& line) { lines.push_back(line); });
+        qtools::runProgram(args, {}, [&](const std::string& line) { lines.push_back(line); });
     } catch (const std::runtime_error&) {
     }
     return lines;
@@ -275,7 +232,8 @@ private:
     void unmunch(const fs::path& dic, const std::string& name, Fn&& each) {
         const fs::path errors = m_temp / "unmunch.err";
         std::size_t words = 0;
-        const int status = runProgram({m_unmunch, dic.string(), affixFile(name).string()}, errors, [&](const std::string& line) {
+        const qtools::StandardError toErrors = qtools::StandardError::into(errors.string());
+        const int status = qtools::runProgram({m_unmunch, dic.string(), affixFile(name).string()}, toErrors, [&](const std::string& line) {
             const std::string spelling = qtools::blocklistSpelling(qtools::dictionaryWord(line));
             if (spelling.empty()) return;
             ++words;
