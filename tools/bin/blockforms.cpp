@@ -168,25 +168,21 @@ public:
     // Every form of the stems of `name` whose word is one of the entries (folded), and the
     // entries it has a stem of.
     std::vector<std::string> formsOf(const std::string& name, const std::set<std::string>& entries, std::set<std::string>& found) {
-        std::string stems;
-        int count = 0;
-        const std::string dic = readText(m_dir / (name + ".dic"));
-        for (std::size_t at = dic.find('\n'); at != std::string::npos && at + 1 < dic.size();) {
-            const std::size_t lf = dic.find('\n', at + 1);
-            std::string line = dic.substr(at + 1, lf == std::string::npos ? std::string::npos : lf - at - 1);
-            at = lf;
-            const std::string spelling = qtools::blocklistSpelling(qtools::dictionaryWord(line));
-            if (spelling.empty() || !entries.count(qtools::foldLetters(spelling))) continue;
-            found.insert(qtools::foldLetters(spelling));
-            for (char& c : line)
-                if (c == '\t' || c == '\r') c = ' ';
-            stems += line + "\n";
-            ++count;
-        }
+        const Stems& all = stemsOf(name);
+        std::vector<std::size_t> picked;
+        for (const std::string& entry : entries)
+            if (auto it = all.byWord.find(entry); it != all.byWord.end()) {
+                found.insert(entry);
+                picked.insert(picked.end(), it->second.begin(), it->second.end());
+            }
         std::vector<std::string> forms;
-        if (!count) return forms;
+        if (picked.empty()) return forms;
+        // In the dictionary's own order, as unmunch would meet them there.
+        std::sort(picked.begin(), picked.end());
+        std::string stems = std::to_string(picked.size()) + "\n";
+        for (std::size_t i : picked) stems += all.lines[i] + "\n";
         const fs::path part = m_temp / (name + ".dic");
-        writeText(part, std::to_string(count) + "\n" + stems);
+        writeText(part, stems);
         unmunch(part, name, [&](const std::string& spelling) { forms.push_back(spelling); });
         return forms;
     }
@@ -202,6 +198,32 @@ public:
     }
 
 private:
+    // A dictionary's stems that a blocklist can spell, by their word (folded): each line as
+    // unmunch reads it (its fields one space apart), in the file's order. A section language is
+    // expanded once for each set of banks its entries go to, so the file is read once a run.
+    struct Stems {
+        std::vector<std::string> lines;
+        std::map<std::string, std::vector<std::size_t>> byWord;
+    };
+    const Stems& stemsOf(const std::string& name) {
+        auto [it, fresh] = m_stems.try_emplace(name);
+        if (!fresh) return it->second;
+        Stems& stems = it->second;
+        const std::string dic = readText(m_dir / (name + ".dic"));
+        for (std::size_t at = dic.find('\n'); at != std::string::npos && at + 1 < dic.size();) {
+            const std::size_t lf = dic.find('\n', at + 1);
+            std::string line = dic.substr(at + 1, lf == std::string::npos ? std::string::npos : lf - at - 1);
+            at = lf;
+            const std::string spelling = qtools::blocklistSpelling(qtools::dictionaryWord(line));
+            if (spelling.empty()) continue;
+            for (char& c : line)
+                if (c == '\t' || c == '\r') c = ' ';
+            stems.byWord[qtools::foldLetters(spelling)].push_back(stems.lines.size());
+            stems.lines.push_back(std::move(line));
+        }
+        return stems;
+    }
+
     // unmunch splits an affix rule's fields at each single space: the rules of a file that
     // separates them with tabs or runs of spaces (the Dutch one) are read from a copy with one
     // space between fields, made once a run. A file without a rule would give no form but the
@@ -247,6 +269,7 @@ private:
     fs::path m_dir, m_temp;
     std::string m_unmunch;
     std::set<std::string> m_affixCopies;
+    std::map<std::string, Stems> m_stems;  // by dictionary name
 };
 
 } // namespace
