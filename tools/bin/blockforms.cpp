@@ -376,7 +376,6 @@ int main(int argc, char** argv) {
         }
 
         Dictionaries dicts(dictionaries, unmunchProgram);
-        std::map<std::string, std::set<std::string>> knownByDictionary;
         const qtools::GeneratedForms generated = qtools::generateForms(
             sources,
             [&](const std::string& language, const std::vector<std::string>& entries) {
@@ -389,12 +388,7 @@ int main(int argc, char** argv) {
                 }
                 return expansion;
             },
-            [&](int bank, const std::set<std::string>& folded) {
-                const std::string name = qtools::kBankDictionaries[bank].name;
-                auto it = knownByDictionary.find(name);
-                if (it == knownByDictionary.end()) it = knownByDictionary.insert({name, dicts.knownOf(name, folded)}).first;
-                return it->second;
-            });
+            [&](int bank, const std::set<std::string>& folded) { return dicts.knownOf(qtools::kBankDictionaries[bank].name, folded); });
 
         // An entry without forms, a public word no decision places: nothing is written.
         for (const qtools::WordListProblem& p : generated.problems) std::fprintf(stderr, "blockforms: %s\n", qtools::describeProblem(p).c_str());
