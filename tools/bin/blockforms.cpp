@@ -357,15 +357,15 @@ int main(int argc, char** argv) {
         if (isRecorded) recorded = qtools::readDictionaryRecord(readText(recordFile), recordFile.string(), problems);
         for (const qtools::WordListProblem& p : problems) std::fprintf(stderr, "blockforms: %s\n", qtools::describeProblem(p).c_str());
         if (!problems.empty()) return 1;
+        if (check && !isRecorded) {
+            std::printf("%s is missing: blockforms writes it with the lists\n", recordFile.string().c_str());
+            return 1;
+        }
         std::vector<qtools::DictionaryRecord> installed = installedDictionaries(dictionaries);
         if (!check || !qtools::dictionaryDifferences(recorded, installed).empty()) addPackages(installed, dictionaries);
         const std::vector<std::string> differences = qtools::dictionaryDifferences(recorded, installed);
         std::string different;
         for (const std::string& d : differences) different += (different.empty() ? "" : ", ") + d;
-        if (check && !isRecorded) {
-            std::printf("%s is missing: blockforms writes it with the lists\n", recordFile.string().c_str());
-            return 1;
-        }
         if (!differences.empty()) {
             std::printf("blockforms: the installed dictionaries are not those the lists were made from (%s): %s\n", recordFile.string().c_str(),
                         different.c_str());
