@@ -312,11 +312,14 @@ int main(int argc, char** argv) {
 
         std::vector<qtools::WordListProblem> problems;
         qtools::FormSources sources;
+        // The lists as they are, kept to tell which a run changes.
         std::vector<fs::path> files = {fs::path(words) / qtools::kBlocklistFile};
-        sources.shared = qtools::readBlocklistSource(readText(files[0]), files[0].string(), problems);
+        std::vector<std::string> texts = {readText(files[0])};
+        sources.shared = qtools::readBlocklistSource(texts[0], files[0].string(), problems);
         for (int b = 0; b < 8; ++b) {
             files.push_back(fs::path(words) / qtools::kGameLanguages[b].code / qtools::kBlocklistFile);
-            sources.own[b] = qtools::readBlocklistSource(readText(files.back()), files.back().string(), problems);
+            texts.push_back(readText(files.back()));
+            sources.own[b] = qtools::readBlocklistSource(texts.back(), files.back().string(), problems);
             qtools::WordLists lists = qtools::readWordLists(words, b);
             for (const qtools::WordTheme& t : lists.themes) sources.answers[b].insert(sources.answers[b].end(), t.words.begin(), t.words.end());
             for (const qtools::ClueEntry& c : lists.clues) sources.answers[b].push_back(c.answer);
@@ -354,7 +357,8 @@ int main(int argc, char** argv) {
         const fs::path recordFile = fs::path(words) / qtools::kDictionaryRecordFile;
         std::vector<qtools::DictionaryRecord> recorded;
         const bool isRecorded = fs::exists(recordFile);
-        if (isRecorded) recorded = qtools::readDictionaryRecord(readText(recordFile), recordFile.string(), problems);
+        const std::string recordText = isRecorded ? readText(recordFile) : std::string();
+        if (isRecorded) recorded = qtools::readDictionaryRecord(recordText, recordFile.string(), problems);
         for (const qtools::WordListProblem& p : problems) std::fprintf(stderr, "blockforms: %s\n", qtools::describeProblem(p).c_str());
         if (!problems.empty()) return 1;
         if (check && !isRecorded) {
@@ -416,7 +420,7 @@ int main(int argc, char** argv) {
             const std::vector<std::string>& forms = f ? generated.own[f - 1] : generated.shared;
             const std::vector<std::string> foreign = f ? generated.foreign[f - 1] : std::vector<std::string>();
             const std::string text = qtools::withGeneratedForms(source, forms, foreign);
-            if (readText(files[f]) == text) continue;
+            if (texts[f] == text) continue;
             if (!check) {
                 writeText(files[f], text);
                 std::printf("%s: %zu words, %zu foreign readings\n", files[f].string().c_str(), forms.size(), foreign.size());
@@ -450,7 +454,7 @@ int main(int argc, char** argv) {
                 std::printf("%s/%s.txt: %zu entries, %zu words: %zu blocked in every bank, %zu in some, %zu in none\n",
                             publicDir.string().c_str(), c.list.c_str(), c.given, c.words, c.everywhere, c.somewhere, c.nowhere);
             const std::string record = qtools::writeDictionaryRecord(installed);
-            if (!isRecorded || readText(recordFile) != record) {
+            if (!isRecorded || recordText != record) {
                 writeText(recordFile, record);
                 std::printf("%s: the dictionaries the forms were made from\n", recordFile.string().c_str());
             }
