@@ -144,15 +144,7 @@ BlocklistSource readBlocklistSource(std::string_view utf8, const std::string& fi
     // too), but the hand-written part keeps it, as the file has it.
     const std::size_t head = startsWith(utf8, kByteOrderMark) ? std::string_view(kByteOrderMark).size() : 0;
     // The generated part starts at the first marker's line.
-    std::size_t cut = utf8.size();
-    for (std::size_t at = head; at < utf8.size();) {
-        std::size_t lf = utf8.find('\n', at);
-        if (startsWith(utf8.substr(at), kGeneratedMarker) || startsWith(utf8.substr(at), kForeignMarker)) {
-            cut = at;
-            break;
-        }
-        at = lf == std::string_view::npos ? utf8.size() : lf + 1;
-    }
+    const std::size_t cut = head + std::min(markerStart(utf8.substr(head), kGeneratedMarker), markerStart(utf8.substr(head), kForeignMarker));
     const std::string_view hand = utf8.substr(head, cut - head), generated = utf8.substr(cut);
     source.handText = std::string(utf8.substr(0, cut));
     const int handLines = (int)std::count(hand.begin(), hand.end(), '\n');
@@ -165,19 +157,15 @@ BlocklistSource readBlocklistSource(std::string_view utf8, const std::string& fi
         bool fixed = false;
     };
     std::map<int, Section> sectionAt;  // line of a directive, its section
-    int lineNo = 0;
-    for (std::string_view rest = hand; !rest.empty();) {
-        ++lineNo;
-        const std::size_t lf = rest.find('\n');
-        const std::string_view line = trimmed(rest.substr(0, lf));
-        rest.remove_prefix(lf == std::string_view::npos ? rest.size() : lf + 1);
-        if (!startsWith(line, kFormsDirective)) continue;
+    forEachLine(hand, [&](int lineNo, std::string_view line) {
+        line = trimmed(line);
+        if (!startsWith(line, kFormsDirective)) return;
         Section section;
         if (!readSection(trimmed(line.substr(std::string_view(kFormsDirective).size())), section.language, section.fixed, section.reads))
             found.push_back({file, lineNo, "\"" + std::string(line) + "\" names no dictionary language (en, fr, it, de, es or nl), nor none or fixed "
                                            "with the language of its readers or without"});
         sectionAt[lineNo] = section;
-    }
+    });
     for (const BlocklistLine& line : lines) {
         auto at = sectionAt.upper_bound(line.line);
         const Section section = at == sectionAt.begin() ? Section() : std::prev(at)->second;
@@ -222,12 +210,8 @@ PublicList readPublicList(std::string_view utf8, const std::string& name, const 
     list.name = name;
     if (startsWith(utf8, kByteOrderMark)) utf8.remove_prefix(std::string_view(kByteOrderMark).size());
     std::set<std::string> seen;
-    int lineNo = 0;
-    for (std::string_view rest = utf8; !rest.empty();) {
-        ++lineNo;
-        const std::size_t lf = rest.find('\n');
-        const std::string_view line = trimmed(rest.substr(0, lf));
-        rest.remove_prefix(lf == std::string_view::npos ? rest.size() : lf + 1);
+    forEachLine(utf8, [&](int lineNo, std::string_view line) {
+        line = trimmed(line);
         if (startsWith(line, kFormsDirective)) {
             const std::string_view code = trimmed(line.substr(std::string_view(kFormsDirective).size()));
             if (!list.language.empty() || list.given)
@@ -236,13 +220,13 @@ PublicList readPublicList(std::string_view utf8, const std::string& name, const 
                 problems.push_back({file, lineNo, "\"" + std::string(line) + "\" names no dictionary language (en, fr, it, de, es or nl)"});
             else
                 list.language = std::string(code);
-            continue;
+            return;
         }
-        if (line.empty() || line[0] == '#') continue;
+        if (line.empty() || line[0] == '#') return;
         ++list.given;
         const std::string word = blocklistSpelling(line);
         if (!word.empty() && seen.insert(word).second) list.words.push_back({word, lineNo});
-    }
+    });
     if (list.language.empty()) problems.push_back({file, 0, "names no language (a line `#@forms CODE` before its entries)"});
     return list;
 }
