@@ -1,14 +1,19 @@
 // The disc builder: a disc made from a small source folder, then made again after each kind of
 // change, remaking exactly the files that change asks for; strays removed; a bad recipe named.
+// And the runner of the programs the tools call (mkdisc its puzzle checker): what each stream
+// says, line by line, and how the program ended.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "qtools/disc_builder.h"
 #include "qtools/file_bytes.h"
+#include "qtools/run_program.h"
 #include "qtools/save_banner.h"
 #include "sdk/dvd.h"
 #include "temp_dir.h"
@@ -173,6 +178,38 @@ TEST_F(DiscBuilder, BanksFromTheirFoldersAndSharedTemplatesFontsFromTheirList) {
     fs::remove(m_dir / "src/banks/empty");
     write("fonts/fonts.txt", "bank tiles font tiny face DejaVuSans.ttf size 9\n");
     EXPECT_THROW(build(), std::runtime_error);
+}
+
+// A program's lines come without their line ends, the last one too when it has none; its
+// standard error comes among them in order when asked, else goes into its file or nowhere; a
+// program killed answers -1, and one that cannot be started throws.
+TEST(ProgramRunner, HandsOnTheLinesOfTheStreamsAskedForAndHowTheProgramEnded) {
+    TempDir dir;
+    const std::string errors = dir / "errors";
+    const std::string talks = "echo one; echo two >&2; printf three; exit 3";
+    const struct {
+        std::string script;
+        qtools::StandardError errors;
+        std::vector<std::string> lines;
+        int status;
+        std::string errorFile;
+    } cases[] = {
+        {talks, qtools::StandardError::intoOutput(), {"one", "two", "three"}, 3, ""},
+        {talks, {}, {"one", "three"}, 3, ""},
+        {talks, qtools::StandardError::into(errors), {"one", "three"}, 3, "two\n"},
+        {"printf '\\n\\nlast\\n'", {}, {"", "", "last"}, 0, ""},
+        {"echo before; kill -9 $$", {}, {"before"}, -1, ""},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> lines;
+        EXPECT_EQ(qtools::runProgram({"sh", "-c", c.script}, c.errors, [&](const std::string& line) { lines.push_back(line); }), c.status)
+            << c.script;
+        EXPECT_EQ(lines, c.lines) << c.script;
+        if (!c.errorFile.empty()) {
+            EXPECT_EQ(TempDir::readText(errors), c.errorFile) << c.script;
+        }
+    }
+    EXPECT_THROW(qtools::runProgram({dir / "no such program"}, {}, [](const std::string&) {}), std::runtime_error);
 }
 
 } // namespace

@@ -183,12 +183,14 @@ TEST(BlocklistForms, DictionaryWordsAreSpelledAsTheListsWriteThem) {
 }
 
 // A form leaves the banks that block it no more, and only those: one a bank now reads as
-// ordinary moves from the shared list to the others'; one that becomes an entry leaves none.
+// ordinary moves from the shared list to the others'; one that becomes an entry, or is typed
+// beside one, leaves none.
 TEST(BlocklistForms, AFormLeavesOnlyTheBanksThatNoLongerBlockIt) {
     qtools::FormSources sources;
-    sources.shared.generated = {"MEAS", "MEAN", "CAGO"};
+    sources.shared.generated = {"MEAS", "MEAN", "CAGO", "GEILE"};
     sources.own[4].generated = {"FICHE"};
     sources.own[1].entries = {{"CAGO", "", 3, {}, false, ""}};
+    sources.shared.entries = {{"GEIL", "", 2, {"GEILE"}, false, ""}};
     qtools::GeneratedForms generated;
     for (int b = 0; b < 8; ++b)
         if (b != 4) generated.own[b] = {"MEAS"};
@@ -622,6 +624,27 @@ TEST(PublicLists, TheirWordsGoWhereTheirReadersReadThem) {
     for (const auto& p : out.problems) said.push_back(p.message.substr(0, p.message.find(':')));
     std::sort(said.begin(), said.end());
     EXPECT_EQ(said, std::vector<std::string>({"\"FUCKO\" (pub-en)", "\"JAP\" (pub-en) is an answer of it", "\"TRUT\" (pub-nl) is a word of fr"}));
+}
+
+// A public word listed as an ordinary form stays ordinary, as any other ordinary form: blocked
+// nowhere, with no decision asked of it, counted so, and its line used; its other forms are still
+// blocked.
+TEST(PublicLists, AnOrdinaryWordOfThemIsBlockedNowhereButItsFormsAre) {
+    qtools::FormSources sources;
+    sources.publicLists = {{"pub-en", "en", 1, {{"COCK", 1}}}};
+    sources.ordinary = {"COCK"};
+    sources.answers[0] = {"COCK"};  // an answer, which no decision need keep it from
+    auto expand = [](const std::string&, const std::vector<std::string>& entries) {
+        return qtools::Expansion{{"COCK", "COCKS"}, std::set<std::string>(entries.begin(), entries.end())};
+    };
+    auto knows = [](int bank, const std::set<std::string>& words) { return bank == 1 ? words : std::set<std::string>(); };
+    const qtools::GeneratedForms out = qtools::generateForms(sources, expand, knows);
+    EXPECT_TRUE(out.problems.empty()) << qtools::describeProblem(out.problems.front());
+    EXPECT_EQ(out.shared, std::vector<std::string>());
+    for (int b = 0; b < 8; ++b) EXPECT_EQ(out.own[b], b == 1 ? std::vector<std::string>() : std::vector<std::string>({"COCKS"})) << b;
+    EXPECT_TRUE(out.unusedOrdinary.empty());
+    ASSERT_EQ(out.counts.size(), 1u);
+    EXPECT_EQ(out.counts[0].nowhere, 1u);
 }
 
 // The disc's blocklists hold every form the dictionaries give of their entries (blockforms

@@ -1,17 +1,12 @@
 // blockforms: every form of the blocklists' entries, from the spell-checking dictionaries (see
 // qtools/word_forms.h), written into the blocklists' generated parts or checked against them.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <stdlib.h>
 
-#include <cerrno>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -20,10 +15,9 @@
 
 #include "qtools/file_bytes.h"
 #include "qtools/puzzle_bank.h"
+#include "qtools/run_program.h"
 #include "qtools/word_forms.h"
 #include "qtools/word_lists.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -77,43 +71,6 @@ void writeText(const fs::path& path, const std::string& text) {
         throw std::runtime_error(path.string() + ": cannot be written");
 }
 
-// Runs a program without a shell (a path is passed as it is, whatever it holds), hands on each
-// line it prints without its line end, and sends what it says on its standard error to
-// `errors`. Answers its exit status, -1 when it was killed; throws when it cannot be started.
-int runProgram(const std::vector<std::string>& args, const fs::path& errors, const std::function<void(const std::string&)>& eachLine) {
-    int out[2];
-    if (pipe(out) != 0) throw std::runtime_error("cannot run " + args[0] + ": " + std::strerror(errno));
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[1]);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    if (spawned != 0) {
-        close(out[0]);
-        throw std::runtime_error("cannot run " + args[0] + ": " + std::strerror(spawned));
-    }
-    FILE* in = fdopen(out[0], "r");
-    char* buffer = nullptr;
-    std::size_t capacity = 0;
-    for (ssize_t n; in && (n = getline(&buffer, &capacity, in)) > 0;)
-        eachLine(std::string(buffer, (std::size_t)n - (buffer[n - 1] == '\n')));
-    std::free(buffer);
-    if (in) std::fclose(in);
-    else close(out[0]);
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 // What a program said of its failure: the lines of its standard error that tell of an error
 // (unmunch prints every line of the affix file it parses there too), or else its last line.
 std::string errorsIn(const fs::path& errors) {
@@ -136,7 +93,7 @@ std::string errorsIn(const fs::path& errors) {
 std::vector<std::string> linesOf(const std::vector<std::string>& args) {
     std::vector<std::string> lines;
     try {
-        runProgram(args, "/dev/null", [&](const std::string& line) { lines.push_back(line); });
+        qtools::runProgram(args, {}, [&](const std::string& line) { lines.push_back(line); });
     } catch (const std::runtime_error&) {
     }
     return lines;
@@ -211,25 +168,21 @@ public:
     // Every form of the stems of `name` whose word is one of the entries (folded), and the
     // entries it has a stem of.
     std::vector<std::string> formsOf(const std::string& name, const std::set<std::string>& entries, std::set<std::string>& found) {
-        std::string stems;
-        int count = 0;
-        const std::string dic = readText(m_dir / (name + ".dic"));
-        for (std::size_t at = dic.find('\n'); at != std::string::npos && at + 1 < dic.size();) {
-            const std::size_t lf = dic.find('\n', at + 1);
-            std::string line = dic.substr(at + 1, lf == std::string::npos ? std::string::npos : lf - at - 1);
-            at = lf;
-            const std::string spelling = qtools::blocklistSpelling(qtools::dictionaryWord(line));
-            if (spelling.empty() || !entries.count(qtools::foldLetters(spelling))) continue;
-            found.insert(qtools::foldLetters(spelling));
-            for (char& c : line)
-                if (c == '\t' || c == '\r') c = ' ';
-            stems += line + "\n";
-            ++count;
-        }
+        const Stems& all = stemsOf(name);
+        std::vector<std::size_t> picked;
+        for (const std::string& entry : entries)
+            if (auto it = all.byWord.find(entry); it != all.byWord.end()) {
+                found.insert(entry);
+                picked.insert(picked.end(), it->second.begin(), it->second.end());
+            }
         std::vector<std::string> forms;
-        if (!count) return forms;
+        if (picked.empty()) return forms;
+        // In the dictionary's own order, as unmunch would meet them there.
+        std::sort(picked.begin(), picked.end());
+        std::string stems = std::to_string(picked.size()) + "\n";
+        for (std::size_t i : picked) stems += all.lines[i] + "\n";
         const fs::path part = m_temp / (name + ".dic");
-        writeText(part, std::to_string(count) + "\n" + stems);
+        writeText(part, stems);
         unmunch(part, name, [&](const std::string& spelling) { forms.push_back(spelling); });
         return forms;
     }
@@ -245,6 +198,32 @@ public:
     }
 
 private:
+    // A dictionary's stems that a blocklist can spell, by their word (folded): each line as
+    // unmunch reads it (its fields one space apart), in the file's order. A section language is
+    // expanded once for each set of banks its entries go to, so the file is read once a run.
+    struct Stems {
+        std::vector<std::string> lines;
+        std::map<std::string, std::vector<std::size_t>> byWord;
+    };
+    const Stems& stemsOf(const std::string& name) {
+        auto [it, fresh] = m_stems.try_emplace(name);
+        if (!fresh) return it->second;
+        Stems& stems = it->second;
+        const std::string dic = readText(m_dir / (name + ".dic"));
+        for (std::size_t at = dic.find('\n'); at != std::string::npos && at + 1 < dic.size();) {
+            const std::size_t lf = dic.find('\n', at + 1);
+            std::string line = dic.substr(at + 1, lf == std::string::npos ? std::string::npos : lf - at - 1);
+            at = lf;
+            const std::string spelling = qtools::blocklistSpelling(qtools::dictionaryWord(line));
+            if (spelling.empty()) continue;
+            for (char& c : line)
+                if (c == '\t' || c == '\r') c = ' ';
+            stems.byWord[qtools::foldLetters(spelling)].push_back(stems.lines.size());
+            stems.lines.push_back(std::move(line));
+        }
+        return stems;
+    }
+
     // unmunch splits an affix rule's fields at each single space: the rules of a file that
     // separates them with tabs or runs of spaces (the Dutch one) are read from a copy with one
     // space between fields, made once a run. A file without a rule would give no form but the
@@ -275,7 +254,8 @@ private:
     void unmunch(const fs::path& dic, const std::string& name, Fn&& each) {
         const fs::path errors = m_temp / "unmunch.err";
         std::size_t words = 0;
-        const int status = runProgram({m_unmunch, dic.string(), affixFile(name).string()}, errors, [&](const std::string& line) {
+        const qtools::StandardError toErrors = qtools::StandardError::into(errors.string());
+        const int status = qtools::runProgram({m_unmunch, dic.string(), affixFile(name).string()}, toErrors, [&](const std::string& line) {
             const std::string spelling = qtools::blocklistSpelling(qtools::dictionaryWord(line));
             if (spelling.empty()) return;
             ++words;
@@ -289,6 +269,7 @@ private:
     fs::path m_dir, m_temp;
     std::string m_unmunch;
     std::set<std::string> m_affixCopies;
+    std::map<std::string, Stems> m_stems;  // by dictionary name
 };
 
 } // namespace
@@ -331,11 +312,14 @@ int main(int argc, char** argv) {
 
         std::vector<qtools::WordListProblem> problems;
         qtools::FormSources sources;
+        // The lists as they are, kept to tell which a run changes.
         std::vector<fs::path> files = {fs::path(words) / qtools::kBlocklistFile};
-        sources.shared = qtools::readBlocklistSource(readText(files[0]), files[0].string(), problems);
+        std::vector<std::string> texts = {readText(files[0])};
+        sources.shared = qtools::readBlocklistSource(texts[0], files[0].string(), problems);
         for (int b = 0; b < 8; ++b) {
             files.push_back(fs::path(words) / qtools::kGameLanguages[b].code / qtools::kBlocklistFile);
-            sources.own[b] = qtools::readBlocklistSource(readText(files.back()), files.back().string(), problems);
+            texts.push_back(readText(files.back()));
+            sources.own[b] = qtools::readBlocklistSource(texts.back(), files.back().string(), problems);
             qtools::WordLists lists = qtools::readWordLists(words, b);
             for (const qtools::WordTheme& t : lists.themes) sources.answers[b].insert(sources.answers[b].end(), t.words.begin(), t.words.end());
             for (const qtools::ClueEntry& c : lists.clues) sources.answers[b].push_back(c.answer);
@@ -373,18 +357,19 @@ int main(int argc, char** argv) {
         const fs::path recordFile = fs::path(words) / qtools::kDictionaryRecordFile;
         std::vector<qtools::DictionaryRecord> recorded;
         const bool isRecorded = fs::exists(recordFile);
-        if (isRecorded) recorded = qtools::readDictionaryRecord(readText(recordFile), recordFile.string(), problems);
+        const std::string recordText = isRecorded ? readText(recordFile) : std::string();
+        if (isRecorded) recorded = qtools::readDictionaryRecord(recordText, recordFile.string(), problems);
         for (const qtools::WordListProblem& p : problems) std::fprintf(stderr, "blockforms: %s\n", qtools::describeProblem(p).c_str());
         if (!problems.empty()) return 1;
+        if (check && !isRecorded) {
+            std::printf("%s is missing: blockforms writes it with the lists\n", recordFile.string().c_str());
+            return 1;
+        }
         std::vector<qtools::DictionaryRecord> installed = installedDictionaries(dictionaries);
         if (!check || !qtools::dictionaryDifferences(recorded, installed).empty()) addPackages(installed, dictionaries);
         const std::vector<std::string> differences = qtools::dictionaryDifferences(recorded, installed);
         std::string different;
         for (const std::string& d : differences) different += (different.empty() ? "" : ", ") + d;
-        if (check && !isRecorded) {
-            std::printf("%s is missing: blockforms writes it with the lists\n", recordFile.string().c_str());
-            return 1;
-        }
         if (!differences.empty()) {
             std::printf("blockforms: the installed dictionaries are not those the lists were made from (%s): %s\n", recordFile.string().c_str(),
                         different.c_str());
@@ -395,7 +380,6 @@ int main(int argc, char** argv) {
         }
 
         Dictionaries dicts(dictionaries, unmunchProgram);
-        std::map<std::string, std::set<std::string>> knownByDictionary;
         const qtools::GeneratedForms generated = qtools::generateForms(
             sources,
             [&](const std::string& language, const std::vector<std::string>& entries) {
@@ -408,12 +392,7 @@ int main(int argc, char** argv) {
                 }
                 return expansion;
             },
-            [&](int bank, const std::set<std::string>& folded) {
-                const std::string name = qtools::kBankDictionaries[bank].name;
-                auto it = knownByDictionary.find(name);
-                if (it == knownByDictionary.end()) it = knownByDictionary.insert({name, dicts.knownOf(name, folded)}).first;
-                return it->second;
-            });
+            [&](int bank, const std::set<std::string>& folded) { return dicts.knownOf(qtools::kBankDictionaries[bank].name, folded); });
 
         // An entry without forms, a public word no decision places: nothing is written.
         for (const qtools::WordListProblem& p : generated.problems) std::fprintf(stderr, "blockforms: %s\n", qtools::describeProblem(p).c_str());
@@ -441,7 +420,7 @@ int main(int argc, char** argv) {
             const std::vector<std::string>& forms = f ? generated.own[f - 1] : generated.shared;
             const std::vector<std::string> foreign = f ? generated.foreign[f - 1] : std::vector<std::string>();
             const std::string text = qtools::withGeneratedForms(source, forms, foreign);
-            if (readText(files[f]) == text) continue;
+            if (texts[f] == text) continue;
             if (!check) {
                 writeText(files[f], text);
                 std::printf("%s: %zu words, %zu foreign readings\n", files[f].string().c_str(), forms.size(), foreign.size());
@@ -475,7 +454,7 @@ int main(int argc, char** argv) {
                 std::printf("%s/%s.txt: %zu entries, %zu words: %zu blocked in every bank, %zu in some, %zu in none\n",
                             publicDir.string().c_str(), c.list.c_str(), c.given, c.words, c.everywhere, c.somewhere, c.nowhere);
             const std::string record = qtools::writeDictionaryRecord(installed);
-            if (!isRecorded || readText(recordFile) != record) {
+            if (!isRecorded || recordText != record) {
                 writeText(recordFile, record);
                 std::printf("%s: the dictionaries the forms were made from\n", recordFile.string().c_str());
             }

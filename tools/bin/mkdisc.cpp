@@ -1,25 +1,22 @@
 // mkdisc: makes the sample disc folder from the sources in disc/.
-#include <spawn.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <exception>
 #include <filesystem>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "qtools/disc_builder.h"
 #include "qtools/file_bytes.h"
 #include "qtools/puzzle_bank.h"
+#include "qtools/run_program.h"
 #include "sdk/dvd.h"
 #include "two_paths.h"
-
-extern char** environ;
 
 namespace {
 
@@ -56,31 +53,6 @@ std::string selfIdentity() {
     return hex;
 }
 
-// Runs a program with its output (both streams) into out; its exit status, or -1 when it
-// cannot be run or does not exit.
-int run(const std::vector<std::string>& args, std::string& out) {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) return -1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeFds[1]);
-    char buf[4096];
-    for (ssize_t n; (n = read(pipeFds[0], buf, sizeof buf)) > 0;) out.append(buf, (size_t)n);
-    close(pipeFds[0]);
-    int status = 0;
-    if (spawned != 0 || waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 // Every puzzle bank of the disc through the checker, in one run: its lines are printed, and a bank
 // it does not call good is removed, so that the disc never holds it and the next run makes it
 // again. False when any fails or the checker cannot run.
@@ -93,14 +65,16 @@ bool checkPuzzleBanks(const std::string& checker, const std::string& sources, co
     }
     if (banks.empty()) return true;
     args.insert(args.end(), banks.begin(), banks.end());
-    std::string out;
-    const int status = run(args, out);
+    // What it says of the banks and of itself, both streams in the order it says it.
+    std::vector<std::string> out;
+    int status = -1;
+    try {
+        status = qtools::runProgram(args, qtools::StandardError::intoOutput(), [&](const std::string& line) { out.push_back(line); });
+    } catch (const std::runtime_error&) {
+    }
     const std::string allGood = " puzzles, all good";
     std::set<std::string> good;  // the banks the checker calls good: "BANK: N puzzles, all good"
-    for (size_t at = 0, end; at < out.size(); at = end + 1) {
-        end = out.find('\n', at);
-        if (end == std::string::npos) end = out.size();
-        const std::string line = out.substr(at, end - at);
+    for (const std::string& line : out) {
         const size_t colon = line.rfind(": ");
         if (line.size() > allGood.size() && line.compare(line.size() - allGood.size(), allGood.size(), allGood) == 0 && colon != std::string::npos)
             good.insert(line.substr(0, colon));

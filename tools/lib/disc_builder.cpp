@@ -432,9 +432,7 @@ std::uint64_t inputsHash(const DiscBuildOptions& options, const DiscStep& step) 
 // Writes the file whole: a reader sees the old bytes or the new, never part.
 void writeWhole(const fs::path& path, const Bytes& bytes) {
     fs::create_directories(path.parent_path());
-    fs::path temp = path.parent_path() / ("." + path.filename().string() + ".part");
-    if (!writeFileBytes(temp.string(), bytes)) throw std::runtime_error(path.string() + ": cannot be written");
-    fs::rename(temp, path);
+    if (!replaceFileBytes(path.string(), bytes)) throw std::runtime_error(path.string() + ": cannot be written");
 }
 
 void removeStrays(const DiscBuildOptions& options, const std::vector<DiscStep>& steps, DiscBuildResult& result) {

@@ -33,4 +33,5 @@ list(APPEND QUORLIN_TOOLS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/sound_recipe.cpp
   ${CMAKE_CURRENT_LIST_DIR}/movie_recipe.cpp
   ${CMAKE_CURRENT_LIST_DIR}/disc_builder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/run_program.cpp
 )

@@ -144,15 +144,7 @@ BlocklistSource readBlocklistSource(std::string_view utf8, const std::string& fi
     // too), but the hand-written part keeps it, as the file has it.
     const std::size_t head = startsWith(utf8, kByteOrderMark) ? std::string_view(kByteOrderMark).size() : 0;
     // The generated part starts at the first marker's line.
-    std::size_t cut = utf8.size();
-    for (std::size_t at = head; at < utf8.size();) {
-        std::size_t lf = utf8.find('\n', at);
-        if (startsWith(utf8.substr(at), kGeneratedMarker) || startsWith(utf8.substr(at), kForeignMarker)) {
-            cut = at;
-            break;
-        }
-        at = lf == std::string_view::npos ? utf8.size() : lf + 1;
-    }
+    const std::size_t cut = head + std::min(markerStart(utf8.substr(head), kGeneratedMarker), markerStart(utf8.substr(head), kForeignMarker));
     const std::string_view hand = utf8.substr(head, cut - head), generated = utf8.substr(cut);
     source.handText = std::string(utf8.substr(0, cut));
     const int handLines = (int)std::count(hand.begin(), hand.end(), '\n');
@@ -165,19 +157,15 @@ BlocklistSource readBlocklistSource(std::string_view utf8, const std::string& fi
         bool fixed = false;
     };
     std::map<int, Section> sectionAt;  // line of a directive, its section
-    int lineNo = 0;
-    for (std::string_view rest = hand; !rest.empty();) {
-        ++lineNo;
-        const std::size_t lf = rest.find('\n');
-        const std::string_view line = trimmed(rest.substr(0, lf));
-        rest.remove_prefix(lf == std::string_view::npos ? rest.size() : lf + 1);
-        if (!startsWith(line, kFormsDirective)) continue;
+    forEachLine(hand, [&](int lineNo, std::string_view line) {
+        line = trimmed(line);
+        if (!startsWith(line, kFormsDirective)) return;
         Section section;
         if (!readSection(trimmed(line.substr(std::string_view(kFormsDirective).size())), section.language, section.fixed, section.reads))
             found.push_back({file, lineNo, "\"" + std::string(line) + "\" names no dictionary language (en, fr, it, de, es or nl), nor none or fixed "
                                            "with the language of its readers or without"});
         sectionAt[lineNo] = section;
-    }
+    });
     for (const BlocklistLine& line : lines) {
         auto at = sectionAt.upper_bound(line.line);
         const Section section = at == sectionAt.begin() ? Section() : std::prev(at)->second;
@@ -222,12 +210,8 @@ PublicList readPublicList(std::string_view utf8, const std::string& name, const 
     list.name = name;
     if (startsWith(utf8, kByteOrderMark)) utf8.remove_prefix(std::string_view(kByteOrderMark).size());
     std::set<std::string> seen;
-    int lineNo = 0;
-    for (std::string_view rest = utf8; !rest.empty();) {
-        ++lineNo;
-        const std::size_t lf = rest.find('\n');
-        const std::string_view line = trimmed(rest.substr(0, lf));
-        rest.remove_prefix(lf == std::string_view::npos ? rest.size() : lf + 1);
+    forEachLine(utf8, [&](int lineNo, std::string_view line) {
+        line = trimmed(line);
         if (startsWith(line, kFormsDirective)) {
             const std::string_view code = trimmed(line.substr(std::string_view(kFormsDirective).size()));
             if (!list.language.empty() || list.given)
@@ -236,13 +220,13 @@ PublicList readPublicList(std::string_view utf8, const std::string& name, const 
                 problems.push_back({file, lineNo, "\"" + std::string(line) + "\" names no dictionary language (en, fr, it, de, es or nl)"});
             else
                 list.language = std::string(code);
-            continue;
+            return;
         }
-        if (line.empty() || line[0] == '#') continue;
+        if (line.empty() || line[0] == '#') return;
         ++list.given;
         const std::string word = blocklistSpelling(line);
         if (!word.empty() && seen.insert(word).second) list.words.push_back({word, lineNo});
-    }
+    });
     if (list.language.empty()) problems.push_back({file, 0, "names no language (a line `#@forms CODE` before its entries)"});
     return list;
 }
@@ -297,20 +281,26 @@ std::vector<PublicDecision> readPublicDecisions(std::string_view utf8, const std
     return decisions;
 }
 
+namespace {
+
+// The words of a list's hand-written part (folded): its entries and the forms typed beside them,
+// all of which the list blocks.
+std::set<std::string> handWords(const BlocklistSource& s) {
+    std::set<std::string> set;
+    for (const BlocklistSource::Entry& e : s.entries) {
+        set.insert(foldLetters(e.word));
+        for (const std::string& f : e.forms) set.insert(foldLetters(f));
+    }
+    return set;
+}
+
+} // namespace
+
 GeneratedForms generateForms(const FormSources& sources, const FormExpander& expand, const WordKnower& knows) {
     GeneratedForms out;
     auto foldedSet = [](const std::vector<std::string>& words) {
         std::set<std::string> set;
         for (const std::string& w : words) set.insert(foldLetters(w));
-        return set;
-    };
-    // The words of a list's hand-written part: its entries and the forms typed beside them.
-    auto handWords = [](const BlocklistSource& s) {
-        std::set<std::string> set;
-        for (const BlocklistSource::Entry& e : s.entries) {
-            set.insert(foldLetters(e.word));
-            for (const std::string& f : e.forms) set.insert(foldLetters(f));
-        }
         return set;
     };
     const std::set<std::string> handShared = handWords(sources.shared), ordinary = foldedSet(sources.ordinary);
@@ -423,11 +413,16 @@ GeneratedForms generateForms(const FormSources& sources, const FormExpander& exp
         banksOf[folded] |= banks;
         spellingOf[folded] = form.spelling;
     }
-    // A public word is blocked only where a decision or its length puts it; no decision may
-    // put it where it is an answer, and one that a bank's dictionary knows in another language
-    // needs a decision.
+    // A public word is blocked only where a decision or its length puts it, and nowhere when it
+    // is an ordinary form (its other forms are blocked all the same); no decision may put it
+    // where it is an answer, and one that a bank's dictionary knows in another language needs a
+    // decision.
     for (const auto& [folded, p] : publicWords) {
         if (!p.banks || handShared.count(folded)) continue;  // blocked everywhere by hand already
+        if (ordinary.count(folded)) {
+            usedOrdinary.insert(folded);
+            continue;
+        }
         std::string answerOf, wordOf;
         for (int b = 0; b < 8; ++b) {
             if (!(p.banks & 1u << b)) continue;
@@ -534,7 +529,8 @@ GeneratedForms generateForms(const FormSources& sources, const FormExpander& exp
     for (const PublicList& list : sources.publicLists) {
         GeneratedForms::Count count{list.name, list.given, list.words.size(), 0, 0, 0};
         for (const auto& [word, line] : list.words) {
-            const unsigned banks = publicWords.at(foldLetters(word)).banks;
+            const std::string folded = foldLetters(word);
+            const unsigned banks = ordinary.count(folded) && !handShared.count(folded) ? 0 : publicWords.at(folded).banks;
             ++(banks == kEveryBank ? count.everywhere : banks ? count.somewhere : count.nowhere);
         }
         out.counts.push_back(count);
@@ -567,14 +563,10 @@ std::map<std::string, std::vector<int>> leavingForms(const FormSources& sources,
     auto add = [](std::set<std::string>& to, const std::vector<std::string>& words) {
         for (const std::string& w : words) to.insert(foldLetters(w));
     };
-    auto addEntries = [](std::set<std::string>& to, const BlocklistSource& s) {
-        for (const BlocklistSource::Entry& e : s.entries) to.insert(foldLetters(e.word));
-    };
     std::map<std::string, std::vector<int>> out;
     for (int b = 0; b < 8; ++b) {
-        std::set<std::string> after;
-        addEntries(after, sources.shared);
-        addEntries(after, sources.own[b]);
+        std::set<std::string> after = handWords(sources.shared);
+        after.merge(handWords(sources.own[b]));
         add(after, generated.shared);
         add(after, generated.own[b]);
         std::set<std::string> told;

@@ -174,15 +174,7 @@ std::vector<std::string> readSpellouts(std::string_view utf8, const std::string&
 namespace {
 
 // Where a blocklist's foreign readings start (the start of their marker's line), or its end.
-std::size_t foreignStart(std::string_view utf8) {
-    const std::string_view marker = kForeignMarker;
-    for (std::size_t at = 0; at < utf8.size();) {
-        if (utf8.substr(at, marker.size()) == marker) return at;
-        const std::size_t lf = utf8.find('\n', at);
-        at = lf == std::string_view::npos ? utf8.size() : lf + 1;
-    }
-    return utf8.size();
-}
+std::size_t foreignStart(std::string_view utf8) { return markerStart(utf8, kForeignMarker); }
 
 const char kBlockedLetters[] = "an upper-case letter A-Z, \xC3\x84, \xC3\x96, \xC3\x9C, \xC3\x9F or \xC3\x91";
 

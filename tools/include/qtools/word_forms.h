@@ -201,7 +201,7 @@ std::string withGeneratedForms(const BlocklistSource& source, const std::vector<
 // The forms each bank would no longer block were the lists' generated parts `generated` (the
 // dictionaries give them no more, or a bank reads them as ordinary now): each form the lists
 // hold in a generated part, as they write it, with the banks it leaves (kGameLanguages' order).
-// A form that becomes a hand-written entry leaves no bank.
+// A form that becomes a hand-written entry, or a form typed beside one, leaves no bank.
 std::map<std::string, std::vector<int>> leavingForms(const FormSources& sources, const GeneratedForms& generated);
 
 // What the generated forms were made from: each dictionary of kBankDictionaries, its Debian
