@@ -62,7 +62,7 @@ int findFile(const char* dir, const char* path, char* host, size_t hostSize, lon
 // The files looked for, and those of them at fault: how many of each kind, and the first few
 // of each by name with what is wrong.
 struct Tally {
-    enum Fault { Unreadable, Missing, WrongSize, kFaults };
+    enum Fault { Unreadable, Missing, Shorter, Larger, kFaults };
     const char* dir;
     int total;
     int count[kFaults];
@@ -92,7 +92,7 @@ void look(const char* path, long want, void* context) {
     } else if (err) {
         note(t, Tally::Unreadable, "%s (%s)", path, err == EISDIR ? "not a file" : strerror(err));
     } else if (want >= 0 && size != want) {
-        note(t, Tally::WrongSize, "%s %ld bytes, not %ld", path, size, want);
+        note(t, size < want ? Tally::Shorter : Tally::Larger, "%s %ld bytes, not %ld", path, size, want);
     }
 }
 
@@ -103,11 +103,12 @@ bool sayFaults(const Tally& t, const char* what, char* why, size_t size) {
         {"it holds", "that cannot be read"},
         {"it lacks", ""},
         {"it holds", "at a size other than the list's, as a copy cut short does"},
+        {"it holds", "at a size larger than the list's"},
     };
     for (int fault = 0; fault < Tally::kFaults; ++fault) {
         const int n = t.count[fault];
         if (!n) continue;
-        const char* between = fault == Tally::WrongSize ? "; " : ", ";
+        const char* between = fault == Tally::Shorter || fault == Tally::Larger ? "; " : ", ";
         char names[3 * (kDiscPathMax + 82)] = "";
         for (int i = 0; i < n && i < 3; ++i) {
             if (i) strcat(names, between);

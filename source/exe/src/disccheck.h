@@ -45,5 +45,6 @@ bool readDiscContents(const char* text, size_t size, DiscFileVisitor each, void*
 // cannot be read, or is damaged ("its list contents.txt is damaged: it is empty"); or, for the
 // listed files, else the required ones, how many of them and the first few: those that cannot be
 // read, else those it lacks ("it lacks 52 of the 103 files its list contents.txt names:
-// wii/fe.LSB, ..."), else those of another size than the list gives.
+// wii/fe.LSB, ..."), else those smaller than the list gives (as a copy cut short), else those
+// larger.
 bool checkDiscFolder(const char* dir, const char* const* required, int count, char* why, size_t whySize);
