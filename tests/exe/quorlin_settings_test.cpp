@@ -308,11 +308,12 @@ TEST(QuorlinSettings, AFolderThatIsNotAWholeDiscStopsTheProgramBeforeItStarts) {
 
 // A copy of the sample disc that holds every file but not as its list gives them, or whose list
 // is damaged, stops the program before anything starts or is made, with the fault named: a file
-// cut short, emptied or grown (the game would play with texts, buttons or puzzles missing), a
-// list that is empty, cut short inside a line or after one, of another form, or not a file (a
-// pipe, which must not hold the program up), a folder or a file that cannot be read. The folder is
-// named by its real path however it was given, and so is the disc the build makes. A copy whose
-// names differ from the list's only in case plays, as the disc's reader finds its files so.
+// cut short or emptied (the game would play with texts, buttons or puzzles missing) or grown (told
+// as larger, not as cut), a list that is empty, cut short inside a line or after one, of another
+// form, or not a file (a pipe, which must not hold the program up), a folder or a file that cannot
+// be read. The folder is named by its real path however it was given, and so is the disc the
+// build makes. A copy whose names differ from the list's only in case plays, as the disc's reader
+// finds its files so.
 TEST(QuorlinSettings, ACopyThatIsNotAsItsListGivesStopsTheProgramBeforeItStarts) {
     namespace fs = std::filesystem;
     const std::vector<std::string> files = sampleFiles();
@@ -342,7 +343,8 @@ TEST(QuorlinSettings, ACopyThatIsNotAsItsListGivesStopsTheProgramBeforeItStarts)
          atSize + text + " " + std::to_string(halfText) + " bytes, not " + size(text) + ";"},
         {"the front end's bank emptied", [&](auto& f) { rewrite(f, bank, 0); }, atSize + bank + " 0 bytes, not " + size(bank) + ";"},
         {"a puzzle bank grown", [&](auto& f) { rewrite(f, puzzles, 1 << 30, "more"); },
-         atSize + puzzles + " " + std::to_string(std::stol(size(puzzles)) + 4) + " bytes, not " + size(puzzles) + ";"},
+         "it holds 1 of the " + count + " files its list contents.txt names at a size larger than the list's: " + puzzles + " " +
+             std::to_string(std::stol(size(puzzles)) + 4) + " bytes, not " + size(puzzles) + ";"},
         {"the list empty", [&](auto& f) { rewrite(f, "contents.txt", 0); }, "its list contents.txt is damaged: it is empty;"},
         {"the list cut inside a line", [&](auto& f) { rewrite(f, "contents.txt", (long)cutInALine); },
          "its list contents.txt is damaged: it is cut short: its last line, line "},

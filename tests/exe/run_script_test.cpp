@@ -22,9 +22,14 @@ void writeScript(const std::string& path, const std::string& text) {
     chmod(path.c_str(), 0755);
 }
 
+// However the script is named, from elsewhere by its whole path or by a path from the folder it is
+// run in (as `scripts/run` from the repository), and with CDPATH exported, as some shells' start-up
+// files do: a cd that finds its folder through CDPATH says the folder's name, which must not be
+// taken for the repository's.
 TEST(RunScript, RelativePathsAreTakenFromTheCallersFolder) {
     TempDir top;
-    const std::string repo = fs::canonical(top.path()).string() + "/repo", caller = top / "caller", log = top / "log";
+    const std::string above = fs::canonical(top.path()).string(), repo = above + "/repo", caller = top / "caller",
+                      log = top / "log";
     fs::create_directories(repo + "/scripts");
     fs::copy_file(QUORLIN_SOURCE_DIR "/scripts/run", repo + "/scripts/run");
     fs::create_directories(caller + "/mydisc");
@@ -32,12 +37,23 @@ TEST(RunScript, RelativePathsAreTakenFromTheCallersFolder) {
     writeScript(top / "bin/cmake", "echo \"cmake in $(pwd)\" >>" + log + "\n");
     writeScript(repo + "/build/release/quorlin", "echo \"quorlin in $(pwd): $*\" >>" + log + "\n");
 
-    const std::string command = "cd " + caller + " && PATH=" + top / "bin" + ":$PATH " + repo +
-                                "/scripts/run --disc mydisc --nand saves --record-input game.txt";
-    ASSERT_EQ(0, system(command.c_str())) << TempDir::readText(log);
-    EXPECT_EQ("setup in " + repo + "\ncmake in " + repo + "\ncmake in " + repo + "\nquorlin in " + caller + ": --disc " +
-                  repo + "/build/release/disc --disc mydisc --nand saves --record-input game.txt\n",
-              TempDir::readText(log));
+    const struct {
+        std::string from, script;
+    } cases[] = {
+        {caller, repo + "/scripts/run"},
+        {repo, "scripts/run"},
+        {above, "repo/scripts/run"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("from " + c.from + ": " + c.script);
+        fs::remove(log);
+        const std::string command = "cd " + c.from + " && export CDPATH=. PATH=" + top / "bin" + ":$PATH && " + c.script +
+                                    " --disc mydisc --nand saves --record-input game.txt";
+        ASSERT_EQ(0, system(command.c_str())) << TempDir::readText(log);
+        EXPECT_EQ("setup in " + repo + "\ncmake in " + repo + "\ncmake in " + repo + "\nquorlin in " + c.from + ": --disc " +
+                      repo + "/build/release/disc --disc mydisc --nand saves --record-input game.txt\n",
+                  TempDir::readText(log));
+    }
 }
 
 } // namespace

@@ -12,6 +12,10 @@ quorlin_test(quorlin_settings_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/quorlin_set
 target_compile_definitions(quorlin_settings_test PRIVATE QUORLIN_EXE="$<TARGET_FILE:quorlin>"
   QUORLIN_SOURCE_DIR="${PROJECT_SOURCE_DIR}" QUORLIN_SAMPLE_DISC="${PROJECT_BINARY_DIR}/disc")
 add_dependencies(quorlin_settings_test quorlin disc)
+# The disc's list of its files: what mkdisc's writer makes, read back by the disc check.
+quorlin_test(exe_disc_list_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/disc_list_test.cpp ${PROJECT_SOURCE_DIR}/source/exe/src/disccheck.cpp
+  LIBS sdk quorlin_tools)
+target_include_directories(exe_disc_list_test PRIVATE ${PROJECT_SOURCE_DIR}/source/exe/src)
 # The program's start-up, main loop and remote poll, driven in-process.
 quorlin_test(exe_remotepoll_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/remotepoll_test.cpp LIBS quorlin_main)
 quorlin_test(exe_mainloop_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/mainloop_test.cpp LIBS quorlin_main quorlin_tools)

@@ -23,6 +23,7 @@
 
 #include "qtools/blocklist.h"
 #include "qtools/puzzle_bank.h"
+#include "qtools/text_table.h"
 #include "qtools/word_forms.h"
 #include "qtools/word_lists.h"
 #include "temp_dir.h"

@@ -16,6 +16,7 @@
 #include "qtools/file_bytes.h"
 #include "qtools/puzzle_bank.h"
 #include "qtools/run_program.h"
+#include "qtools/text_table.h"
 #include "qtools/word_forms.h"
 #include "qtools/word_lists.h"
 

@@ -13,6 +13,7 @@
 #include "qlpuzzlebank.h"
 #include "qtools/blocklist.h"
 #include "qtools/puzzle_bank.h"
+#include "qtools/text_table.h"
 #include "qtools/word_forms.h"
 #include "qtools/word_lists.h"
 #include "qtools/word_puzzle_generator.h"

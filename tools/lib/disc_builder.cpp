@@ -460,7 +460,9 @@ void removeStrays(const DiscBuildOptions& options, const std::vector<DiscStep>& 
 } // namespace
 
 std::string discContentsText(std::vector<DiscFile> files) {
-    std::sort(files.begin(), files.end(), [](const DiscFile& a, const DiscFile& b) { return a.path < b.path; });
+    std::sort(files.begin(), files.end(), [](const DiscFile& a, const DiscFile& b) {
+        return sdkhost::discContentsBefore(a.path.data(), a.path.size(), b.path.data(), b.path.size());
+    });
     std::string text = "# The files of this disc and their sizes in bytes: the game refuses a disc folder that lacks any\n"
                        "# of them or holds one at another size.\n";
     for (const DiscFile& file : files) text += std::to_string(file.size) + " " + file.path + "\n";

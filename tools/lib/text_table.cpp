@@ -125,6 +125,19 @@ bool utf8ToLatin1(std::string_view utf8, std::string& out, std::string& problem)
     return true;
 }
 
+std::string latin1ToUtf8(std::string_view latin1) {
+    std::string out;
+    for (unsigned char c : latin1) {
+        if (c < 0x80) {
+            out += (char)c;
+        } else {
+            out += (char)(0xC0 | c >> 6);
+            out += (char)(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
 TextSource readTextSource(std::string_view utf8) {
     TextSource src;
     if (utf8.substr(0, 3) == "\xEF\xBB\xBF") utf8.remove_prefix(3);

@@ -94,19 +94,6 @@ std::string blocklistSpelling(std::string_view utf8) {
     return out.size() >= kMinBlockedLetters && out.size() <= kMaxBlockedLetters ? out : "";
 }
 
-std::string latin1ToUtf8(std::string_view latin1) {
-    std::string out;
-    for (unsigned char c : latin1) {
-        if (c < 0x80) {
-            out += (char)c;
-        } else {
-            out += (char)(0xC0 | c >> 6);
-            out += (char)(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
 std::string_view dictionaryWord(std::string_view line) {
     std::size_t end = 0;
     while (end < line.size() && line[end] != '/' && line[end] != ' ' && line[end] != '\t' && line[end] != '|' && line[end] != '\r') ++end;

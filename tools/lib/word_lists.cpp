@@ -9,7 +9,6 @@
 #include "qtools/puzzle_bank.h"
 #include "qtools/text_ids.h"
 #include "qtools/text_table.h"
-#include "qtools/word_forms.h"  // latin1ToUtf8
 #include "source_lines.h"
 
 namespace qtools {

@@ -130,6 +130,14 @@ bool discHostPath(const char* root, const char* path, char* out, size_t size);
 // The list of a disc's files and their sizes, at its root: mkdisc writes it, and quorlin holds a
 // disc folder to it before the game starts (see quorlin's disccheck.h for its lines).
 constexpr const char* kDiscContentsFile = "contents.txt";
+// The order of that list's lines: whether path a (aLength bytes) comes before path b, byte by
+// byte, each byte taken unsigned, a path before the longer ones it begins. mkdisc writes the list
+// in this order and quorlin refuses a list out of it, so both take it from here.
+constexpr bool discContentsBefore(const char* a, size_t aLength, const char* b, size_t bLength) {
+    for (size_t i = 0; i < aLength && i < bLength; ++i)
+        if (a[i] != b[i]) return (unsigned char)a[i] < (unsigned char)b[i];
+    return aLength < bLength;
+}
 
 } // namespace sdkhost
 #endif

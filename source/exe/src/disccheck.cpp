@@ -40,6 +40,61 @@ bool onTheDisc(const char* path, size_t length) {
     return true;
 }
 
+// Whether a number of the list is written as mkdisc writes one: no leading zero but in "0".
+bool plainNumber(const char* digits, size_t length) { return length == 1 || digits[0] != '0'; }
+
+// A path of the list is held where it lies in the list's text, and ends where its line does (no
+// path holds a control character).
+bool pathEnds(char c) { return c == '\n' || c == '\r'; }
+
+// A byte of a path of the list with A to Z taken as a to z, as the disc's reader matches names
+// (see discHostPath); -1 at the path's end.
+int foldedByte(char c) { return pathEnds(c) ? -1 : c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : (unsigned char)c; }
+
+// How two paths of the list compare folded (below 0, 0 or above): 0 for paths that name one file.
+int foldedCompare(const char* p, const char* q) {
+    for (size_t i = 0;; ++i) {
+        const int c = foldedByte(p[i]), d = foldedByte(q[i]);
+        if (c != d) return c < d ? -1 : 1;
+        if (c < 0) return 0;
+    }
+}
+
+// qsort's order of paths of the list: folded, then by where they lie, so that the paths that
+// name one file are neighbours, in the list's order.
+int foldedOrder(const void* a, const void* b) {
+    const char* const p = *(const char* const*)a;
+    const char* const q = *(const char* const*)b;
+    const int folded = foldedCompare(p, q);
+    return folded ? folded : p < q ? -1 : p > q;
+}
+
+// The line, from 1, of the text at at.
+int lineAt(const char* text, const char* at) {
+    int line = 1;
+    for (const char* nl = text; (nl = (const char*)memchr(nl, '\n', (size_t)(at - nl))) != nullptr; ++nl) ++line;
+    return line;
+}
+
+// Whether no two of the count paths of the list in text name one file in two cases (a file listed
+// twice alike is found as the lines are read, in order); else fails naming the first line that
+// names a file again. Sorts paths.
+bool eachNamedOnce(const char* text, const char** paths, long count, char* error, size_t errorSize) {
+    qsort(paths, (size_t)count, sizeof *paths, foldedOrder);
+    const char* again = nullptr;
+    const char* first = nullptr;
+    for (long i = 1; i < count; ++i)
+        if (foldedCompare(paths[i - 1], paths[i]) == 0 && (!again || paths[i] < again)) {
+            again = paths[i];
+            first = paths[i - 1];
+        }
+    if (!again) return true;
+    size_t length = 0;
+    while (!pathEnds(again[length])) ++length;
+    return fail(error, errorSize, lineAt(text, again), "%.*s is listed twice, in another case on line %d", (int)length, again,
+                lineAt(text, first));
+}
+
 // The regular file at path on the disc in dir, found as the disc's reader finds it, with its
 // size. Answers 0, or the errno of why it cannot be read: ENOENT when the disc has no such file,
 // EISDIR for anything that is not a regular file. A name is looked at before it is opened, and
@@ -62,7 +117,7 @@ int findFile(const char* dir, const char* path, char* host, size_t hostSize, lon
 // The files looked for, and those of them at fault: how many of each kind, and the first few
 // of each by name with what is wrong.
 struct Tally {
-    enum Fault { Unreadable, Missing, WrongSize, kFaults };
+    enum Fault { Unreadable, Missing, Shorter, Larger, kFaults };
     const char* dir;
     int total;
     int count[kFaults];
@@ -92,7 +147,7 @@ void look(const char* path, long want, void* context) {
     } else if (err) {
         note(t, Tally::Unreadable, "%s (%s)", path, err == EISDIR ? "not a file" : strerror(err));
     } else if (want >= 0 && size != want) {
-        note(t, Tally::WrongSize, "%s %ld bytes, not %ld", path, size, want);
+        note(t, size < want ? Tally::Shorter : Tally::Larger, "%s %ld bytes, not %ld", path, size, want);
     }
 }
 
@@ -103,11 +158,12 @@ bool sayFaults(const Tally& t, const char* what, char* why, size_t size) {
         {"it holds", "that cannot be read"},
         {"it lacks", ""},
         {"it holds", "at a size other than the list's, as a copy cut short does"},
+        {"it holds", "at a size larger than the list's"},
     };
     for (int fault = 0; fault < Tally::kFaults; ++fault) {
         const int n = t.count[fault];
         if (!n) continue;
-        const char* between = fault == Tally::WrongSize ? "; " : ", ";
+        const char* between = fault == Tally::Shorter || fault == Tally::Larger ? "; " : ", ";
         char names[3 * (kDiscPathMax + 82)] = "";
         for (int i = 0; i < n && i < 3; ++i) {
             if (i) strcat(names, between);
@@ -179,13 +235,10 @@ char* readList(const char* dir, size_t* size, bool* absent, char* why, size_t wh
     return text;
 }
 
-} // namespace
-
-bool readDiscContents(const char* text, size_t size, DiscFileVisitor each, void* context, char* error,
-                      size_t errorSize) {
-    if (error && errorSize) error[0] = '\0';
-    if (size > kDiscContentsMaxBytes) return fail(error, errorSize, 0, "it is larger than %zu bytes", kDiscContentsMaxBytes);
-    if (size == 0) return fail(error, errorSize, 0, "it is empty");
+// The lines of a list of size bytes (0 < size <= kDiscContentsMaxBytes), for readDiscContents,
+// with paths to note where each file's path lies.
+bool readLines(const char* text, size_t size, DiscFileVisitor each, void* context, const char** paths, char* error,
+               size_t errorSize) {
     int line = 0;
     long files = 0;
     bool ended = false;
@@ -197,6 +250,7 @@ bool readDiscContents(const char* text, size_t size, DiscFileVisitor each, void*
         if (!nl) return fail(error, errorSize, 0, "it is cut short: its last line, line %d, has no end", line);
         size_t length = (size_t)(nl - start);
         pos += length + 1;
+        if (ended) return fail(error, errorSize, line, "a line after the end line");
         if (length && start[length - 1] == '\r') --length;
         if (memchr(start, '\0', length)) return fail(error, errorSize, line, "a NUL byte: this is not a text file");
         if (length > kDiscLineMax) return fail(error, errorSize, line, "the line is longer than %zu characters", kDiscLineMax);
@@ -205,13 +259,13 @@ bool readDiscContents(const char* text, size_t size, DiscFileVisitor each, void*
             const unsigned char c = (unsigned char)start[i];
             if (c < 0x20 || c == 0x7F) return fail(error, errorSize, line, "a control character");
         }
-        if (ended) return fail(error, errorSize, line, "a line after the end line");
         size_t digits = 0;
         while (digits < length && start[digits] >= '0' && start[digits] <= '9') ++digits;
         if (length > 4 && !memcmp(start, "end ", 4)) {
             long count = 0;
             if (!sdkhost::readNumber(start + 4, length - 4, 0, LONG_MAX, &count))
                 return fail(error, errorSize, line, "the end line wants the number of files: %.*s", (int)length, start);
+            if (!plainNumber(start + 4, length - 4)) return fail(error, errorSize, line, "a number written with a leading zero");
             if (count != files)
                 return fail(error, errorSize, line, "the end line counts %ld files, where the list names %ld", count, files);
             ended = true;
@@ -221,18 +275,42 @@ bool readDiscContents(const char* text, size_t size, DiscFileVisitor each, void*
         if (digits == 0 || digits == length || start[digits] != ' ' ||
             !sdkhost::readNumber(start, digits, 0, LONG_MAX, &fileSize))
             return fail(error, errorSize, line, "not a file's size in bytes, a space and its path");
+        if (!plainNumber(start, digits)) return fail(error, errorSize, line, "a number written with a leading zero");
         const char* file = start + digits + 1;
         const size_t fileLength = length - digits - 1;
         if (fileLength > kDiscPathMax) return fail(error, errorSize, line, "the path is longer than %zu characters", kDiscPathMax);
         if (!onTheDisc(file, fileLength))
             return fail(error, errorSize, line, "not a path of a file on the disc (a part empty, \".\" or \"..\")");
+        // path still holds the file of the line before.
+        if (files > 0 && !sdkhost::discContentsBefore(path, strlen(path), file, fileLength)) {
+            if (strlen(path) == fileLength && !memcmp(path, file, fileLength))
+                return fail(error, errorSize, line, "%s is listed twice", path);
+            return fail(error, errorSize, line, "%.*s is out of order: the list is sorted by path, byte by byte", (int)fileLength,
+                        file);
+        }
         memcpy(path, file, fileLength);
         path[fileLength] = '\0';
-        ++files;
+        paths[files++] = file;
         each(path, fileSize, context);
     }
     if (!ended) return fail(error, errorSize, 0, "it is cut short: it has no end line (\"end %ld\")", files);
-    return true;
+    return eachNamedOnce(text, paths, files, error, errorSize);
+}
+
+} // namespace
+
+bool readDiscContents(const char* text, size_t size, DiscFileVisitor each, void* context, char* error,
+                      size_t errorSize) {
+    if (error && errorSize) error[0] = '\0';
+    if (size > kDiscContentsMaxBytes) return fail(error, errorSize, 0, "it is larger than %zu bytes", kDiscContentsMaxBytes);
+    if (size == 0) return fail(error, errorSize, 0, "it is empty");
+    // Where each file's path lies in the text, to find a name listed again in another case once
+    // all are read: no more than one for every 4 bytes ("0 a\n").
+    const char** paths = (const char**)malloc((size / 4 + 1) * sizeof *paths);
+    if (!paths) return fail(error, errorSize, 0, "it is too large to be read: out of memory");
+    const bool read = readLines(text, size, each, context, paths, error, errorSize);
+    free(paths);
+    return read;
 }
 
 bool checkDiscFolder(const char* dir, const char* const* required, int count, char* why, size_t whySize) {

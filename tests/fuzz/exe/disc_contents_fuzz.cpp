@@ -1,6 +1,6 @@
 // The disc check on any list of a disc's files: the input is the list, contents.txt, of a folder
 // that holds two of a disc's files. A list that reads must give sizes and paths on the disc, each
-// once per line; the folder is taken exactly when every listed path is one of its files, found
+// once per line, in the order mkdisc writes them and each name once in any case; the folder is taken exactly when every listed path is one of its files, found
 // as the disc's reader finds names (in any case), at the size listed (and the file every disc has
 // is there), and refused with a message otherwise; a list that does not read is refused with the
 // line at fault, or as empty, cut short or too large.
@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -72,6 +73,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     expect(memchr(error, '\0', sizeof error) != nullptr, "a message without its end");
     if (!read) expect(startsWith(error, "line ") || startsWith(error, "it is "), "an error that names no line");
     bool allThere = read;
+    std::set<std::string> folded;
+    for (size_t i = 0; read && i < listed.size(); ++i) {
+        const std::string& p = listed[i].first;
+        expect(i == 0 || sdkhost::discContentsBefore(listed[i - 1].first.data(), listed[i - 1].first.size(), p.data(), p.size()),
+               "a list out of the writer's order read");
+        std::string lower = p;
+        for (char& c : lower) c = c >= 'A' && c <= 'Z' ? (char)(c - 'A' + 'a') : c;
+        expect(folded.insert(lower).second, "a name listed twice read");
+    }
     for (const auto& [p, fileSize] : listed) {
         expect(!p.empty() && p.size() <= kDiscPathMax && p[0] != '/' && p.find('\n') == std::string::npos,
                "a path that is not one");

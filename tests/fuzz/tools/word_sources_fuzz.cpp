@@ -15,6 +15,7 @@
 
 #include "fuzz_common.h"
 #include "qtools/blocklist.h"
+#include "qtools/text_table.h"
 #include "qtools/word_forms.h"
 #include "qtools/word_lists.h"
 

@@ -87,9 +87,9 @@ struct DiscFile {
 };
 
 // The list of a disc's files, which the game checks a disc folder against: under a comment line
-// that says what the list is, a line "SIZE PATH" for each file, sorted by path, and last
-// "end COUNT", the number of files, so that a list cut short is known to be. The same files give
-// the same bytes.
+// that says what the list is, a line "SIZE PATH" for each file, in the order of
+// sdkhost::discContentsBefore (by path, byte by byte), and last "end COUNT", the number of files,
+// so that a list cut short is known to be. The same files give the same bytes.
 std::string discContentsText(std::vector<DiscFile> files);
 
 // The files the disc folder holds now, with their sizes: every regular file under it (through

@@ -45,6 +45,9 @@ struct TextSource {
 // ISO-8859-1).
 bool utf8ToLatin1(std::string_view utf8, std::string& out, std::string& problem);
 
+// ISO-8859-1 text in UTF-8.
+std::string latin1ToUtf8(std::string_view latin1);
+
 // Reads a UTF-8 source. A byte-order mark at the start is skipped.
 TextSource readTextSource(std::string_view utf8);
 

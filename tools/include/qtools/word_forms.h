@@ -81,9 +81,6 @@ bool bankReads(int gameLanguage, std::string_view language);
 // kMinBlockedLetters or more than kMaxBlockedLetters letters (a blocklist takes no such word).
 std::string blocklistSpelling(std::string_view utf8);
 
-// ISO-8859-1 text in UTF-8.
-std::string latin1ToUtf8(std::string_view latin1);
-
 // The word of a line of a hunspell .dic file or of unmunch's output: what comes before its flags
 // ("/"), its fields (a space or a tab) or a stray "|". A .dic file's first line (its count) gives
 // digits, which blocklistSpelling refuses.
