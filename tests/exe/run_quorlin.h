@@ -180,6 +180,25 @@ private:
     int m_status = kRunning;
 };
 
+// The settings that put quorlin in a window on SDL's dummy display (QuorlinProcess's env). SDL's
+// D-Bus connection keeps a block to the end, which the leak checker would count against us: its
+// suppression is written in dir.
+inline std::vector<std::string> windowSettings(const TempDir& dir) {
+    const std::string suppressions = dir / "lsan.supp";
+    if (FILE* f = fopen(suppressions.c_str(), "w")) {
+        fputs("leak:libdbus-1.so\n", f);
+        fclose(f);
+    }
+    return {"QUORLIN_HEADLESS=0", "DISPLAY=:9999", "SDL_VIDEODRIVER=dummy", "LSAN_OPTIONS=suppressions=" + suppressions};
+}
+
+// The same as runQuorlin's env.
+inline std::string inAWindow(const TempDir& dir) {
+    std::string env;
+    for (const std::string& setting : windowSettings(dir)) env += setting + " ";
+    return env;
+}
+
 // The script at `path` up to (not including) the comment line that begins with `marker`; with
 // `*found` false when no line does.
 inline std::string scriptUntil(const std::string& path, const std::string& marker, bool* found) {
