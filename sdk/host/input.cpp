@@ -117,7 +117,7 @@ bool startInput(char* error, size_t errorSize) {
     if (!checkInput(error, errorSize)) return false;
     const Config& c = config();
     if (c.recordInput[0]) {
-        s_recordFile = fopen(c.recordInput, c.restarted ? "a" : "w");
+        s_recordFile = fopen(c.recordInput, c.restarted ? "ae" : "we");
         if (!s_recordFile) return recordingRefused(c.recordInput, errno, error, errorSize);
         if (c.restarted) {
             inputRecordResume(&s_recorder, s_recordFile, (u64)c.restartRetraces);

@@ -8,6 +8,7 @@
 #include <stdio.h>
 #include <string.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -228,6 +229,39 @@ TEST(QuorlinRestart, ARestartNoteFromAnotherProcessIsIgnored) {
         EXPECT_EQ(fresh, readFile(recording).rfind("# The first remote", 0) == 0) << readFile(recording);
         EXPECT_EQ(fresh, readFile(layout).rfind("old layout", 0) != 0) << "written anew or added to";
     }
+}
+
+// A reset hands on to the program it starts again no descriptor but the storage folder's hold:
+// after several, the program holds one descriptor of each file it writes and of the folder, each
+// closed on exec. In a window the log is one more such file.
+TEST(QuorlinRestart, AfterResetsTheProgramHoldsOneDescriptorOfEachOfItsFiles) {
+    constexpr int kResets = 5;
+    TempDir dir;
+    std::string script;
+    for (int i = 0; i < kResets; ++i) script += "wait 60\nreset\n";
+    const std::string input = writeFile(dir, "input.txt", script + "wait 100000\n");
+    const std::string layout = dir / "layout.txt", recording = dir / "recording.txt", sound = dir / "sound.wav";
+    QuorlinProcess quorlin({"--headless", "--disc", QUORLIN_SAMPLE_DISC, "--input", input, "--dump-layout", layout,
+                            "--record-input", recording, "--dump-audio", sound});
+    ASSERT_TRUE(quorlin.started());
+    ASSERT_TRUE(quorlin.waitForText("Start-up 28: ")) << quorlin.err();
+    EXPECT_EQ(kResets, QuorlinProcess::occurrences(quorlin.err(), kRestarting));
+    for (const std::string& path : {layout, recording, sound, quorlin.dir() / "nand"}) {
+        const std::vector<HeldDescriptor> held = descriptorsOn(quorlin.pid(), path);
+        EXPECT_EQ(1u, held.size()) << path;
+        for (const HeldDescriptor& d : held) EXPECT_TRUE(d.closedOnExec) << path << " at " << d.fd;
+    }
+    quorlin.signal(SIGTERM);
+    EXPECT_EQ(0, quorlin.wait());
+
+    // In a window played with the mouse and keyboard (the log echoed with --verbose to be waited on).
+    QuorlinProcess windowed({"--disc", QUORLIN_SAMPLE_DISC, "--verbose"}, windowSettings(dir));
+    ASSERT_TRUE(windowed.started());
+    ASSERT_TRUE(windowed.waitForText("Start-up 1: ")) << "the log is open by then\n" << windowed.err();
+    const std::vector<HeldDescriptor> log = descriptorsOn(windowed.pid(), windowed.dir() / "nand/quorlin.log");
+    EXPECT_EQ(1u, log.size());
+    for (const HeldDescriptor& d : log) EXPECT_TRUE(d.closedOnExec) << "the log at " << d.fd;
+    // The window's program, still starting, is killed as the test ends.
 }
 
 // The signal comes as the first run leaves: the run that starts next ends in order, however

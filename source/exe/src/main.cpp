@@ -5,6 +5,9 @@
 // is closed or the frame budget is spent. Nothing is made or emptied on the way (no window, no
 // folder, no file) until every check has passed, and a refusal is its one line on standard error.
 //
+// Every file the program opens is closed on exec, so that a RESET, which runs the program again
+// in this process, hands none of them on; only the storage folder's hold crosses it.
+//
 // The storage folder is this program's alone while it runs: a second program started on it is
 // refused before it writes or empties anything there, so that neither writes its own old picture
 // of the saves over the other's (see sdkhost::claimNandRoot).
@@ -54,7 +57,7 @@ void fatalToTerminal(const char*, int, const char* message) {
 void chooseLogDestination(bool verbose) {
     if (sdkhost::headless() || sdkhost::config().inputScript[0]) return;
     snprintf(s_logPath, sizeof s_logPath, "%s/%s", sdkhost::nandRoot(), sdkhost::kNandLogName);
-    s_log = fopen(s_logPath, sdkhost::config().restarted ? "a" : "w");
+    s_log = fopen(s_logPath, sdkhost::config().restarted ? "ae" : "we");
     if (!s_log) {
         fprintf(stderr, "quorlin: cannot write the log %s: %s; it goes here\n", s_logPath, strerror(errno));
         return;
@@ -249,12 +252,12 @@ int main(int argc, char** argv) {
     }
     // A program restarted by RESET goes on with the run's files: they are added to, not emptied.
     if (audioDump[0]) {
-        FILE* f = fopen(audioDump, restarted ? "ab" : "wb");
+        FILE* f = fopen(audioDump, restarted ? "abe" : "wbe");
         if (!f) return refuseToWrite(audioDump, errno);
         fclose(f);
     }
     FILE* layout = nullptr;
-    if (options.dumpLayout[0] && !(layout = fopen(options.dumpLayout, restarted ? "a" : "w")))
+    if (options.dumpLayout[0] && !(layout = fopen(options.dumpLayout, restarted ? "ae" : "we")))
         return refuseToWrite(options.dumpLayout, errno);
     chooseLogDestination(options.verbose);
 
