@@ -264,6 +264,36 @@ TEST(QuorlinRestart, AfterResetsTheProgramHoldsOneDescriptorOfEachOfItsFiles) {
     // The window's program, still starting, is killed as the test ends.
 }
 
+// A note of the storage folder's hold set by hand with the program's own process id (a shell's
+// exec keeps it) names a descriptor that is not the hold, here standard error: it is left open, so
+// that the program's log still shows, and so does its refusal when the folder is another's.
+TEST(QuorlinRestart, AStorageNoteSetByHandLeavesStandardErrorOpen) {
+    const std::string byHand = "sh -c 'exec env QUORLIN_RESTART_NAND=$$:2 \"$0\" \"$@\"' " QUORLIN_EXE;
+    const struct {
+        const char* what;
+        bool held;
+        int status;
+        const char* shown;
+    } cases[] = {
+        {"a free folder", false, 0, "Deinitialising audio"},
+        {"a folder in use", true, 2, "as the storage folder: another program uses it"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string nand = dir / "nand";
+        ASSERT_EQ(0, mkdir(nand.c_str(), 0755));
+        const int hold = c.held ? open(nand.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+        if (c.held) {
+            ASSERT_EQ(0, flock(hold, LOCK_EX | LOCK_NB));
+        }
+        std::string err;
+        EXPECT_EQ(c.status, runQuorlin("--headless --disc " QUORLIN_SAMPLE_DISC " --frames 5 --nand " + nand, &err, "", byHand));
+        if (hold >= 0) close(hold);
+        EXPECT_NE(std::string::npos, err.find(c.shown)) << err;
+    }
+}
+
 // The signal comes as the first run leaves: the run that starts next ends in order, however
 // far the restart had got when it came.
 TEST(QuorlinRestart, ASigtermDuringTheRestartEndsTheRunInOrder) {
