@@ -70,7 +70,7 @@ void writeWavHeader() {
 // 44-byte header, in whole sample pairs (a pair cut short by a failed write is dropped). Null
 // when there is no such file to go on with.
 FILE* continueWav(const char* path) {
-    FILE* f = fopen(path, "r+b");
+    FILE* f = fopen(path, "r+be");
     if (!f) return nullptr;
     long size = -1;
     if (fseek(f, 0, SEEK_END) == 0) size = ftell(f);
@@ -207,7 +207,7 @@ void audioOpen() {
     if (path[0]) {
         s_wav = config().restarted && !s_continued ? continueWav(path) : nullptr;
         s_continued = true;
-        if (!s_wav && (s_wav = fopen(path, "wb"))) {
+        if (!s_wav && (s_wav = fopen(path, "wbe"))) {
             s_wavDataBytes = 0;
             writeWavHeader();
         }

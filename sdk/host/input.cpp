@@ -5,12 +5,11 @@
 // the retraces the runs before it passed: the script from there, the recording added to.
 // The console's RESET button, pressed by Ctrl+R or a script's reset line, is recorded too.
 #include <errno.h>
+#include <limits.h>
 #include <stdio.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <string>
 
 #include "input_internal.h"
 #include "sdk/host.h"
@@ -72,17 +71,6 @@ void latch(u32 retrace) {
     if (s_recordFile) inputRecordFrame(&s_recorder, (u64)config().restartRetraces + retrace, state);
 }
 
-// Whether the recording at path can be written, without touching it: a file that is there is
-// not emptied, one that is not is not made. The open that follows still reports what this misses.
-int recordingError(const char* path) {
-    struct stat st;
-    if (stat(path, &st) == 0) return S_ISDIR(st.st_mode) ? EISDIR : access(path, W_OK) == 0 ? 0 : errno;
-    if (errno != ENOENT) return errno;
-    const char* slash = strrchr(path, '/');
-    const std::string folder = !slash ? "." : slash == path ? "/" : std::string(path, slash);
-    return access(folder.c_str(), W_OK | X_OK) == 0 ? 0 : errno;
-}
-
 bool recordingRefused(const char* path, int err, char* error, size_t errorSize) {
     // A message cut short at the buffer's end is still a message: the path is the long part.
     if (snprintf(error, errorSize, "cannot write the input recording %s: %s", path, strerror(err)) < 0) error[0] = '\0';
@@ -90,6 +78,20 @@ bool recordingRefused(const char* path, int err, char* error, size_t errorSize) 
 }
 
 } // namespace
+
+int writeError(const char* path) {
+    struct stat st;
+    if (stat(path, &st) == 0) return S_ISDIR(st.st_mode) ? EISDIR : access(path, W_OK) == 0 ? 0 : errno;
+    if (errno != ENOENT) return errno;
+    // The folder it would be made in, in a buffer of its own: an allocation here would start the
+    // platform, whose lines would come before a refusal's.
+    char folder[PATH_MAX];
+    const char* slash = strrchr(path, '/');
+    if (!slash) snprintf(folder, sizeof folder, ".");
+    else if (snprintf(folder, sizeof folder, "%.*s", slash == path ? 1 : (int)(slash - path), path) >= (int)sizeof folder)
+        return ENAMETOOLONG;
+    return access(folder, W_OK | X_OK) == 0 ? 0 : errno;
+}
 
 bool checkInput(char* error, size_t errorSize) {
     if (s_started || s_checked) return true;
@@ -100,7 +102,7 @@ bool checkInput(char* error, size_t errorSize) {
         if (!script) return false;
     }
     if (c.recordInput[0]) {
-        if (const int err = recordingError(c.recordInput)) {
+        if (const int err = writeError(c.recordInput)) {
             inputScriptFree(script);
             return recordingRefused(c.recordInput, err, error, errorSize);
         }
@@ -115,7 +117,7 @@ bool startInput(char* error, size_t errorSize) {
     if (!checkInput(error, errorSize)) return false;
     const Config& c = config();
     if (c.recordInput[0]) {
-        s_recordFile = fopen(c.recordInput, c.restarted ? "a" : "w");
+        s_recordFile = fopen(c.recordInput, c.restarted ? "ae" : "we");
         if (!s_recordFile) return recordingRefused(c.recordInput, errno, error, errorSize);
         if (c.restarted) {
             inputRecordResume(&s_recorder, s_recordFile, (u64)c.restartRetraces);

@@ -336,7 +336,7 @@ InputScript* inputScriptParse(const char* text, size_t size, const char* name, c
 }
 
 InputScript* inputScriptLoad(const char* path, char* error, size_t errorSize) {
-    FILE* f = fopen(path, "rb");
+    FILE* f = fopen(path, "rbe");
     if (!f) {
         if (error) snprintf(error, errorSize, "cannot read the input script %s: %s", path, strerror(errno));
         return nullptr;

@@ -46,8 +46,8 @@ bool makeFolders(const char* path) {
 // exec (nothing the program starts holds it), but for a restart's.
 int s_held = -1;
 
-// A restart's note to the program it starts again in this process: "PID:FD", the descriptor of
-// the hold it kept open through the exec.
+// A restart's note to the program it starts again in this process: "PID:FD:DEV:INO", the
+// descriptor of the hold it kept open through the exec and the folder that descriptor is.
 constexpr const char* kHeldNote = "QUORLIN_RESTART_NAND";
 
 bool sameFolder(int fd, const char* root) {
@@ -55,17 +55,31 @@ bool sameFolder(int fd, const char* root) {
     return fstat(fd, &a) == 0 && stat(root, &b) == 0 && S_ISDIR(a.st_mode) && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// Takes up the hold a restart kept for this program, when the note is this process's and names
-// root's folder. The note leaves the environment once read, as the restart's others do.
+// The folder open at fd as the note names it, "DEV:INO"; false when fd is not a folder.
+bool folderIdentity(int fd, char* out, size_t size) {
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    snprintf(out, size, "%llu:%llu", (unsigned long long)st.st_dev, (unsigned long long)st.st_ino);
+    return true;
+}
+
+// Takes up the hold a restart kept for this program, when the note is this process's and its
+// descriptor is still the folder the note names. Any other descriptor (a note written by hand
+// names whatever it likes, standard error among them) is not the program's to close, and is left
+// as it is. The note leaves the environment once read, as the restart's others do.
 void takeUpRestartsHold(const char* root) {
     const char* note = getenv(kHeldNote);
     if (!note) return;
     const char* colon = strchr(note, ':');
+    const char* second = colon ? strchr(colon + 1, ':') : nullptr;
     long pid = 0, fd = -1;
-    const bool ours = colon && sdkhost::readNumber(note, (size_t)(colon - note), 1, LONG_MAX, &pid) &&
-                      pid == (long)getpid() && sdkhost::readNumber(colon + 1, strlen(colon + 1), 0, INT_MAX, &fd);
+    char identity[48];
+    const bool ours = second && sdkhost::readNumber(note, (size_t)(colon - note), 1, LONG_MAX, &pid) &&
+                      pid == (long)getpid() &&
+                      sdkhost::readNumber(colon + 1, (size_t)(second - colon - 1), 0, INT_MAX, &fd) && (int)fd != s_held &&
+                      folderIdentity((int)fd, identity, sizeof identity) && strcmp(identity, second + 1) == 0;
     unsetenv(kHeldNote);
-    if (!ours || (int)fd == s_held || fcntl((int)fd, F_GETFD) < 0) return;
+    if (!ours) return;
     fcntl((int)fd, F_SETFD, FD_CLOEXEC);
     // A hold on another folder (this one was moved or replaced meanwhile), or one that no longer
     // holds, is let go: the folder is taken afresh, and the other is not kept from its programs.
@@ -280,9 +294,10 @@ namespace sdkhost::internal {
 
 void keepStorageForRestart() {
     using nand::s_held;
-    if (s_held < 0 || fcntl(s_held, F_SETFD, 0) != 0) return;
-    char note[48];
-    snprintf(note, sizeof note, "%ld:%d", (long)getpid(), s_held);
+    char identity[48];
+    if (s_held < 0 || !nand::folderIdentity(s_held, identity, sizeof identity) || fcntl(s_held, F_SETFD, 0) != 0) return;
+    char note[96];
+    snprintf(note, sizeof note, "%ld:%d:%s", (long)getpid(), s_held, identity);
     setenv(nand::kHeldNote, note, 1);
 }
 

@@ -7,7 +7,7 @@
 namespace sdkhost::internal {
 
 bool writePng(const char* path, const u8* rgba, int width, int height) {
-    FILE* f = fopen(path, "wb");
+    FILE* f = fopen(path, "wbe");
     if (!f) {
         perror(path);
         return false;

@@ -9,7 +9,7 @@
 namespace sdkhost::internal {
 
 char* readScriptFile(const ScriptNames& names, const char* path) {
-    FILE* f = fopen(path, "rb");
+    FILE* f = fopen(path, "rbe");
     if (!f) {
         OSReport("%s: cannot open the %s %s\n", names.service, names.script, path);
         return nullptr;

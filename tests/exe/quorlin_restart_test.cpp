@@ -8,6 +8,7 @@
 #include <stdio.h>
 #include <string.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -227,6 +228,69 @@ TEST(QuorlinRestart, ARestartNoteFromAnotherProcessIsIgnored) {
         const bool fresh = c.firstFrame == 1;
         EXPECT_EQ(fresh, readFile(recording).rfind("# The first remote", 0) == 0) << readFile(recording);
         EXPECT_EQ(fresh, readFile(layout).rfind("old layout", 0) != 0) << "written anew or added to";
+    }
+}
+
+// A reset hands on to the program it starts again no descriptor but the storage folder's hold:
+// after several, the program holds one descriptor of each file it writes and of the folder, each
+// closed on exec. In a window the log is one more such file.
+TEST(QuorlinRestart, AfterResetsTheProgramHoldsOneDescriptorOfEachOfItsFiles) {
+    constexpr int kResets = 5;
+    TempDir dir;
+    std::string script;
+    for (int i = 0; i < kResets; ++i) script += "wait 60\nreset\n";
+    const std::string input = writeFile(dir, "input.txt", script + "wait 100000\n");
+    const std::string layout = dir / "layout.txt", recording = dir / "recording.txt", sound = dir / "sound.wav";
+    QuorlinProcess quorlin({"--headless", "--disc", QUORLIN_SAMPLE_DISC, "--input", input, "--dump-layout", layout,
+                            "--record-input", recording, "--dump-audio", sound});
+    ASSERT_TRUE(quorlin.started());
+    ASSERT_TRUE(quorlin.waitForText("Start-up 28: ")) << quorlin.err();
+    EXPECT_EQ(kResets, QuorlinProcess::occurrences(quorlin.err(), kRestarting));
+    for (const std::string& path : {layout, recording, sound, quorlin.dir() / "nand"}) {
+        const std::vector<HeldDescriptor> held = descriptorsOn(quorlin.pid(), path);
+        EXPECT_EQ(1u, held.size()) << path;
+        for (const HeldDescriptor& d : held) EXPECT_TRUE(d.closedOnExec) << path << " at " << d.fd;
+    }
+    quorlin.signal(SIGTERM);
+    EXPECT_EQ(0, quorlin.wait());
+
+    // In a window played with the mouse and keyboard (the log echoed with --verbose to be waited on).
+    QuorlinProcess windowed({"--disc", QUORLIN_SAMPLE_DISC, "--verbose"}, windowSettings(dir));
+    ASSERT_TRUE(windowed.started());
+    ASSERT_TRUE(windowed.waitForText("Start-up 1: ")) << "the log is open by then\n" << windowed.err();
+    const std::vector<HeldDescriptor> log = descriptorsOn(windowed.pid(), windowed.dir() / "nand/quorlin.log");
+    EXPECT_EQ(1u, log.size());
+    for (const HeldDescriptor& d : log) EXPECT_TRUE(d.closedOnExec) << "the log at " << d.fd;
+    // The window's program, still starting, is killed as the test ends.
+}
+
+// A note of the storage folder's hold set by hand with the program's own process id (a shell's
+// exec keeps it) names a descriptor that is not the hold, here standard error: it is left open, so
+// that the program's log still shows, and so does its refusal when the folder is another's.
+TEST(QuorlinRestart, AStorageNoteSetByHandLeavesStandardErrorOpen) {
+    const std::string byHand = "sh -c 'exec env QUORLIN_RESTART_NAND=$$:2 \"$0\" \"$@\"' " QUORLIN_EXE;
+    const struct {
+        const char* what;
+        bool held;
+        int status;
+        const char* shown;
+    } cases[] = {
+        {"a free folder", false, 0, "Deinitialising audio"},
+        {"a folder in use", true, 2, "as the storage folder: another program uses it"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string nand = dir / "nand";
+        ASSERT_EQ(0, mkdir(nand.c_str(), 0755));
+        const int hold = c.held ? open(nand.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+        if (c.held) {
+            ASSERT_EQ(0, flock(hold, LOCK_EX | LOCK_NB));
+        }
+        std::string err;
+        EXPECT_EQ(c.status, runQuorlin("--headless --disc " QUORLIN_SAMPLE_DISC " --frames 5 --nand " + nand, &err, "", byHand));
+        if (hold >= 0) close(hold);
+        EXPECT_NE(std::string::npos, err.find(c.shown)) << err;
     }
 }
 

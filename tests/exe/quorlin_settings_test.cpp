@@ -1,9 +1,11 @@
 // The quorlin program's settings: a value the program does not take stops it before it starts,
 // with a message naming the setting, whether it came from the command line or the environment.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -176,6 +178,59 @@ TEST(QuorlinSettings, ASecondProgramOnAStorageFolderInUseIsRefused) {
     EXPECT_EQ(-1, first.wait());
     std::string err;
     EXPECT_EQ(0, runQuorlin("--headless --disc " QUORLIN_SAMPLE_DISC " --frames 8 --nand " + storage, &err)) << err;
+}
+
+// Every check at start runs before anything is made or emptied: whichever refuses, a recording and
+// a log an earlier run left are as they were, and the refusal is the one line on standard error
+// (no line of the engine's start-up before it). The run is in a window, whose log is quorlin.log.
+TEST(QuorlinSettings, ARefusalAtStartLeavesTheRecordingAndTheLogAsTheyWere) {
+    TempDir top;
+    const std::string window = inAWindow(top), file = top / "file", empty = top / "empty", bad = top / "bad.txt",
+                      nowhere = top / "no/such/folder";
+    std::ofstream(file) << "a file\n";
+    std::ofstream(bad) << "bogus\n";
+    ASSERT_EQ(0, mkdir(empty.c_str(), 0755));
+    const struct {
+        const char* what;
+        std::string args, message;
+        int status;
+        bool held = false;  // the storage folder is another program's
+    } cases[] = {
+        {"a folder that is no disc", "--disc " + empty, " as the game disc (--disc): ", 2},
+        {"the storage folder in use", "", "as the storage folder: another program uses it", 2, true},
+        {"a bad input script", "--input " + bad, bad + " line 1: unknown command \"bogus\"", 2},
+        {"a recording in no folder", "--record-input " + nowhere + "/recording.txt",
+         "cannot write the input recording " + nowhere + "/recording.txt: No such file or directory", 2},
+        {"a frames' folder in a file", "--dump-frames " + file + "/frames", "cannot make " + file + "/frames: Not a directory", 1},
+        {"a sound dump in no folder", "--dump-audio " + nowhere + "/sound.wav",
+         "cannot write " + nowhere + "/sound.wav: No such file or directory", 1},
+        {"a layout dump in no folder", "--dump-layout " + nowhere + "/layout.txt",
+         "cannot write " + nowhere + "/layout.txt: No such file or directory", 1},
+    };
+    const std::string keptRecording = "# a session kept\nwait 5\n", keptLog = "the log of an earlier run\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string nand = dir / "nand", recording = dir / "recording.txt", log = nand + "/quorlin.log";
+        ASSERT_EQ(0, mkdir(nand.c_str(), 0755));
+        std::ofstream(recording) << keptRecording;
+        std::ofstream(log) << keptLog;
+        const int hold = c.held ? open(nand.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+        if (c.held) {
+            ASSERT_EQ(0, flock(hold, LOCK_EX | LOCK_NB));
+        }
+        std::string err;
+        // The case's options come last: a second --disc or --record-input is the one taken.
+        EXPECT_EQ(c.status, runQuorlin("--disc " QUORLIN_SAMPLE_DISC " --frames 5 --nand " + nand + " --record-input " +
+                                           recording + " " + c.args,
+                                       &err, window));
+        if (hold >= 0) close(hold);
+        EXPECT_EQ(0u, err.find("quorlin: ")) << err;
+        EXPECT_NE(std::string::npos, err.find(c.message)) << err;
+        EXPECT_EQ(1, QuorlinProcess::occurrences(err, "\n")) << "one line\n" << err;
+        EXPECT_EQ(keptRecording, readFile(recording));
+        EXPECT_EQ(keptLog, readFile(log));
+    }
 }
 
 TEST(QuorlinSettings, GoodSettingsFromTheEnvironmentAreTaken) {
@@ -439,21 +494,15 @@ TEST(QuorlinSettings, TheHelpSendsItsReaderToFilesThatExist) {
 // a block to the end, which the leak checker would count against us.
 TEST(QuorlinSettings, TheLogGoesToAFileInAWindowAndToStandardErrorOtherwise) {
     TempDir top;
-    const std::string suppressions = top / "lsan.supp";
-    if (FILE* f = fopen(suppressions.c_str(), "w")) {
-        fputs("leak:libdbus-1.so\n", f);
-        fclose(f);
-    }
-    const std::string inAWindow =
-        "QUORLIN_HEADLESS=0 DISPLAY=:9999 SDL_VIDEODRIVER=dummy LSAN_OPTIONS=suppressions=" + suppressions;
+    const std::string window = inAWindow(top);
     const struct {
         const char* what;
         std::string args, env;
         bool script, toFile, toStderr;
     } cases[] = {
-        {"a window", "", inAWindow, false, true, false},
-        {"a window, verbose", "--verbose", inAWindow, false, true, true},
-        {"a window with a script", "", inAWindow, true, false, true},
+        {"a window", "", window, false, true, false},
+        {"a window, verbose", "--verbose", window, false, true, true},
+        {"a window with a script", "", window, true, false, true},
         {"headless", "--headless --verbose", "", false, false, true},
     };
     for (const auto& c : cases) {

@@ -5,7 +5,6 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
-#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -40,10 +39,7 @@ TEST(QuorlinSound, HeadlessTheDumpFollowsTheFrames) {
 // leak checker would count against us.
 TEST(QuorlinSound, StartsWithASoundCardAndWithoutAndKeepsTheTerminalQuiet) {
     TempDir dir;
-    std::string suppressions = dir / "lsan.supp";
-    std::ofstream(suppressions) << "leak:libdbus-1.so\n";
-    const std::string window = "QUORLIN_HEADLESS=0 DISPLAY=:9999 SDL_VIDEODRIVER=dummy LSAN_OPTIONS=suppressions=" +
-                               suppressions + " ";
+    const std::string window = inAWindow(dir);
     const std::string library = "SDL_AUDIODRIVER=alsa AUDIODEV=quorlin-no-such-device";
     const struct {
         std::string env;

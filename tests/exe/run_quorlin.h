@@ -2,6 +2,7 @@
 #pragma once
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -125,6 +126,7 @@ public:
     QuorlinProcess& operator=(const QuorlinProcess&) = delete;
 
     bool started() const { return m_pid > 0; }
+    pid_t pid() const { return m_pid; }
     void signal(int sig) const { kill(m_pid, sig); }
     // Waits until what it wrote to stderr holds text count times (or it ended, or it seems hung);
     // answers whether it does.
@@ -179,6 +181,57 @@ private:
     pid_t m_pid = -1;
     int m_status = kRunning;
 };
+
+// A descriptor a process holds open, and whether it is closed on exec.
+struct HeldDescriptor {
+    int fd;
+    bool closedOnExec;
+};
+
+// The descriptors the process pid holds open on the file or folder at path.
+inline std::vector<HeldDescriptor> descriptorsOn(pid_t pid, const std::string& path) {
+    std::vector<HeldDescriptor> held;
+    char real[PATH_MAX];
+    if (!realpath(path.c_str(), real)) return held;
+    const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+    DIR* d = opendir(fds.c_str());
+    if (!d) return held;
+    while (dirent* e = readdir(d)) {
+        if (e->d_name[0] == '.') continue;
+        char target[PATH_MAX];
+        const ssize_t n = readlink((fds + "/" + e->d_name).c_str(), target, sizeof target - 1);
+        if (n <= 0) continue;
+        target[n] = '\0';
+        if (strcmp(target, real) != 0) continue;
+        // fdinfo's flags, in octal, hold O_CLOEXEC for a descriptor closed on exec.
+        std::istringstream info(readFile("/proc/" + std::to_string(pid) + "/fdinfo/" + e->d_name));
+        unsigned long flags = 0;
+        for (std::string word; info >> word;)
+            if (word == "flags:") info >> std::oct >> flags;
+        held.push_back({atoi(e->d_name), (flags & O_CLOEXEC) != 0});
+    }
+    closedir(d);
+    return held;
+}
+
+// The settings that put quorlin in a window on SDL's dummy display (QuorlinProcess's env). SDL's
+// D-Bus connection keeps a block to the end, which the leak checker would count against us: its
+// suppression is written in dir.
+inline std::vector<std::string> windowSettings(const TempDir& dir) {
+    const std::string suppressions = dir / "lsan.supp";
+    if (FILE* f = fopen(suppressions.c_str(), "w")) {
+        fputs("leak:libdbus-1.so\n", f);
+        fclose(f);
+    }
+    return {"QUORLIN_HEADLESS=0", "DISPLAY=:9999", "SDL_VIDEODRIVER=dummy", "LSAN_OPTIONS=suppressions=" + suppressions};
+}
+
+// The same as runQuorlin's env.
+inline std::string inAWindow(const TempDir& dir) {
+    std::string env;
+    for (const std::string& setting : windowSettings(dir)) env += setting + " ";
+    return env;
+}
 
 // The script at `path` up to (not including) the comment line that begins with `marker`; with
 // `*found` false when no line does.

@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -120,6 +121,15 @@ TEST_F(NandTest, StaleWorkingCopiesAreRemovedWhenTheFolderIsTakenIntoUse) {
     EXPECT_FALSE(TempNand::exists(nand.host("/tmp/left-behind")));
 }
 
+// The note a restart leaves for the hold it kept open at fd: this process, the descriptor and the
+// folder open there (or, for a note that names another, the one open at identityOf).
+std::string restartsNote(int fd, int identityOf = -1) {
+    struct stat st;
+    if (fstat(identityOf < 0 ? fd : identityOf, &st) != 0) return "";
+    return std::to_string(getpid()) + ":" + std::to_string(fd) + ":" + std::to_string((unsigned long long)st.st_dev) +
+           ":" + std::to_string((unsigned long long)st.st_ino);
+}
+
 // A restart hands its hold on the storage folder to the program it starts again. A hold on a
 // folder that is no longer the storage (moved or replaced meanwhile) is let go, so that the
 // folder it holds is not kept from other programs for as long as this one runs.
@@ -128,7 +138,7 @@ TEST_F(NandTest, ARestartsHoldOnAnotherFolderIsLetGo) {
     const int held = open(gone.path().c_str(), O_RDONLY | O_DIRECTORY);
     ASSERT_GE(held, 0);
     ASSERT_EQ(0, flock(held, LOCK_EX | LOCK_NB));
-    ASSERT_EQ(0, setenv("QUORLIN_RESTART_NAND", (std::to_string(getpid()) + ":" + std::to_string(held)).c_str(), 1));
+    ASSERT_EQ(0, setenv("QUORLIN_RESTART_NAND", restartsNote(held).c_str(), 1));
     char error[1200];
     EXPECT_TRUE(sdkhost::claimNandRoot(error, sizeof error)) << error;
     EXPECT_EQ(nullptr, getenv("QUORLIN_RESTART_NAND"));
@@ -136,6 +146,38 @@ TEST_F(NandTest, ARestartsHoldOnAnotherFolderIsLetGo) {
     ASSERT_GE(other, 0);
     EXPECT_EQ(0, flock(other, LOCK_EX | LOCK_NB)) << "the other folder is still held";
     close(other);
+}
+
+// A note set by hand names this process and any descriptor: one that is not the folder the note
+// names, as a restart writes it, is not the program's to close (a file, a folder of the caller's,
+// standard error as the program's test shows) and is left open as it was.
+TEST_F(NandTest, ANoteNamingAnotherDescriptorLeavesItOpen) {
+    TempDir other;
+    const std::string file = other / "file";
+    FILE* f = fopen(file.c_str(), "w");
+    ASSERT_NE(nullptr, f);
+    fclose(f);
+    const int opened[] = {open(file.c_str(), O_RDONLY), open(other.path().c_str(), O_RDONLY | O_DIRECTORY)};
+    struct Case {
+        const char* what;
+        int fd;
+        std::string note;
+    } cases[] = {
+        {"a file", opened[0], std::to_string(getpid()) + ":" + std::to_string(opened[0])},
+        {"a folder", opened[1], std::to_string(getpid()) + ":" + std::to_string(opened[1])},
+        {"a folder other than the note names", opened[1], restartsNote(opened[1], opened[0])},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_GE(c.fd, 0);
+        TempNand fresh;  // a folder not yet taken, so that the note is read
+        ASSERT_EQ(0, setenv("QUORLIN_RESTART_NAND", c.note.c_str(), 1));
+        char error[1200];
+        EXPECT_TRUE(sdkhost::claimNandRoot(error, sizeof error)) << error;
+        EXPECT_EQ(nullptr, getenv("QUORLIN_RESTART_NAND"));
+        EXPECT_EQ(0, fcntl(c.fd, F_GETFD)) << "closed, or to be closed on exec";
+    }
+    for (int fd : opened) close(fd);
 }
 
 TEST_F(NandTest, FilesAreMadeWrittenReadAndDeletedByPath) {

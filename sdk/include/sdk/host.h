@@ -88,6 +88,11 @@ bool headless();
 // the real clock.
 bool virtualClock();
 
+// Whether a file can be written at path, without touching it: one that is there is not emptied,
+// one that is not is not made. Answers 0, or the errno an open for writing would meet (EISDIR for
+// a folder); the open that follows still reports what this misses.
+int writeError(const char* path);
+
 // Loads the input script the configuration names and checks that its input recording can be
 // written, making and emptying nothing. Answers false with the reason (a script's error names its
 // line) when either fails; the program then should not start.

@@ -1,8 +1,12 @@
 // quorlin: reads the command line, checks what the host needs (the settings, the disc, the
-// storage folder, the input script), then makes what the run writes (the storage folder's
-// folders, the frame dump folder, the recording, the sound dump file, the log) and runs the game
-// (QuorlinMain) until the window is closed or the frame budget is spent. Nothing is made on the
-// way (no window, no folder, no file) until every check has passed.
+// storage folder, the input script, the places of the files and folders the run writes), then
+// makes what the run writes (the storage folder's folders, the frame dump folder, the recording,
+// the sound dump file, the layout dump, the log) and runs the game (QuorlinMain) until the window
+// is closed or the frame budget is spent. Nothing is made or emptied on the way (no window, no
+// folder, no file) until every check has passed, and a refusal is its one line on standard error.
+//
+// Every file the program opens is closed on exec, so that a RESET, which runs the program again
+// in this process, hands none of them on; only the storage folder's hold crosses it.
 //
 // The storage folder is this program's alone while it runs: a second program started on it is
 // refused before it writes or empties anything there, so that neither writes its own old picture
@@ -53,7 +57,7 @@ void fatalToTerminal(const char*, int, const char* message) {
 void chooseLogDestination(bool verbose) {
     if (sdkhost::headless() || sdkhost::config().inputScript[0]) return;
     snprintf(s_logPath, sizeof s_logPath, "%s/%s", sdkhost::nandRoot(), sdkhost::kNandLogName);
-    s_log = fopen(s_logPath, sdkhost::config().restarted ? "a" : "w");
+    s_log = fopen(s_logPath, sdkhost::config().restarted ? "ae" : "we");
     if (!s_log) {
         fprintf(stderr, "quorlin: cannot write the log %s: %s; it goes here\n", s_logPath, strerror(errno));
         return;
@@ -141,6 +145,35 @@ bool makeFolder(const char* path) {
     return mkdir(partial, 0755) == 0 || errno == EEXIST;
 }
 
+// Whether makeFolder could make the folder at path (or it is one already), making nothing: the
+// nearest part of the path that is there must be a folder the program may add to. Answers 0 or
+// the errno that stops it.
+int folderError(const char* path) {
+    char partial[1024];
+    if (snprintf(partial, sizeof partial, "%s", path) >= (int)sizeof partial) return ENAMETOOLONG;
+    for (bool whole = true;; whole = false) {
+        struct stat st;
+        if (stat(partial, &st) == 0) {
+            if (!S_ISDIR(st.st_mode)) return ENOTDIR;
+            return whole || access(partial, W_OK | X_OK) == 0 ? 0 : errno;
+        }
+        if (errno != ENOENT) return errno;
+        char* slash = strrchr(partial, '/');
+        if (!slash) return access(".", W_OK | X_OK) == 0 ? 0 : errno;
+        slash[slash == partial ? 1 : 0] = '\0';
+    }
+}
+
+int refuseToMake(const char* folder, int err) {
+    fprintf(stderr, "quorlin: cannot make %s: %s\n", folder, strerror(err));
+    return 1;
+}
+
+int refuseToWrite(const char* file, int err) {
+    fprintf(stderr, "quorlin: cannot write %s: %s\n", file, strerror(err));
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -190,41 +223,43 @@ int main(int argc, char** argv) {
         fprintf(stderr, "quorlin: %s\n", inputError);
         return 2;
     }
-    // A storage folder that cannot be used would fail every save with a dialog about room.
+    // The files the run writes are checked as well, making and emptying nothing, so that a
+    // refusal leaves what an earlier run wrote (the recording, the log) as it was.
+    const bool restarted = sdkhost::config().restarted;
+    const char* dumpDir = sdkhost::config().dumpFramesDir;
+    const char* audioDump = sdkhost::config().audioDumpFile;
+    if (dumpDir[0]) {
+        if (const int err = folderError(dumpDir)) return refuseToMake(dumpDir, err);
+    }
+    const char* const written[] = {audioDump, options.dumpLayout};
+    for (const char* file : written) {
+        if (!file[0]) continue;
+        if (const int err = sdkhost::writeError(file)) return refuseToWrite(file, err);
+    }
+    // A storage folder that cannot be used would fail every save with a dialog about room. Its
+    // folders are made here: the last check, the first thing made.
     if (!sdkhost::checkNandRoot(nandError, sizeof nandError)) {
         fprintf(stderr, "quorlin: %s\n", nandError);
         return 2;
     }
-    const char* dumpDir = sdkhost::config().dumpFramesDir;
-    if (dumpDir[0] && !makeFolder(dumpDir)) {
-        fprintf(stderr, "quorlin: cannot make %s: %s\n", dumpDir, strerror(errno));
-        return 1;
-    }
-    // The recording is emptied only now, when nothing that comes before can stop the program.
+
+    // Only now, when nothing that comes before can stop the program, is anything else made or
+    // emptied.
+    if (dumpDir[0] && !makeFolder(dumpDir)) return refuseToMake(dumpDir, errno);
     if (!sdkhost::startInput(inputError, sizeof inputError)) {
         fprintf(stderr, "quorlin: %s\n", inputError);
         return 2;
     }
-
     // A program restarted by RESET goes on with the run's files: they are added to, not emptied.
-    const bool restarted = sdkhost::config().restarted;
-    const char* audioDump = sdkhost::config().audioDumpFile;
     if (audioDump[0]) {
-        FILE* f = fopen(audioDump, restarted ? "ab" : "wb");
-        if (!f) {
-            fprintf(stderr, "quorlin: cannot write %s: %s\n", audioDump, strerror(errno));
-            return 1;
-        }
+        FILE* f = fopen(audioDump, restarted ? "abe" : "wbe");
+        if (!f) return refuseToWrite(audioDump, errno);
         fclose(f);
     }
-
-    chooseLogDestination(options.verbose);
-
     FILE* layout = nullptr;
-    if (options.dumpLayout[0] && !(layout = fopen(options.dumpLayout, restarted ? "a" : "w"))) {
-        fprintf(stderr, "quorlin: cannot write %s: %s\n", options.dumpLayout, strerror(errno));
-        return 1;
-    }
+    if (options.dumpLayout[0] && !(layout = fopen(options.dumpLayout, restarted ? "ae" : "we")))
+        return refuseToWrite(options.dumpLayout, errno);
+    chooseLogDestination(options.verbose);
 
     const int status = Tarko_lib::QuorlinMain(layout);
     if (layout) fclose(layout);
