@@ -562,13 +562,13 @@ TEST(ScreenArt, TheFitwordListKeepsAClearRowBetweenEntries) {
     EXPECT_EQ((size_t)(1 + words.Size()), starts.size()) << "entries from y " << top << " 12 apart; runs of ink from " << runs.str();
 }
 
-// Every list the English banks make, on the disc's two list faces: in each run of entries down a
-// column, twelve pixels apart, every entry's ink keeps within 11 rows, the ink of a J's hook or a
-// Q's tail included, whether it is black (with its drop shadow) or light (on its halo), so that a
-// clear row parts it from the entry below. Each list is drawn twice, every other word placed
-// (light) and then the others, so that every entry is seen in both faces over and under entries
-// of both. A word keeps its width when it turns light.
-TEST(ScreenArt, EveryEnglishFitwordListKeepsAClearRowUnderEachEntry) {
+// Every list the eight banks make, on the disc's two list faces: in each run of entries down a
+// column, twelve pixels apart, every entry's ink keeps within 11 rows, the ink of a J's hook, a
+// Q's tail and the accent over a capital included, whether it is black (with its drop shadow) or
+// light (on its halo), so that a clear row parts it from the entry below. Each list is drawn
+// twice, every other word placed (light) and then the others, so that every entry is seen in
+// both faces over and under entries of both. A word keeps its width when it turns light.
+TEST(ScreenArt, EveryFitwordListKeepsAClearRowUnderEachEntry) {
     FitwordScreen fw(FitwordScreen::deal(fwfixture::fourByFive()), QL_GAMEMODE_SIMPLYPUZZLE, [](const FixtureDisc& disc) {
         sampledisc::addBanks(disc, {"wii_list_font", "wii_list_font_halo"});
     });
@@ -584,7 +584,7 @@ TEST(ScreenArt, EveryEnglishFitwordListKeepsAClearRowUnderEachEntry) {
     };
     FitwordData data;
     int lists = 0;
-    std::string descenders, faults;
+    std::string descenders, accented, faults;
     for (int difficulty = 0; difficulty < 4; ++difficulty)
         sampledisc::forEachPuzzle(
             fw.driver.disc, PUZZLE_TYPE_FITWORD, difficulty,
@@ -642,14 +642,16 @@ TEST(ScreenArt, EveryEnglishFitwordListKeepsAClearRowUnderEachEntry) {
                         if (placed == 0 && width(black, text) != width(light, text))
                             faults += where + ": " + text + " " + std::to_string(width(black, text)) + " pixels wide black, " +
                                       std::to_string(width(light, text)) + " light; ";
-                        for (const char* c = text; placed == 0 && *c; ++c)
-                            if ((*c == 'J' || *c == 'Q') && descenders.find(*c) == std::string::npos) descenders += *c;
+                        for (const char* c = text; placed == 0 && *c; ++c) {
+                            std::string* seen = *c == 'J' || *c == 'Q' ? &descenders : (unsigned char)*c >= 0x80 ? &accented : nullptr;
+                            if (seen && seen->find(*c) == std::string::npos) *seen += *c;
+                        }
                     }
                 }
-            },
-            {QL_LANGUAGE_UK_ENGLISH, QL_LANGUAGE_US_ENGLISH, QL_LANGUAGE_CANADIAN_ENGLISH});
-    EXPECT_GT(lists, 100);
+            });
+    EXPECT_GT(lists, 400);
     EXPECT_EQ(2u, descenders.size()) << "lists with a J and a Q: " << descenders;
+    EXPECT_NE("", accented) << "no list with an accented capital";
     EXPECT_EQ("", faults.substr(0, 3000));
 }
 

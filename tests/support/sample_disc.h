@@ -37,18 +37,17 @@ inline void addBanks(const FixtureDisc& disc, std::initializer_list<const char*>
 }
 
 // Every puzzle of a bank type (PuzzleType) and difficulty in the built disc's banks, each game
-// language's bank in turn (or only those of `languages`), as the game's bank reader gives it:
-// visit(puzzle, language). The puzzle lives until the next one is read. A record of the disc's
-// index that the reader refuses throws.
+// language's bank in turn, as the game's bank reader gives it: visit(puzzle, language). The
+// puzzle lives until the next one is read. A record of the disc's index that the reader refuses
+// throws.
 template <class Visit>
-void forEachPuzzle(const FixtureDisc& disc, int type, int difficulty, Visit visit,
-                   std::initializer_list<int> languages = {0, 1, 2, 3, 4, 5, 6, 7}) {
+void forEachPuzzle(const FixtureDisc& disc, int type, int difficulty, Visit visit) {
     class NoDraws : public Tarko_lib::PuzzleRandom {
     public:
         u32 RandU32() override { return 0; }
         float RandFloat() override { return 0.0f; }
     } draws;
-    for (int language : languages) {
+    for (int language = 0; language < 8; ++language) {
         const std::string path = std::string("wii/puz_") + Tarko_lib::PuzzleBank::GetLanguageCode(language) + ".lql";
         addFiles(disc, {path});
         Tarko_lib::PuzzleBank bank(draws);

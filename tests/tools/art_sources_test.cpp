@@ -128,13 +128,15 @@ TEST(FontList, ABankForEachFontWithTheFontStatementOfADescription) {
         "bank font14 font quorlin14 face DejaVuSans.ttf size 14\n"
         "bank wii_grid_font font wii_grid_font face DejaVuSans-Bold.ttf size 14 bold\n"
         "bank font10 font quorlin10 face DejaVuSans.ttf size 10 ink 8088a8 bold halo 1A1B1c bare 0123\n"
-        "bank list font list face DejaVuSans-Bold.ttf size 14 height 13 nodescent JQ\n",
+        "bank list font list face DejaVuSans-Bold.ttf size 14 height 13 nodescent JQÇ capheight ÄÉÑ\n",
         "/nowhere", "f.txt");
     ASSERT_EQ(4u, fonts.size());
     EXPECT_EQ(0u, fonts[0].font.height) << "as tall as wide unless said";
     EXPECT_EQ(13u, fonts[3].font.height);
     EXPECT_EQ("", fonts[0].font.nodescent);
-    EXPECT_EQ("JQ", fonts[3].font.nodescent);
+    EXPECT_EQ("JQ\xC7", fonts[3].font.nodescent) << "UTF-8 read as the font's bytes";
+    EXPECT_EQ("", fonts[0].font.capheight);
+    EXPECT_EQ("\xC4\xC9\xD1", fonts[3].font.capheight);
     EXPECT_EQ(0xFFFFFFu, fonts[0].font.ink) << "white unless said";
     EXPECT_EQ(0x8088A8u, fonts[2].font.ink);
     EXPECT_FALSE(fonts[0].font.halo) << "no halo unless said";
@@ -163,6 +165,9 @@ TEST(FontList, ABankForEachFontWithTheFontStatementOfADescription) {
         {"bank a font c face x.ttf size 3 halo 00000g\n", "f.txt:1: a halo is a colour RRGGBB"},
         {"bank a font c face x.ttf size 3 height\n", "f.txt:1: missing height"},
         {"bank a font c face x.ttf size 3 nodescent\n", "f.txt:1: missing characters kept above the baseline"},
+        {"bank a font c face x.ttf size 3 capheight\n", "f.txt:1: missing characters kept within a capital's height"},
+        {"bank a font c face x.ttf size 3 capheight \xC4\n", "f.txt:1: invalid UTF-8"},
+        {"bank a font c face x.ttf size 3 bare Ÿ\n", "f.txt:1: \"Ÿ\" (U+0178) has no ISO-8859-1 form"},
     }, [&](const char* text) { qtools::parseFontList(text, "/nowhere", "f.txt"); });
 }
 

@@ -502,6 +502,62 @@ TEST(FontBuilder, CharactersKeptAboveTheBaselineEndOnIt) {
     }
 }
 
+// The capitals kept within a capital's height: each accented capital, whose accent the face sets
+// over an H's top, inks only an H's rows, its letter on the baseline and its accent one clear row
+// over it, at least three quarters as dark as the face draws it (a greyed row does not read), in
+// a cell as wide; an Å, whose ring the face joins to its A, drawn shorter whole. A capital within
+// an H already (A), every other glyph and the line stay as the face draws them. A character also
+// to keep above the baseline is refused.
+TEST(FontBuilder, CapitalsKeptWithinACapitalsHeightKeepTheirAccentsOverThem) {
+    for (unsigned height : {14u, 13u}) {
+        SCOPED_TRACE("height " + std::to_string(height));
+        qtools::FontSpec face{"list", "DejaVuSans-Bold.ttf", 14};
+        face.height = height;
+        const qtools::SpriteSource plain = qtools::buildFontSprite(face);
+        const std::string accented = "\xC4\xC9\xD1\xD3\xDC\xC0\xC5";
+        face.capheight = "A" + accented;
+        const qtools::SpriteSource kept = qtools::buildFontSprite(face);
+        EXPECT_EQ(plain.height, kept.height);
+        // The darkest ink of each row of a glyph's cell.
+        auto rows = [](const qtools::SpriteSource& font, unsigned byte) {
+            const Image& im = font.frames[glyphOf(byte)].image;
+            std::vector<unsigned> darkest(im.height, 0);
+            for (unsigned y = 0; y < im.height; ++y)
+                for (unsigned x = 0; x < im.width; ++x) darkest[y] = std::max(darkest[y], (unsigned)im.alpha(x, y));
+            return darkest;
+        };
+        const std::vector<unsigned> h = rows(plain, 'H');
+        const unsigned top = (unsigned)(std::find_if(h.begin(), h.end(), [](unsigned a) { return a > 0; }) - h.begin());
+        const unsigned baseline = (unsigned)(h.rend() - std::find_if(h.rbegin(), h.rend(), [](unsigned a) { return a > 0; }));
+        for (unsigned char byte : accented) {
+            SCOPED_TRACE(std::string(1, (char)byte));
+            const std::vector<unsigned> own = rows(plain, byte), drawn = rows(kept, byte);
+            ASSERT_GT(*std::max_element(own.begin(), own.begin() + top), 0u) << "the face's own reaches over an H";
+            std::vector<std::pair<unsigned, unsigned>> runs;  // runs of inked rows
+            for (unsigned y = 0; y < drawn.size(); ++y) {
+                if (drawn[y] && (runs.empty() || runs.back().second != y)) runs.push_back({y, y + 1});
+                else if (drawn[y]) runs.back().second = y + 1;
+            }
+            ASSERT_EQ(byte == 0xC5 ? 1u : 2u, runs.size()) << "a letter, and its accent apart";
+            EXPECT_GE(runs.front().first, top);
+            EXPECT_EQ(baseline, runs.back().second) << "on the baseline";
+            EXPECT_EQ(plain.frames[glyphOf(byte)].image.width, kept.frames[glyphOf(byte)].image.width);
+            if (byte == 0xC5) continue;
+            EXPECT_EQ(runs[0].second + 1, runs[1].first) << "one clear row between";
+            const unsigned faceAccent = *std::max_element(own.begin(), own.begin() + top);
+            const unsigned keptAccent = *std::max_element(drawn.begin() + runs[0].first, drawn.begin() + runs[0].second);
+            EXPECT_GE(4 * keptAccent, 3 * faceAccent);
+        }
+        for (unsigned g = 0; g < 256; ++g) {
+            const unsigned byte = qtools::fontGlyphByte(g);
+            if (byte <= 0xFF && accented.find((char)byte) != std::string::npos) continue;
+            ASSERT_EQ(plain.frames[g].image.pixels, kept.frames[g].image.pixels) << "glyph " << g;
+        }
+        face.nodescent = "\xC4";
+        EXPECT_THROW(qtools::buildFontSprite(face), std::invalid_argument);
+    }
+}
+
 // A halo: the same cells (so the same advances and line); fully inked pixels still the ink;
 // nothing beyond a pixel from the ink; a letter without holes (H) wholly ringed by the halo's
 // colour; the holes of O and 8 left clear while their outsides are ringed; the bare

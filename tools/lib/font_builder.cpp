@@ -2,12 +2,14 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 #include FT_SYNTHESIS_H
 
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <stdexcept>
+#include <type_traits>
 #include <vector>
 
 namespace qtools {
@@ -42,6 +44,79 @@ struct Glyph {
     int advance = 0;
     Bytes coverage;  // width x rows
 };
+
+// The contours of `outline` (a loaded glyph's, in 26.6 pixels) that `keep` picks, drawn as the
+// face's own glyph would be, into `g`, cut to the rows they ink; false when they ink none.
+bool drawContours(FT_Library lib, const FT_Outline& outline, const std::vector<bool>& keep, Glyph& g) {
+    std::vector<FT_Vector> points;
+    std::vector<std::remove_pointer_t<decltype(outline.tags)>> tags;
+    std::vector<std::remove_pointer_t<decltype(outline.contours)>> ends;
+    for (int c = 0, first = 0; c < (int)outline.n_contours; first = (int)outline.contours[c++] + 1) {
+        if (!keep[(std::size_t)c]) continue;
+        points.insert(points.end(), outline.points + first, outline.points + outline.contours[c] + 1);
+        tags.insert(tags.end(), outline.tags + first, outline.tags + outline.contours[c] + 1);
+        ends.push_back((std::remove_pointer_t<decltype(outline.contours)>)(points.size() - 1));
+    }
+    if (points.empty()) return false;
+    FT_Outline part = {};
+    part.n_contours = (decltype(part.n_contours))ends.size();
+    part.n_points = (decltype(part.n_points))points.size();
+    part.points = points.data();
+    part.tags = tags.data();
+    part.contours = ends.data();
+    part.flags = outline.flags;
+    FT_BBox box;
+    FT_Outline_Get_CBox(&part, &box);
+    const FT_Pos x0 = box.xMin & -64, y0 = box.yMin & -64, x1 = (box.xMax + 63) & -64, y1 = (box.yMax + 63) & -64;
+    Bytes coverage((std::size_t)((x1 - x0) >> 6) * (std::size_t)((y1 - y0) >> 6));
+    FT_Bitmap bitmap = {};
+    bitmap.width = (unsigned)((x1 - x0) >> 6);
+    bitmap.rows = (unsigned)((y1 - y0) >> 6);
+    bitmap.pitch = (int)bitmap.width;
+    bitmap.buffer = coverage.data();
+    bitmap.num_grays = 256;
+    bitmap.pixel_mode = FT_PIXEL_MODE_GRAY;
+    FT_Outline_Translate(&part, -x0, -y0);
+    if (!bitmap.width || !bitmap.rows || FT_Outline_Get_Bitmap(lib, &part, &bitmap)) return false;
+    // The control points' box can hold rows and columns the curves do not reach.
+    unsigned top = bitmap.rows, bottom = 0, left = bitmap.width, right = 0;
+    for (unsigned y = 0; y < bitmap.rows; ++y)
+        for (unsigned x = 0; x < bitmap.width; ++x)
+            if (coverage[(std::size_t)y * bitmap.width + x])
+                top = std::min(top, y), bottom = std::max(bottom, y + 1), left = std::min(left, x), right = std::max(right, x + 1);
+    if (top >= bottom) return false;
+    g.present = true;
+    g.left = (int)(x0 >> 6) + (int)left;
+    g.top = (int)(y1 >> 6) - (int)top;
+    g.width = right - left;
+    g.rows = bottom - top;
+    g.coverage.resize((std::size_t)g.width * g.rows);
+    for (unsigned y = 0; y < g.rows; ++y)
+        std::copy_n(&coverage[(std::size_t)(top + y) * bitmap.width + left], g.width, &g.coverage[(std::size_t)y * g.width]);
+    return true;
+}
+
+// `part` laid into `g`, its top row `top` rows above the baseline; where both ink, the darker.
+void addInk(Glyph& g, const Glyph& part, int top) {
+    const int left = std::min(g.left, part.left), right = std::max(g.left + (int)g.width, part.left + (int)part.width);
+    const int high = std::max(g.top, top), low = std::min(g.top - (int)g.rows, top - (int)part.rows);
+    Glyph both = g;
+    both.left = left;
+    both.top = high;
+    both.width = (unsigned)(right - left);
+    both.rows = (unsigned)(high - low);
+    both.coverage.assign((std::size_t)both.width * both.rows, 0);
+    auto lay = [&](const Glyph& from, int fromTop) {
+        for (unsigned y = 0; y < from.rows; ++y)
+            for (unsigned x = 0; x < from.width; ++x) {
+                std::uint8_t& c = both.coverage[(std::size_t)(high - fromTop + (int)y) * both.width + (std::size_t)(from.left - left + (int)x)];
+                c = std::max(c, from.coverage[(std::size_t)y * from.width + x]);
+            }
+    };
+    lay(g, g.top);
+    lay(part, top);
+    g = std::move(both);
+}
 
 bool fileExists(const std::string& path) {
     struct stat st;
@@ -126,16 +201,29 @@ SpriteSource buildFontSprite(const FontSpec& desc) {
     if (FT_Init_FreeType(&ft.lib)) throw std::runtime_error("FreeType does not start");
     if (FT_New_Face(ft.lib, path.c_str(), 0, &ft.face) || !FT_IS_SCALABLE(ft.face))
         throw std::runtime_error(path + ": not a TrueType font");
-    if (FT_Set_Pixel_Sizes(ft.face, desc.size, height)) throw std::runtime_error(path + ": cannot be set to that size");
     const bool embolden = desc.bold && !(ft.face->style_flags & FT_STYLE_FLAG_BOLD);
     const bool slant = desc.italic && !(ft.face->style_flags & FT_STYLE_FLAG_ITALIC);
     const FT_Int32 loadFlags = FT_LOAD_TARGET_LIGHT | (embolden || slant ? FT_LOAD_NO_BITMAP : 0);
+    auto setHeight = [&](unsigned down) {
+        if (FT_Set_Pixel_Sizes(ft.face, desc.size, down)) throw std::runtime_error(path + ": cannot be set to that size");
+    };
+    setHeight(height);
+    // Loads a character's glyph at the size set now, as the face is to be drawn.
+    auto load = [&](FT_UInt index, FT_Int32 flags) {
+        if (FT_Load_Glyph(ft.face, index, flags)) return false;
+        if (slant) FT_GlyphSlot_Oblique(ft.face->glyph);
+        if (embolden) FT_GlyphSlot_Embolden(ft.face->glyph);
+        return true;
+    };
+    // Its outline, in 26.6 pixels; null when it has none.
+    auto outline = [&](FT_UInt index) -> const FT_Outline* {
+        if (!load(index, loadFlags | FT_LOAD_NO_BITMAP) || ft.face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) return nullptr;
+        return &ft.face->glyph->outline;
+    };
     // The glyph of a character as the face draws it at the size set now; false when it has none.
     auto render = [&](FT_UInt index, Glyph& g) {
-        if (FT_Load_Glyph(ft.face, index, loadFlags)) return false;
+        if (!load(index, loadFlags)) return false;
         FT_GlyphSlot slot = ft.face->glyph;
-        if (slant) FT_GlyphSlot_Oblique(slot);
-        if (embolden) FT_GlyphSlot_Embolden(slot);
         if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) || slot->bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) return false;
         g.present = true;
         g.left = slot->bitmap_left;
@@ -148,38 +236,100 @@ SpriteSource buildFontSprite(const FontSpec& desc) {
             std::copy_n(slot->bitmap.buffer + (std::ptrdiff_t)y * slot->bitmap.pitch, g.width, &g.coverage[(std::size_t)y * g.width]);
         return true;
     };
+    auto refuse = [&](unsigned byte, const std::string& why) {
+        throw std::invalid_argument("font '" + desc.name + "': '" + std::string(1, (char)byte) + "' " + why);
+    };
+    for (char c : desc.capheight)
+        if (desc.nodescent.find(c) != std::string::npos) refuse((unsigned char)c, "is listed both to keep above the baseline and within a capital's height");
 
+    // One line box for every glyph, as the face draws it (a glyph drawn shorter below moves no
+    // line): from the highest ink (or the face's ascent) to the lowest.
+    int ascent = (int)((ft.face->size->metrics.ascender + 63) >> 6);
+    int descent = (int)((-ft.face->size->metrics.descender + 63) >> 6);
     std::vector<Glyph> glyphs(256);
+    std::vector<FT_UInt> indices(256, 0);
     for (unsigned byte = 0x21; byte <= 0xFF; ++byte) {
         std::uint32_t ch = fontByteCharacter(byte);
-        FT_UInt index = ch ? FT_Get_Char_Index(ft.face, ch) : 0;
+        FT_UInt index = indices[byte] = ch ? FT_Get_Char_Index(ft.face, ch) : 0;
         Glyph& g = glyphs[byte];
         if (!index || !render(index, g)) continue;
+        if (g.rows) ascent = std::max(ascent, g.top), descent = std::max(descent, (int)g.rows - g.top);
         if ((int)g.rows <= g.top || desc.nodescent.find((char)byte) == std::string::npos) continue;
         // Ink below the baseline that is to keep above it: shorter, until it fits between the
         // row where it starts and the baseline; its top stays on that row, its advance the face's.
         bool fits = false;
         for (unsigned shorter = height - 1; shorter >= 4 && g.top > 0 && !fits; --shorter) {
             Glyph fitted;
-            if (FT_Set_Pixel_Sizes(ft.face, desc.size, shorter) || !render(index, fitted)) break;
+            setHeight(shorter);
+            if (!render(index, fitted)) break;
             fits = (int)fitted.rows <= g.top;
             if (!fits) continue;
             fitted.top = g.top;
             fitted.advance = g.advance;
             g = std::move(fitted);
         }
-        if (!fits) throw std::invalid_argument("font '" + desc.name + "': '" + std::string(1, (char)byte) + "' cannot keep above the baseline");
-        if (FT_Set_Pixel_Sizes(ft.face, desc.size, height)) throw std::runtime_error(path + ": cannot be set to that size");
+        if (!fits) refuse(byte, "cannot keep above the baseline");
+        setHeight(height);
     }
 
-    // One line box for every glyph: from the highest ink (or the face's ascent) to the lowest.
-    int ascent = (int)((ft.face->size->metrics.ascender + 63) >> 6);
-    int descent = (int)((-ft.face->size->metrics.descender + 63) >> 6);
-    for (const Glyph& g : glyphs) {
-        if (!g.present || !g.rows) continue;
-        ascent = std::max(ascent, g.top);
-        descent = std::max(descent, (int)g.rows - g.top);
+    // Ink that is to keep within a capital's height, from the baseline to an H's top row: an
+    // accent over a capital. The contours wholly above the H are the accent; the rest, the letter,
+    // is drawn shorter (as wide) until a row is left over it for the accent and a clear one
+    // between them, and the accent then as tall as the rows left let it be, one clear row over
+    // the letter. A glyph that has no accent apart from its letter is drawn shorter whole.
+    if (!desc.capheight.empty()) {
+        const Glyph& capital = glyphs['H'];
+        const FT_Outline* h = capital.present ? outline(indices['H']) : nullptr;
+        if (!h) throw std::invalid_argument("font '" + desc.name + "': no H to measure a capital's height by");
+        FT_BBox capitalBox;
+        FT_Outline_Get_CBox(h, &capitalBox);
+        for (char c : desc.capheight) {
+            const unsigned byte = (unsigned char)c;
+            Glyph& g = glyphs[byte];
+            if (!g.present || g.top <= capital.top) continue;
+            const FT_Outline* own = outline(indices[byte]);
+            if (!own) refuse(byte, "has no outline to draw within a capital's height");
+            std::vector<bool> accent;
+            for (int k = 0, first = 0; k < (int)own->n_contours; first = (int)own->contours[k++] + 1) {
+                FT_Pos low = own->points[first].y;
+                for (int p = first; p <= (int)own->contours[k]; ++p) low = std::min(low, own->points[p].y);
+                accent.push_back(low > capitalBox.yMax);
+            }
+            std::vector<bool> letter(accent.size());
+            std::transform(accent.begin(), accent.end(), letter.begin(), [](bool a) { return !a; });
+            // An accent drawn so short that it only greys a row (an acute or a tilde in one row)
+            // does not read: it keeps at least three quarters of the darkest ink the face gives it.
+            Glyph faceAccent;
+            const bool accented = drawContours(ft.lib, *own, accent, faceAccent);
+            const unsigned darkest = accented ? *std::max_element(faceAccent.coverage.begin(), faceAccent.coverage.end()) : 0;
+            Glyph fitted;
+            for (unsigned shorter = height - 1; shorter >= 4 && !fitted.present; --shorter) {
+                Glyph body;
+                setHeight(shorter);
+                const FT_Outline* drawn = outline(indices[byte]);
+                if (!drawn || !drawContours(ft.lib, *drawn, letter, body)) break;
+                if (!accented) {
+                    if (body.top <= capital.top) fitted = std::move(body);
+                    continue;
+                }
+                const int room = capital.top - body.top - 1;  // rows over the letter and its clear row
+                for (unsigned tall = height; tall >= 4 && room > 0 && !fitted.present; --tall) {
+                    Glyph mark;
+                    setHeight(tall);
+                    drawn = outline(indices[byte]);
+                    if (!drawn || !drawContours(ft.lib, *drawn, accent, mark)) break;
+                    if ((int)mark.rows > room || 4u * *std::max_element(mark.coverage.begin(), mark.coverage.end()) < 3u * darkest) continue;
+                    addInk(body, mark, body.top + 1 + (int)mark.rows);
+                    fitted = std::move(body);
+                }
+            }
+            if (!fitted.present) refuse(byte, "cannot keep within a capital's height");
+            fitted.advance = g.advance;
+            g = std::move(fitted);
+            setHeight(height);
+        }
     }
+
     const unsigned lineHeight = (unsigned)(ascent + descent);
 
     SpriteSource sprite;

@@ -8,6 +8,7 @@
 #include "qtools/font_builder.h"
 #include "statements.h"
 #include "qtools/template_text.h"
+#include "qtools/text_table.h"
 
 namespace qtools {
 
@@ -59,6 +60,13 @@ Image loadFramePicture(const std::string& file, unsigned width, unsigned height,
     }
 }
 
+// A word of characters, in UTF-8, as the font's bytes (ISO-8859-1).
+std::string fontCharacters(Statement& st, const char* what) {
+    std::string bytes, problem;
+    if (!utf8ToLatin1(st.word(what), bytes, problem)) st.fail(problem);
+    return bytes;
+}
+
 FontSpec parseFontStatement(Statement& st, const std::string& baseDir) {
     FontSpec font;
     font.name = st.word("font name");
@@ -89,9 +97,11 @@ FontSpec parseFontStatement(Statement& st, const std::string& baseDir) {
             if (!hex) st.fail("a halo is a colour RRGGBB, six hex digits");
             font.halo = (std::uint32_t)std::stoul(colour, nullptr, 16);
         } else if (option == "bare") {
-            font.bare = st.word("characters without the halo");
+            font.bare = fontCharacters(st, "characters without the halo");
         } else if (option == "nodescent") {
-            font.nodescent = st.word("characters kept above the baseline");
+            font.nodescent = fontCharacters(st, "characters kept above the baseline");
+        } else if (option == "capheight") {
+            font.capheight = fontCharacters(st, "characters kept within a capital's height");
         } else {
             st.fail("unknown font option '" + option + "'");
         }
@@ -223,7 +233,7 @@ std::vector<FontBankSource> parseFontList(const std::string& text, const std::st
     std::vector<FontBankSource> fonts;
     for (ExpandedStatement& expanded : expandStatements(text, sourceName)) {
         Statement st(std::move(expanded.words), expanded.where);
-        if (st.word("keyword") != "bank") st.fail("a line reads: bank BANK font NAME face FILE size PX [bold] [italic] [ink RRGGBB] [halo RRGGBB] [bare CHARS]");
+        if (st.word("keyword") != "bank") st.fail("a line reads: bank BANK font NAME face FILE size PX [height PX] [bold] [italic] [ink RRGGBB] [halo RRGGBB] [bare CHARS] [nodescent CHARS] [capheight CHARS]");
         FontBankSource source;
         source.bank = st.word("bank name");
         if (source.bank.empty() || source.bank.find_first_of("/\\") != std::string::npos)

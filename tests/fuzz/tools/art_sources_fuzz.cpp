@@ -38,6 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             for (const qtools::FontBankSource& f : qtools::parseFontList(text, "/nonexistent-quorlin-fuzz", "fuzz.txt")) {
                 quorlinfuzz::expect(banks.insert(f.bank).second, "a bank once");
                 quorlinfuzz::expect(!f.font.face.empty() && f.font.size > 0, "a font with a face and a size");
+                for (const std::string* chars : {&f.font.bare, &f.font.nodescent, &f.font.capheight})
+                    for (unsigned char c : *chars) quorlinfuzz::expect(c >= 0x20 && (c < 0x7F || c >= 0xA0), "a font's characters are ISO-8859-1's");
             }
             break;
         }

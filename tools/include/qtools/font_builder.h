@@ -48,6 +48,15 @@ struct FontSpec {
     // the face's own glyph starts, ends on or above the baseline, and its cell keeps the face's
     // advance. A J or a Q so takes the rows a capital takes.
     std::string nodescent = {};
+    // Characters (bytes of the font's encoding, none of them in `nodescent`) whose ink keeps
+    // within a capital's height, from the baseline to the top row of an H, for lines set too
+    // close for the accents over capitals: one that reaches above it is drawn again, its letter
+    // (the contours not wholly above an H) shorter, at the largest whole height (as wide as the
+    // rest) that leaves a row for the accent over a clear one, and its accent (the rest) one clear
+    // row over the letter, as tall as the rows left let it be; its cell keeps the face's advance.
+    // One without a separate accent is drawn shorter whole. An Ä or an É so takes the rows an H
+    // takes.
+    std::string capheight = {};
 };
 
 constexpr const char* kSystemFontDir = "/usr/share/fonts/truetype/dejavu";

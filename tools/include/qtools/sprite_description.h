@@ -18,13 +18,14 @@
 //     hotspot NAME X Y
 //         A named point of the sprite above, in pixels of its box.
 //     font NAME face FILE size PX [height PX] [bold] [italic] [ink RRGGBB] [halo RRGGBB] [bare CHARS]
-//          [nodescent CHARS]
+//          [nodescent CHARS] [capheight CHARS]
 //         A font sprite (font_builder.h): FILE a TrueType font (a bare name is also looked for
 //         among the DejaVu fonts), PX its size in pixels per em (height: down, when the face is
 //         to be shorter than it is wide), the ink the glyphs' colour (white when not given), the
 //         halo a ground of that colour around every stroke (none when not given) but under the
 //         characters after bare; the characters after nodescent keep their ink above the
-//         baseline.
+//         baseline, those after capheight within a capital's height, accents included. CHARS
+//         are UTF-8, each a character of ISO-8859-1.
 //     for NAME... in VALUE... / end
 //         Repeats the lines between them, "{{NAME}}" in them standing for each value in turn
 //         (qtools/template_text.h has the details).
@@ -69,7 +70,7 @@ BankDescription parseBankDescription(const std::string& text, const std::string&
 // A list of banks that each hold one font, one a line (the disc's fonts/fonts.txt):
 //
 //     bank BANK font NAME face FILE size PX [height PX] [bold] [italic] [ink RRGGBB] [halo RRGGBB]
-//          [bare CHARS] [nodescent CHARS]
+//          [bare CHARS] [nodescent CHARS] [capheight CHARS]
 //
 // with the font statement of a description; loops as in a description. The fonts are not
 // built: buildFontSprite makes each. Throws std::runtime_error with "file:line: message".
