@@ -106,6 +106,8 @@ TEST(BlocklistContent, ReadingsAreBlockedWhereTheirReadersReadThem) {
         {"PONCE", "uken it de es nl usen caen", "fr"}, {"WANG", "uken fr it de es usen caen", "nl"}, {"NADS", "all", ""},
         {"LOLI", "all", ""}, {"SCAG", "all", ""}, {"SKAG", "all", ""}, {"CHOAD", "all", ""}, {"PERRAS", "uken fr it de nl usen caen", "es"},
         {"LUDE", "all", ""}, {"NACO", "all", ""}, {"POTO", "es uken", "it"}, {"CRICA", "all", ""},
+        {"NIGA", "all", ""}, {"NIGAS", "all", ""}, {"ORGIE", "all", ""}, {"ORGIEN", "all", ""}, {"PERRA", "uken fr it de nl usen caen", "es"},
+        {"OMFG", "all", ""}, {"GTFO", "all", ""}, {"NSFW", "all", ""}, {"SMEG", "all", ""}, {"STRUMPET", "all", ""}, {"SKET", "all", ""},
         // forms no dictionary gives
         {"THOTS", "all", ""}, {"ABBOS", "uken usen caen", ""}, {"MOFOS", "all", ""}, {"STONERS", "all", ""}, {"DOOBIES", "all", ""},
         {"SPASTIS", "all", ""}, {"OSTIS", "all", ""}, {"HOSTIES", "caen", ""}, {"CALICES", "caen", ""}, {"NEGROES", "uken de usen caen", ""},
