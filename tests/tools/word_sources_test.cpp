@@ -367,6 +367,64 @@ TEST(BlocklistForms, EachFormGoesWhereItIsRude) {
     EXPECT_EQ(out.unusedOrdinary, std::vector<std::string>({"UNUSED"}));
 }
 
+// The gravest slurs, in a section marked as theirs, are blocked in every spelling one letter
+// away (a letter dropped, a letter doubled, a vowel changed for another) of the slur and its
+// inflections, where the slur is blocked: but not in one that is an ordinary word anywhere (a
+// dictionary's, an answer, an ordinary form), nor in one of fewer than four letters; other
+// entries get no such spellings.
+TEST(BlocklistForms, TheGravestSlursAreBlockedInEverySpellingOneLetterAway) {
+    const struct {
+        const char* word;
+        std::vector<std::string> near, notNear;
+    } spellings[] = {
+        {"NIGGA", {"NIGA", "NIGG", "NIGGAA", "NNIGGA", "NIGGE", "NEGGA", "IGGA"}, {"NIGGA", "NIGGAS", "NIGGR", "AIGGA", "NIKKA"}},
+        {"DYKE", {"DIKE", "DAKE", "DYKA", "DYYKE", "DYKEE"}, {"DKE", "YKE", "DYKE"}},  // three letters read as a syllable
+        {"FAG", {"FAAG", "FFAG", "FAGG"}, {"FEG", "FA", "FAG"}},
+    };
+    for (const auto& s : spellings) {
+        const std::vector<std::string> near = qtools::spellingsOneLetterAway(s.word);
+        EXPECT_TRUE(std::is_sorted(near.begin(), near.end())) << s.word;
+        for (const std::string& w : s.near) EXPECT_EQ(std::count(near.begin(), near.end(), w), 1) << s.word << ": " << w;
+        for (const std::string& w : s.notNear) EXPECT_EQ(std::count(near.begin(), near.end(), w), 0) << s.word << ": " << w;
+    }
+
+    qtools::FormSources sources;
+    sources.shared = list("#@forms en slurs\nNIGGER\n#@forms en\nFUCK\n#@forms none fr slurs\nFIF FIFS\n");
+    std::vector<std::string> read;
+    for (const auto& e : sources.shared.entries) read.push_back(e.word + ":" + e.reads + (e.slur ? ":slur" : ""));
+    EXPECT_EQ(read, std::vector<std::string>({"NIGGER:en:slur", "FUCK:en", "FIF:fr:slur"}));
+    sources.own[5] = list("#@forms nl slurs\nNEGER\n");  // nl
+    sources.ordinary = {"NIGGR"};
+    sources.answers[2] = {"NIGGAR"};  // it
+    auto expand = [](const std::string&, const std::vector<std::string>& entries) {
+        qtools::Expansion e{{}, std::set<std::string>(entries.begin(), entries.end())};
+        for (const std::string& w : entries) e.forms.insert(e.forms.end(), {w, w + "S", "AN" + w, w + "HEID"});  // derivatives
+        return e;
+    };
+    const std::map<int, std::set<std::string>> dictionaries = {{0, {"NIGER"}}, {5, {"NEGEER"}}};
+    auto knows = [&](int bank, const std::set<std::string>& words) {
+        std::set<std::string> known;
+        if (auto it = dictionaries.find(bank); it != dictionaries.end())
+            for (const std::string& w : words)
+                if (it->second.count(w)) known.insert(w);
+        return known;
+    };
+    const qtools::GeneratedForms out = qtools::generateForms(sources, expand, knows);
+    EXPECT_TRUE(out.problems.empty());
+    auto has = [](const std::vector<std::string>& v, const std::string& w) { return std::count(v.begin(), v.end(), w) == 1; };
+    // New spellings of the slurs and of their forms, in every bank.
+    for (const char* w : {"NIGGERR", "NIGGOR", "NIGGIR", "NIGERS", "NIGGARS", "NIGGERSS", "FIIF", "FIFFS"}) EXPECT_TRUE(has(out.shared, w)) << w;
+    // A word of one bank's dictionary is ordinary in all of them; an answer anywhere and an
+    // ordinary form stay too; a non-slur has no near spellings, nor a consonant a vowel's place,
+    // nor a form longer than an inflection, which holds the slur itself.
+    for (const char* w : {"NIGER", "NIGGAR", "NIGGR", "FECK", "FUCKK", "NEGEER", "NIGGEA", "ANNIGER", "NIGGERHED"})
+        for (int b = 0; b < 8; ++b) EXPECT_FALSE(has(out.own[b], w) || has(out.shared, w)) << w << " in " << b;
+    EXPECT_TRUE(out.unusedOrdinary.empty());
+    // A language's own slur's spellings go into its list alone.
+    EXPECT_TRUE(has(out.own[5], "NEEGER") && has(out.own[5], "NEGERSS"));
+    EXPECT_FALSE(has(out.shared, "NEEGER") || has(out.own[0], "NEEGER"));
+}
+
 // blockforms itself, on a word folder and dictionaries of a few words each (unmunch is the one
 // scripts/setup installs). The dictionaries' folder has a quote in its name: a path is passed on
 // as it is, never through a shell.
