@@ -108,6 +108,10 @@ TEST(BlocklistContent, ReadingsAreBlockedWhereTheirReadersReadThem) {
         {"LUDE", "all", ""}, {"NACO", "all", ""}, {"POTO", "es uken", "it"}, {"CRICA", "all", ""},
         {"NIGA", "all", ""}, {"NIGAS", "all", ""}, {"ORGIE", "all", ""}, {"ORGIEN", "all", ""}, {"PERRA", "uken fr it de nl usen caen", "es"},
         {"OMFG", "all", ""}, {"GTFO", "all", ""}, {"NSFW", "all", ""}, {"SMEG", "all", ""}, {"STRUMPET", "all", ""}, {"SKET", "all", ""},
+        // spellings one letter away from the gravest slurs, but those that are ordinary words
+        {"FAGGIT", "all", ""}, {"NIGGR", "all", ""}, {"PAKKI", "all", ""}, {"DYKKE", "all", ""}, {"FROCA", "all", ""},
+        {"NIGER", "", "uken fr it de es nl usen caen"}, {"DIKE", "", "uken fr it de es nl usen caen"}, {"SAMBA", "", "uken fr it de es nl usen caen"},
+        {"JOTA", "", "uken fr it de es nl usen caen"}, {"SPIA", "", "uken fr it de es nl usen caen"}, {"RTAL", "", "fr"},
         // forms no dictionary gives
         {"THOTS", "all", ""}, {"ABBOS", "uken usen caen", ""}, {"MOFOS", "all", ""}, {"STONERS", "all", ""}, {"DOOBIES", "all", ""},
         {"SPASTIS", "all", ""}, {"OSTIS", "all", ""}, {"HOSTIES", "caen", ""}, {"CALICES", "caen", ""}, {"NEGROES", "uken de usen caen", ""},
