@@ -117,7 +117,10 @@ TEST(BlocklistContent, ReadingsAreBlockedWhereTheirReadersReadThem) {
         {"SPASTIS", "all", ""}, {"OSTIS", "all", ""}, {"HOSTIES", "caen", ""}, {"CALICES", "caen", ""}, {"NEGROES", "uken de usen caen", ""},
         // ordinary words of a bank's language, or of every reader's
         {"TRIO", "", "uken fr it de es nl usen caen"}, {"ASNO", "", "es"}, {"PAAL", "", "nl"}, {"POOT", "", "nl"}, {"TANG", "", "uken usen nl"},
-        {"ZORRA", "", "es"},
+        // Spanish ZORRA, an insult before a vixen; Italian words read crudely before their ordinary
+        // sense, where the ordinary verbs stay
+        {"ZORRA", "all", ""}, {"ZORRAS", "all", ""}, {"SCOPATA", "it", ""}, {"SCOPATO", "it", ""}, {"TROMBATA", "it", ""},
+        {"SVELTINA", "it", ""}, {"GNOCCA", "it", ""}, {"GNOCCHE", "it", ""}, {"SCOPARE", "", "it"}, {"SCOPA", "", "it"}, {"TROMBATO", "", "it"},
     };
     auto each = [&](const std::string& codes, auto&& fn) {
         for (const char* code : kEvery)
@@ -130,17 +133,17 @@ TEST(BlocklistContent, ReadingsAreBlockedWhereTheirReadersReadThem) {
 }
 
 // A Wordsearch answer that shows a rude word read backwards stays out only where the bank's own
-// readers read that word: TURTLE comes back for an American (TRUT is Dutch), ARROZ and ABOGADO
-// for a Spaniard (ZORRA is a vixen, DAGO English), MUCCA and VESTITO for an Italian (CUM and TITS
-// are English); PLAYGROUND (ORGY), German and Dutch REGEN (NEGER) and Dutch VLIEGTUIG (GEIL) stay
-// out.
+// readers read that word: TURTLE comes back for an American (TRUT is Dutch), ABOGADO for a
+// Spaniard (DAGO is English), MUCCA and VESTITO for an Italian (CUM and TITS are English);
+// PLAYGROUND (ORGY), Spanish ARROZ (ZORRA), German and Dutch REGEN (NEGER) and Dutch VLIEGTUIG
+// (GEIL) stay out.
 TEST(BlocklistContent, AnAnswerComesBackWhereItsReadersSeeNothingInIt) {
     const struct {
         const char* code;
         const char* word;
         bool refused;
     } cases[] = {
-        {"usen", "TURTLE", false}, {"caen", "TURTLE", false}, {"es", "ARROZ", false}, {"es", "ABOGADO", false},
+        {"usen", "TURTLE", false}, {"caen", "TURTLE", false}, {"es", "ARROZ", true}, {"es", "ABOGADO", false},
         {"it", "MUCCA", false},    {"it", "VESTITO", false},  {"uken", "PLAYGROUND", true}, {"usen", "PLAYGROUND", true},
         {"caen", "PLAYGROUND", true}, {"usen", "PAJAMAS", true}, {"de", "REGEN", true}, {"nl", "REGEN", true}, {"nl", "VLIEGTUIG", true},
     };
