@@ -107,12 +107,21 @@ TEST(BlocklistContent, ReadingsAreBlockedWhereTheirReadersReadThem) {
         {"PONCE", "uken it de es nl usen caen", "fr"}, {"WANG", "uken fr it de es usen caen", "nl"}, {"NADS", "all", ""},
         {"LOLI", "all", ""}, {"SCAG", "all", ""}, {"SKAG", "all", ""}, {"CHOAD", "all", ""}, {"PERRAS", "uken fr it de nl usen caen", "es"},
         {"LUDE", "all", ""}, {"NACO", "all", ""}, {"POTO", "es uken", "it"}, {"CRICA", "all", ""},
+        {"NIGA", "all", ""}, {"NIGAS", "all", ""}, {"ORGIE", "all", ""}, {"ORGIEN", "all", ""}, {"PERRA", "uken fr it de nl usen caen", "es"},
+        {"OMFG", "all", ""}, {"GTFO", "all", ""}, {"NSFW", "all", ""}, {"SMEG", "all", ""}, {"STRUMPET", "all", ""}, {"SKET", "all", ""},
+        // spellings one letter away from the gravest slurs, but those that are ordinary words
+        {"FAGGIT", "all", ""}, {"NIGGR", "all", ""}, {"PAKKI", "all", ""}, {"DYKKE", "all", ""}, {"FROCA", "all", ""},
+        {"NIGER", "", "uken fr it de es nl usen caen"}, {"DIKE", "", "uken fr it de es nl usen caen"}, {"SAMBA", "", "uken fr it de es nl usen caen"},
+        {"JOTA", "", "uken fr it de es nl usen caen"}, {"SPIA", "", "uken fr it de es nl usen caen"}, {"RTAL", "", "fr"},
         // forms no dictionary gives
         {"THOTS", "all", ""}, {"ABBOS", "uken usen caen", ""}, {"MOFOS", "all", ""}, {"STONERS", "all", ""}, {"DOOBIES", "all", ""},
         {"SPASTIS", "all", ""}, {"OSTIS", "all", ""}, {"HOSTIES", "caen", ""}, {"CALICES", "caen", ""}, {"NEGROES", "uken de usen caen", ""},
         // ordinary words of a bank's language, or of every reader's
         {"TRIO", "", "uken fr it de es nl usen caen"}, {"ASNO", "", "es"}, {"PAAL", "", "nl"}, {"POOT", "", "nl"}, {"TANG", "", "uken usen nl"},
-        {"ZORRA", "", "es"},
+        // Spanish ZORRA, an insult before a vixen; Italian words read crudely before their ordinary
+        // sense, where the ordinary verbs stay
+        {"ZORRA", "all", ""}, {"ZORRAS", "all", ""}, {"SCOPATA", "it", ""}, {"SCOPATO", "it", ""}, {"TROMBATA", "it", ""},
+        {"SVELTINA", "it", ""}, {"GNOCCA", "it", ""}, {"GNOCCHE", "it", ""}, {"SCOPARE", "", "it"}, {"SCOPA", "", "it"}, {"TROMBATO", "", "it"},
     };
     auto each = [&](const std::string& codes, auto&& fn) {
         for (const char* code : kEvery)
@@ -125,17 +134,17 @@ TEST(BlocklistContent, ReadingsAreBlockedWhereTheirReadersReadThem) {
 }
 
 // A Wordsearch answer that shows a rude word read backwards stays out only where the bank's own
-// readers read that word: TURTLE comes back for an American (TRUT is Dutch), ARROZ and ABOGADO
-// for a Spaniard (ZORRA is a vixen, DAGO English), MUCCA and VESTITO for an Italian (CUM and TITS
-// are English); PLAYGROUND (ORGY), German and Dutch REGEN (NEGER) and Dutch VLIEGTUIG (GEIL) stay
-// out.
+// readers read that word: TURTLE comes back for an American (TRUT is Dutch), ABOGADO for a
+// Spaniard (DAGO is English), MUCCA and VESTITO for an Italian (CUM and TITS are English);
+// PLAYGROUND (ORGY), Spanish ARROZ (ZORRA), German and Dutch REGEN (NEGER) and Dutch VLIEGTUIG
+// (GEIL) stay out.
 TEST(BlocklistContent, AnAnswerComesBackWhereItsReadersSeeNothingInIt) {
     const struct {
         const char* code;
         const char* word;
         bool refused;
     } cases[] = {
-        {"usen", "TURTLE", false}, {"caen", "TURTLE", false}, {"es", "ARROZ", false}, {"es", "ABOGADO", false},
+        {"usen", "TURTLE", false}, {"caen", "TURTLE", false}, {"es", "ARROZ", true}, {"es", "ABOGADO", false},
         {"it", "MUCCA", false},    {"it", "VESTITO", false},  {"uken", "PLAYGROUND", true}, {"usen", "PLAYGROUND", true},
         {"caen", "PLAYGROUND", true}, {"usen", "PAJAMAS", true}, {"de", "REGEN", true}, {"nl", "REGEN", true}, {"nl", "VLIEGTUIG", true},
     };
@@ -364,6 +373,64 @@ TEST(BlocklistForms, EachFormGoesWhereItIsRude) {
     EXPECT_EQ(out.own[4], std::vector<std::string>({"FICHE", "MEAN"}));
     EXPECT_EQ(out.own[6], std::vector<std::string>({"FICHE", "MEASTE"}));
     EXPECT_EQ(out.unusedOrdinary, std::vector<std::string>({"UNUSED"}));
+}
+
+// The gravest slurs, in a section marked as theirs, are blocked in every spelling one letter
+// away (a letter dropped, a letter doubled, a vowel changed for another) of the slur and its
+// inflections, where the slur is blocked: but not in one that is an ordinary word anywhere (a
+// dictionary's, an answer, an ordinary form), nor in one of fewer than four letters; other
+// entries get no such spellings.
+TEST(BlocklistForms, TheGravestSlursAreBlockedInEverySpellingOneLetterAway) {
+    const struct {
+        const char* word;
+        std::vector<std::string> near, notNear;
+    } spellings[] = {
+        {"NIGGA", {"NIGA", "NIGG", "NIGGAA", "NNIGGA", "NIGGE", "NEGGA", "IGGA"}, {"NIGGA", "NIGGAS", "NIGGR", "AIGGA", "NIKKA"}},
+        {"DYKE", {"DIKE", "DAKE", "DYKA", "DYYKE", "DYKEE"}, {"DKE", "YKE", "DYKE"}},  // three letters read as a syllable
+        {"FAG", {"FAAG", "FFAG", "FAGG"}, {"FEG", "FA", "FAG"}},
+    };
+    for (const auto& s : spellings) {
+        const std::vector<std::string> near = qtools::spellingsOneLetterAway(s.word);
+        EXPECT_TRUE(std::is_sorted(near.begin(), near.end())) << s.word;
+        for (const std::string& w : s.near) EXPECT_EQ(std::count(near.begin(), near.end(), w), 1) << s.word << ": " << w;
+        for (const std::string& w : s.notNear) EXPECT_EQ(std::count(near.begin(), near.end(), w), 0) << s.word << ": " << w;
+    }
+
+    qtools::FormSources sources;
+    sources.shared = list("#@forms en slurs\nNIGGER\n#@forms en\nFUCK\n#@forms none fr slurs\nFIF FIFS\n");
+    std::vector<std::string> read;
+    for (const auto& e : sources.shared.entries) read.push_back(e.word + ":" + e.reads + (e.slur ? ":slur" : ""));
+    EXPECT_EQ(read, std::vector<std::string>({"NIGGER:en:slur", "FUCK:en", "FIF:fr:slur"}));
+    sources.own[5] = list("#@forms nl slurs\nNEGER\n");  // nl
+    sources.ordinary = {"NIGGR"};
+    sources.answers[2] = {"NIGGAR"};  // it
+    auto expand = [](const std::string&, const std::vector<std::string>& entries) {
+        qtools::Expansion e{{}, std::set<std::string>(entries.begin(), entries.end())};
+        for (const std::string& w : entries) e.forms.insert(e.forms.end(), {w, w + "S", "AN" + w, w + "HEID"});  // derivatives
+        return e;
+    };
+    const std::map<int, std::set<std::string>> dictionaries = {{0, {"NIGER"}}, {5, {"NEGEER"}}};
+    auto knows = [&](int bank, const std::set<std::string>& words) {
+        std::set<std::string> known;
+        if (auto it = dictionaries.find(bank); it != dictionaries.end())
+            for (const std::string& w : words)
+                if (it->second.count(w)) known.insert(w);
+        return known;
+    };
+    const qtools::GeneratedForms out = qtools::generateForms(sources, expand, knows);
+    EXPECT_TRUE(out.problems.empty());
+    auto has = [](const std::vector<std::string>& v, const std::string& w) { return std::count(v.begin(), v.end(), w) == 1; };
+    // New spellings of the slurs and of their forms, in every bank.
+    for (const char* w : {"NIGGERR", "NIGGOR", "NIGGIR", "NIGERS", "NIGGARS", "NIGGERSS", "FIIF", "FIFFS"}) EXPECT_TRUE(has(out.shared, w)) << w;
+    // A word of one bank's dictionary is ordinary in all of them; an answer anywhere and an
+    // ordinary form stay too; a non-slur has no near spellings, nor a consonant a vowel's place,
+    // nor a form longer than an inflection, which holds the slur itself.
+    for (const char* w : {"NIGER", "NIGGAR", "NIGGR", "FECK", "FUCKK", "NEGEER", "NIGGEA", "ANNIGER", "NIGGERHED"})
+        for (int b = 0; b < 8; ++b) EXPECT_FALSE(has(out.own[b], w) || has(out.shared, w)) << w << " in " << b;
+    EXPECT_TRUE(out.unusedOrdinary.empty());
+    // A language's own slur's spellings go into its list alone.
+    EXPECT_TRUE(has(out.own[5], "NEEGER") && has(out.own[5], "NEGERSS"));
+    EXPECT_FALSE(has(out.shared, "NEEGER") || has(out.own[0], "NEEGER"));
 }
 
 // blockforms itself, on a word folder and dictionaries of a few words each (unmunch is the one

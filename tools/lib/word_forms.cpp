@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
+#include <tuple>
 
 #include "qtools/blocklist.h"
 #include "qtools/puzzle_bank.h"
@@ -103,11 +105,15 @@ std::string_view dictionaryWord(std::string_view line) {
 namespace {
 
 // A `#@forms` line's section: its dictionary language, whether its words take no other form,
-// the language of their readers; false when it names none of these.
-bool readSection(std::string_view text, std::string& language, bool& fixed, std::string& reads) {
+// the language of their readers, whether they are the gravest slurs; false when it names none of
+// these.
+bool readSection(std::string_view text, std::string& language, bool& fixed, std::string& reads, bool& slurs) {
     auto isLanguage = [](std::string_view code) {
         return std::find(std::begin(kFormLanguages), std::end(kFormLanguages), code) != std::end(kFormLanguages);
     };
+    const std::size_t last = text.find_last_of(" \t");
+    slurs = last != std::string_view::npos && text.substr(last + 1) == kSlursMark;
+    if (slurs) text = trimmed(text.substr(0, last));
     const std::size_t blank = text.find_first_of(" \t");
     const std::string_view first = text.substr(0, blank);
     const std::string_view second = blank == std::string_view::npos ? std::string_view() : trimmed(text.substr(blank));
@@ -141,14 +147,15 @@ BlocklistSource readBlocklistSource(std::string_view utf8, const std::string& fi
     // The entries' sections, line by line.
     struct Section {
         std::string language, reads;
-        bool fixed = false;
+        bool fixed = false, slurs = false;
     };
     std::map<int, Section> sectionAt;  // line of a directive, its section
     forEachLine(hand, [&](int lineNo, std::string_view line) {
         line = trimmed(line);
         if (!startsWith(line, kFormsDirective)) return;
         Section section;
-        if (!readSection(trimmed(line.substr(std::string_view(kFormsDirective).size())), section.language, section.fixed, section.reads))
+        if (!readSection(trimmed(line.substr(std::string_view(kFormsDirective).size())), section.language, section.fixed, section.reads,
+                         section.slurs))
             found.push_back({file, lineNo, "\"" + std::string(line) + "\" names no dictionary language (en, fr, it, de, es or nl), nor none or fixed "
                                            "with the language of its readers or without"});
         sectionAt[lineNo] = section;
@@ -159,7 +166,7 @@ BlocklistSource readBlocklistSource(std::string_view utf8, const std::string& fi
         if (section.fixed && line.words.size() > 1)
             found.push_back({file, line.line, "\"" + latin1ToUtf8(line.words[0]) + "\" takes no other form in a fixed section"});
         source.entries.push_back({line.words[0], section.language, line.line, std::vector<std::string>(line.words.begin() + 1, line.words.end()),
-                                  section.fixed, section.reads});
+                                  section.fixed, section.reads, section.slurs});
     }
     std::vector<WordListProblem> generatedProblems;
     source.generated = readBlocklist(generated, file, generatedProblems);
@@ -170,6 +177,26 @@ BlocklistSource readBlocklistSource(std::string_view utf8, const std::string& fi
     std::stable_sort(found.begin(), found.end(), [](const WordListProblem& a, const WordListProblem& b) { return a.line < b.line; });
     problems.insert(problems.end(), found.begin(), found.end());
     return source;
+}
+
+std::vector<std::string> spellingsOneLetterAway(std::string_view folded) {
+    std::set<std::string> near;
+    const std::string word(folded);
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        near.insert(word.substr(0, i) + word.substr(i + 1));
+        near.insert(word.substr(0, i + 1) + word.substr(i));
+        if (std::string_view("AEIOUY").find(word[i]) == std::string_view::npos) continue;
+        for (char vowel : {'A', 'E', 'I', 'O', 'U'}) {
+            std::string changed = word;
+            changed[i] = vowel;
+            near.insert(changed);
+        }
+    }
+    near.erase(word);
+    std::vector<std::string> out;
+    for (const std::string& s : near)
+        if (s.size() >= kMinNearSpellingLetters && s.size() <= kMaxBlockedLetters) out.push_back(s);
+    return out;
 }
 
 std::vector<std::string> readOrdinaryForms(std::string_view utf8, const std::string& file, std::vector<WordListProblem>& problems) {
@@ -281,6 +308,16 @@ std::set<std::string> handWords(const BlocklistSource& s) {
     return set;
 }
 
+// Whether a form (folded) is an inflection of one of the words: all but its last letter kept,
+// two letters added at most (a plural, a gender: NIGGERS, MARICONES, TERRONI), rather than a
+// longer derivative, or a compound a dictionary's rules make of it, which holds the word itself.
+bool isInflection(const std::string& form, const std::vector<std::string>& words) {
+    return std::any_of(words.begin(), words.end(), [&](const std::string& word) {
+        const std::string w = foldLetters(word);
+        return form.size() <= w.size() + 2 && form.compare(0, w.size() - 1, w, 0, w.size() - 1) == 0;
+    });
+}
+
 } // namespace
 
 GeneratedForms generateForms(const FormSources& sources, const FormExpander& expand, const WordKnower& knows) {
@@ -330,16 +367,34 @@ GeneratedForms generateForms(const FormSources& sources, const FormExpander& exp
             publicTyped[foldLetters(e.word)] = &e;
     }
 
-    // The entries to expand, by dictionary language and the banks their forms go to, each once.
-    std::map<std::pair<std::string, unsigned>, std::vector<std::string>> groups;
-    for (const BlocklistSource::Entry& e : sources.shared.entries)
-        if (!e.language.empty()) groups[{e.language, kEveryBank}].push_back(e.word);
-    for (int b = 0; b < 8; ++b)
-        for (const BlocklistSource::Entry& e : sources.own[b].entries)
-            if (!e.language.empty()) groups[{e.language, 1u << b}].push_back(e.word);
+    // The spellings one letter away from the slurs (folded), with the banks and the readers'
+    // languages of the slurs they come from.
+    struct Near {
+        unsigned banks = 0;
+        std::set<std::string> languages;
+    };
+    std::map<std::string, Near> nearSlurs;
+    auto addNear = [&](const std::string& word, const std::string& language, unsigned banks) {
+        for (const std::string& s : spellingsOneLetterAway(foldLetters(word))) {
+            nearSlurs[s].banks |= banks;
+            nearSlurs[s].languages.insert(language);
+        }
+    };
+
+    // The entries to expand, by dictionary language, the banks their forms go to and whether
+    // they are slurs, each once.
+    std::map<std::tuple<std::string, unsigned, bool>, std::vector<std::string>> groups;
+    for (int list = 0; list < 9; ++list)
+        for (const BlocklistSource::Entry& e : (list ? sources.own[list - 1] : sources.shared).entries) {
+            const unsigned banks = list ? 1u << (list - 1) : kEveryBank;
+            if (!e.language.empty()) groups[{e.language, banks, e.slur}].push_back(e.word);
+            if (!e.slur) continue;
+            addNear(e.word, e.reads, banks);
+            for (const std::string& f : e.forms) addNear(f, e.reads, banks);
+        }
     for (const auto& [folded, p] : publicWords)
         if (p.banks)
-            for (const std::string& language : p.languages) groups[{language, p.banks}].push_back(p.spelling);
+            for (const std::string& language : p.languages) groups[{language, p.banks, false}].push_back(p.spelling);
 
     // Every form, with where it comes from: a language and the banks of its entry.
     struct Form {
@@ -355,11 +410,13 @@ GeneratedForms generateForms(const FormSources& sources, const FormExpander& exp
     std::map<std::string, std::set<std::string>> stems;  // language, the entries (folded) its dictionary has
     std::set<std::string> given;                         // every form (folded) a dictionary or a hand gives
     for (const auto& [group, entries] : groups) {
-        const Expansion expansion = expand(group.first, entries);
-        stems[group.first].insert(expansion.stems.begin(), expansion.stems.end());
+        const auto& [language, banks, slurs] = group;
+        const Expansion expansion = expand(language, entries);
+        stems[language].insert(expansion.stems.begin(), expansion.stems.end());
         for (const std::string& form : expansion.forms) {
-            addForm(form, group.first, group.second);
+            addForm(form, language, banks);
             given.insert(foldLetters(form));
+            if (slurs && isInflection(foldLetters(form), entries) && !ordinary.count(foldLetters(form))) addNear(form, language, banks);
         }
     }
     for (const BlocklistSource* list : {&sources.shared, &sources.own[0], &sources.own[1], &sources.own[2], &sources.own[3], &sources.own[4],
@@ -379,6 +436,7 @@ GeneratedForms generateForms(const FormSources& sources, const FormExpander& exp
     std::set<std::string> all;
     for (const auto& f : forms) all.insert(f.first);
     for (const auto& p : publicWords) all.insert(p.first);
+    for (const auto& n : nearSlurs) all.insert(n.first);
     std::set<std::string> known[8];
     for (int b = 0; b < 8; ++b) known[b] = knows(b, all);
 
@@ -424,6 +482,24 @@ GeneratedForms generateForms(const FormSources& sources, const FormExpander& exp
         banksOf[folded] |= p.banks;
         auto [it, fresh] = spellingOf.insert({folded, p.spelling});
         if (!fresh && p.spelling < it->second) it->second = p.spelling;
+    }
+    // A slur's near spelling is blocked where the slur is, but where it is an ordinary word
+    // anywhere: a word of a bank's dictionary (NIGER, DIKE), an answer, an ordinary form. One
+    // that is a word of the lists already is placed as that word.
+    for (const auto& [folded, n] : nearSlurs) {
+        bool listed = handShared.count(folded) || forms.count(folded) || publicWords.count(folded), ordinaryWord = false;
+        for (int b = 0; b < 8; ++b) {
+            listed = listed || handOwn[b].count(folded);
+            ordinaryWord = ordinaryWord || answers[b].count(folded) || known[b].count(folded);
+        }
+        if (listed) continue;
+        if (ordinary.count(folded)) {
+            usedOrdinary.insert(folded);
+            continue;
+        }
+        if (ordinaryWord) continue;
+        banksOf[folded] |= n.banks;
+        spellingOf[folded] = folded;
     }
 
     // Where each goes.
@@ -495,6 +571,8 @@ GeneratedForms generateForms(const FormSources& sources, const FormExpander& exp
                     if (from & 1u << b) read(spellingOf[folded], language);
             if (auto p = publicWords.find(folded); p != publicWords.end() && p->second.banks & 1u << b)
                 for (const std::string& language : p->second.languages) read(spellingOf[folded], language);
+            if (auto n = nearSlurs.find(folded); n != nearSlurs.end() && n->second.banks & 1u << b)
+                for (const std::string& language : n->second.languages) read(spellingOf[folded], language);
         }
         for (const auto& [spelling, languages] : readers) words.push_back(spelling);
         const Blocklist blocklist(words);

@@ -3,8 +3,9 @@
 // gives entries or problems naming the file and its line, never a crash or a hang; what a reader
 // gives keeps the rules word_lists.h states, and the blocklist it gives finds and refuses its own
 // words. The blocklist's text is read too as blockforms reads it (word_forms.h): in its
-// sections, its generated part and its foreign readings, as the ordinary forms, as the record of
-// the dictionaries, as a public list and its decisions, and line by line as a dictionary's.
+// sections (with its slurs' near spellings), its generated part and its foreign readings, as the
+// ordinary forms, as the record of the dictionaries, as a public list and its decisions, and line
+// by line as a dictionary's.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -89,6 +90,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             expectWord(e.word, qtools::kMinBlockedLetters, qtools::kMaxBlockedLetters, -1);
             for (const std::string& f : e.forms) expectWord(f, qtools::kMinBlockedLetters, qtools::kMaxBlockedLetters, -1);
             quorlinfuzz::expect(e.language.empty() || e.language == e.reads, "a dictionary's words are read in its language");
+            if (!e.slur) continue;
+            // A slur's near spellings: words a list takes, each one letter more, less or other.
+            const std::string folded = qtools::foldLetters(e.word);
+            for (const std::string& s : qtools::spellingsOneLetterAway(folded)) {
+                expectWord(s, qtools::kMinNearSpellingLetters, qtools::kMaxBlockedLetters, -1);
+                quorlinfuzz::expect(s != folded && s.size() + 1 >= folded.size() && s.size() <= folded.size() + 1, "one letter away");
+            }
         }
         for (const std::string& w : source.foreign) expectWord(w, qtools::kMinBlockedLetters, qtools::kMaxBlockedLetters, -1);
 
@@ -117,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             bool same = withMark.entries.size() == source.entries.size() && withMark.generated == source.generated;
             for (std::size_t i = 0; same && i < source.entries.size(); ++i)
                 same = withMark.entries[i].word == source.entries[i].word && withMark.entries[i].language == source.entries[i].language &&
-                       withMark.entries[i].line == source.entries[i].line;
+                       withMark.entries[i].line == source.entries[i].line && withMark.entries[i].slur == source.entries[i].slur;
             quorlinfuzz::expect(same, "a byte-order mark changes nothing read");
         }
         const std::string rewritten = qtools::withGeneratedForms(source, source.generated);

@@ -34,6 +34,8 @@ int main(int argc, char** argv) {
         {3, record.str()},
         // Typed forms, sections without a dictionary, foreign readings; a public list; decisions.
         {3, "#@forms none de\nHUSO HUSOS\n#@forms fixed en\nXTC\n#@generated\nHUSOSS\n#@foreign by blockforms\nTRUT\n"},
+        // Sections of the gravest slurs, with a dictionary and without.
+        {3, "#@forms en slurs\nNIGGER\n#@forms none fr slurs\nFIF FIFS\n#@forms en\nFUCK\n"},
         {3, "# a list\n#@forms es\ncabr\xC3\xB3n\nhijo de puta\nf*ck\nco\xC3\xB1o\n"},
         {3, "TRUT | nl fr | Dutch\nNEGRO | all -es | a colour\nTANG | none | ordinary\n"},
     };

@@ -9,7 +9,9 @@
 //     forms no dictionary gives (typed beside each entry, `ENTRY FORM FORM...`), or
 //     `#@forms fixed [CODE]` for words that take no other form (an abbreviation, a name, an
 //     exclamation); the CODE of these two, when given, is the language whose readers read them.
-//     An entry before the first such line has no dictionary, as under `none`.
+//     An entry before the first such line has no dictionary, as under `none`. A section line
+//     that ends in kSlursMark (`#@forms en slurs`) holds the gravest slurs, whose every spelling
+//     one letter away (spellingsOneLetterAway) is blocked with their forms.
 //   - after a line starting with `#@generated`, the forms blockforms wrote, with the entries of
 //     the public lists (below) and their forms;
 //   - in a language's own list, after a line starting with kForeignMarker, its foreign readings
@@ -46,6 +48,8 @@ namespace qtools {
 
 constexpr const char* kFormsDirective = "#@forms";
 constexpr const char* kGeneratedMarker = "#@generated";
+// The last word of a `#@forms` line whose entries are the gravest slurs.
+constexpr const char* kSlursMark = "slurs";
 // The forms that stay ordinary words on purpose, beside the language folders (not in them: a
 // folder's other .txt files are its themes).
 constexpr const char* kOrdinaryFile = "ordinary.txt";
@@ -94,6 +98,7 @@ struct BlocklistSource {
         std::vector<std::string> forms;  // typed beside it
         bool fixed = false;              // of a `fixed` section: it takes no other form
         std::string reads;               // the language whose readers read it, "" for every reader
+        bool slur = false;               // of a kSlursMark section: its near spellings are blocked too
     };
     std::vector<Entry> entries;           // the hand-written part's
     std::vector<std::string> generated;   // the generated part's words, ISO-8859-1
@@ -104,6 +109,14 @@ struct BlocklistSource {
 // Reads a blocklist file's parts; problems (an unknown section language, and the blocklist
 // reader's own) are appended, naming `file`.
 BlocklistSource readBlocklistSource(std::string_view utf8, const std::string& file, std::vector<WordListProblem>& problems);
+
+// The spellings a slur is misspelled into to slip past a list (a word as foldLetters gives it, in
+// capitals A-Z): a letter dropped, a letter doubled, a vowel (A, E, I, O, U or Y) changed for
+// another (A, E, I, O, U), each of kMinNearSpellingLetters letters or more, sorted, without the
+// word itself. Three letters one away from a slur read as another syllable (YAD, FEG, WAP), and
+// a consonant turned vowel as nothing (NIGGEA), not as the slur.
+constexpr std::size_t kMinNearSpellingLetters = 4;
+std::vector<std::string> spellingsOneLetterAway(std::string_view folded);
 
 // The forms that stay ordinary words on purpose: one `FORM | why` a line (the form as a blocklist
 // writes it, why it stays: the word it is in a game language, or the answer it is); blank lines
@@ -183,7 +196,10 @@ using WordKnower = std::function<std::set<std::string>(int gameLanguage, const s
 // blocked in the banks of what it is a form of (every bank for the shared list, its own for a
 // language's list, a public word's banks), but in a bank that reads it as an ordinary word (one of
 // the bank's answers, or a word its dictionary knows when the form comes from no entry of the
-// bank's language: Italian CAGO is Spanish too); a public word in its decision's banks. A word
+// bank's language: Italian CAGO is Spanish too); a public word in its decision's banks. A slur's
+// spellings one letter away, of its entry, typed forms and inflections (the dictionary's forms
+// that keep all but its last letter and add two at most), are blocked where the slur is, but none that a dictionary of any bank knows, that is an answer of any bank or an
+// ordinary form, and none that is a word of the lists already (placed as such). A word
 // blocked in every bank goes into the shared list, the others into the lists of their banks. A
 // bank's foreign readings are the words it blocks that one of its theme words shows read backwards
 // and that come from no language its readers read.
